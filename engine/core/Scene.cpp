@@ -1,0 +1,342 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool RunsBefore(const Component* a, const Component* b) {
+  if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+  return false;
+}
+
+// Components of a subtree, depth first, a node's components before its children's.
+std::vector<Handle<Component>> CollectComponents(SceneNode& node) {
+  std::vector<Handle<Component>> out;
+  node.Walk([&](SceneNode& n) {
+    for (const auto& c : n.Components()) out.emplace_back(c.get());
+  });
+  return out;
+}
+
+// Runs a step for a collected set of components: by ExecutionOrder, stable otherwise.
+void SortByOrder(std::vector<Handle<Component>>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
+    const Component* x = a.Get();
+    const Component* y = b.Get();
+    if (!x || !y) return false;
+    return RunsBefore(x, y);
+  });
+}
+
+}  // namespace
+
+Scene::Scene() : root_(new SceneNode(*this, "<root>")), prototypes_(new SceneNode(*this, "<prototypes>")) {
+  prototypes_->activeSelf_ = false;
+  prototypes_->activeInHierarchy_ = false;
+}
+
+Scene::~Scene() {
+  // Tear down like a destroy of everything, while the services still exist, then drop the
+  // services: components may talk to services in their disable and destroy steps.
+  while (!root_->children_.empty()) DestroyNow(*root_->children_.back());
+  while (!prototypes_->children_.empty()) DestroyNow(*prototypes_->children_.back());
+  services_.clear();
+}
+
+SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
+  SceneNode* p = parent ? parent : root_.get();
+  auto owned = std::unique_ptr<SceneNode>(new SceneNode(*this, std::move(name)));
+  SceneNode& ref = *owned;
+  ref.parent_ = p;
+  ref.activeInHierarchy_ = p->activeInHierarchy_;
+  p->children_.push_back(std::move(owned));
+  return ref;
+}
+
+void Scene::SetScreenSize(Vec2 size) {
+  if (size == screenSize_) return;
+  screenSize_ = size;
+  ++screenVersion_;
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void Scene::OnComponentAttached(Component& c) {
+  c.sequence_ = ++sequence_;
+  if (!Live()) return;
+  if (c.node_->ActiveInHierarchy()) CreateAndEnable(c);
+}
+
+void Scene::CreateAndEnable(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.order_ = c.ExecutionOrder();
+    RegisterLive(c);
+    c.OnCreate();
+  }
+  // The creation step may have deactivated the node (a panel hiding itself).
+  if (c.enabled_ && c.node_->ActiveInHierarchy()) Enable(c);
+}
+
+void Scene::Enable(Component& c) {
+  if (c.enableCalled_ || c.destroyed_ || c.IsPendingDestroy()) return;
+  c.enableCalled_ = true;
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.emplace_back(&c);
+  }
+  c.OnEnable();
+}
+
+void Scene::Disable(Component& c) {
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  c.OnDisable();
+  for (auto& [type, service] : services_) service->OnComponentDisabled(c);
+}
+
+void Scene::RunCreationSteps() {
+  if (running_) return;
+  running_ = true;
+  auto all = CollectComponents(*root_);
+  SortByOrder(all);
+  for (auto& h : all) {
+    Component* c = h.Get();
+    if (c && !c->created_ && c->node_->ActiveInHierarchy()) CreateAndEnable(*c);
+  }
+}
+
+void Scene::ActivateSubtree(SceneNode& node) {
+  if (!Live() || !node.ActiveInHierarchy()) return;
+  auto list = CollectComponents(node);
+  SortByOrder(list);
+  for (auto& h : list) {
+    Component* c = h.Get();
+    if (c && c->node_->ActiveInHierarchy()) CreateAndEnable(*c);
+  }
+}
+
+void Scene::ActivityChanged(SceneNode& node, bool wasActive) {
+  const bool now = node.ActiveInHierarchy();
+  if (!Live() || now == wasActive) return;
+  auto list = CollectComponents(node);
+  if (now) {
+    SortByOrder(list);
+    for (auto& h : list) {
+      Component* c = h.Get();
+      if (c && c->node_->ActiveInHierarchy()) CreateAndEnable(*c);
+    }
+  } else {
+    for (auto& h : list) {
+      Component* c = h.Get();
+      if (c && c->enableCalled_ && !c->node_->ActiveInHierarchy()) Disable(*c);
+    }
+  }
+}
+
+void Scene::RunPendingStarts() {
+  // Starts may instantiate objects whose starts then run in the same pass.
+  for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    SortByOrder(batch);
+    for (auto& h : batch) {
+      Component* c = h.Get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->enableCalled_ || c->IsPendingDestroy()) continue;
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+}
+
+void Scene::RegisterLive(Component& c) {
+  if (walking_ > 0) {
+    incoming_.push_back(&c);
+    return;
+  }
+  if (needsCompact_) CompactLive();
+  auto pos = std::upper_bound(live_.begin(), live_.end(), &c,
+                              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  live_.insert(pos, &c);
+}
+
+void Scene::UnregisterLive(Component& c) {
+  for (auto& p : live_)
+    if (p == &c) {
+      p = nullptr;
+      needsCompact_ = true;
+      return;
+    }
+  std::erase(incoming_, &c);
+}
+
+void Scene::MergeIncoming() {
+  if (incoming_.empty()) return;
+  auto pending = std::move(incoming_);
+  incoming_.clear();
+  for (Component* c : pending) RegisterLive(*c);
+}
+
+void Scene::CompactLive() {
+  if (!needsCompact_ || walking_ > 0) return;
+  std::erase(live_, nullptr);
+  needsCompact_ = false;
+}
+
+void Scene::RunStage(FrameStage stage, float dt) {
+  // Index loop: a service may create another service while it runs.
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnStage(stage, dt);
+}
+
+void Scene::Frame(float unscaledDeltaTime) {
+  if (!running_) RunCreationSteps();
+  inFrame_ = true;
+  const float unscaled = unscaledDeltaTime < 0.f ? 0.f : unscaledDeltaTime;
+  time_.unscaledDeltaTime_ = unscaled;
+  time_.deltaTime_ = unscaled * time_.timeScale_;
+  time_.timeSinceStart_ += time_.deltaTime_;
+  time_.unscaledTimeSinceStart_ += unscaled;
+  const float dt = time_.deltaTime_;
+
+  RunStage(FrameStage::Input, dt);
+  RunPendingStarts();
+
+  ++walking_;
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && c->enableCalled_) c->OnUpdate(dt);
+  }
+  --walking_;
+  MergeIncoming();
+  CompactLive();
+
+  RunStage(FrameStage::Routines, dt);
+  RunStage(FrameStage::Tweens, dt);
+
+  // At most a handful of fixed steps per frame, so that one long frame cannot spiral.
+  time_.fixedAccumulator_ += dt;
+  constexpr int kMaxFixedSteps = 8;
+  int steps = 0;
+  while (time_.fixedAccumulator_ + 1e-9 >= GameTime::kFixedDeltaTime && steps < kMaxFixedSteps) {
+    time_.fixedAccumulator_ -= GameTime::kFixedDeltaTime;
+    ++steps;
+    ++walking_;
+    for (size_t i = 0; i < live_.size(); ++i) {
+      Component* c = live_[i];
+      if (c && c->started_ && c->enableCalled_) c->OnFixedUpdate(GameTime::kFixedDeltaTime);
+    }
+    --walking_;
+    MergeIncoming();
+    RunStage(FrameStage::FixedStep, GameTime::kFixedDeltaTime);
+  }
+  if (steps == kMaxFixedSteps && time_.fixedAccumulator_ > GameTime::kFixedDeltaTime) time_.fixedAccumulator_ = 0.0;
+
+  FlushDestroyed();
+  CompactLive();
+  RunStage(FrameStage::EndOfFrame, dt);
+  ++time_.frameCount_;
+  inFrame_ = false;
+}
+
+void Scene::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  std::vector<Handle<Component>> list;
+  for (Component* c : live_)
+    if (c) list.emplace_back(c);
+  for (auto& h : list) {
+    Component* c = h.Get();
+    if (c && c->enableCalled_) c->OnApplicationQuit();
+  }
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnApplicationQuit();
+}
+
+// --- destruction -------------------------------------------------------------------------
+
+void Scene::Destroy(SceneNode& node) {
+  if (node.IsPendingDestroy() || &node == root_.get()) return;
+  node.MarkPendingDestroy();
+  if (!running_ && !inFrame_) {
+    DestroyNow(node);
+    return;
+  }
+  destroyNodes_.emplace_back(&node);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.IsPendingDestroy()) return;
+  component.MarkPendingDestroy();
+  if (!running_ && !inFrame_) {
+    DestroyNow(component);
+    return;
+  }
+  destroyComponents_.emplace_back(&component);
+}
+
+void Scene::FlushDestroyed() {
+  // A destroy step may destroy more; keep going until nothing is left.
+  for (int guard = 0; guard < 64 && (!destroyNodes_.empty() || !destroyComponents_.empty()); ++guard) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& h : components)
+      if (Component* c = h.Get()) DestroyNow(*c);
+    auto nodes = std::move(destroyNodes_);
+    destroyNodes_.clear();
+    for (auto& h : nodes)
+      if (SceneNode* n = h.Get()) DestroyNow(*n);
+  }
+}
+
+void Scene::DestroyNow(SceneNode& node) {
+  auto list = CollectComponents(node);
+  for (auto& h : list)
+    if (Component* c = h.Get(); c && c->enableCalled_) Disable(*c);
+  for (auto& h : list) {
+    Component* c = h.Get();
+    if (c && c->created_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+  }
+  node.Walk([&](SceneNode& n) {
+    for (auto& [type, service] : services_) service->OnNodeDestroyed(n);
+  });
+  for (auto& h : list)
+    if (Component* c = h.Get()) {
+      c->destroyed_ = true;
+      UnregisterLive(*c);
+    }
+  // The destroy steps may have moved the node; remove it from wherever it is now.
+  SceneNode* parent = node.parent_;
+  if (!parent) return;
+  auto& siblings = parent->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &node; });
+  if (it == siblings.end()) return;
+  std::unique_ptr<SceneNode> doomed = std::move(*it);
+  siblings.erase(it);
+  doomed.reset();
+}
+
+void Scene::DestroyNow(Component& component) {
+  if (component.enableCalled_) Disable(component);
+  if (component.created_ && !component.destroyed_) {
+    component.destroyed_ = true;
+    component.OnDestroy();
+  }
+  component.destroyed_ = true;
+  UnregisterLive(component);
+  auto& list = component.node_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> doomed = std::move(*it);
+    list.erase(it);
+  }
+}
+
+}  // namespace engine

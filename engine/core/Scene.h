@@ -1,0 +1,173 @@
+// A scene: the node tree, the frame loop that runs the components' lifecycle steps, game
+// time, deferred destruction and the scene's services.
+//
+// Frame order (Frame), the one place that owns it:
+//   1. time: the scaled frame duration and the time since start advance
+//   2. Input services: pointer routing and keys of this frame
+//   3. start steps of components that have not started (ExecutionOrder, then creation order)
+//   4. per-frame steps
+//   5. Routines services: timed routines resume
+//   6. Tweens services
+//   7. fixed steps: per 0.02 s of accumulated game time, the components' fixed steps, then
+//      the FixedStep services (physics)
+//   8. deferred destroys: nodes and components destroyed during the frame go now
+//   9. EndOfFrame services: the store commits this frame's changes
+// Rendering happens outside, after Frame returns.
+//
+// Start-up: build the scene (CreateNode / AddComponent run no lifecycle step while the scene
+// is not running), inject it (the di library), then RunCreationSteps(): creation and enable
+// steps of every active component, by ExecutionOrder. Start steps run in the first Frame.
+#pragma once
+
+#include "engine/core/GameTime.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/SceneService.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // --- nodes -----------------------------------------------------------------------------
+  SceneNode& CreateNode(std::string name, SceneNode* parent = nullptr);
+  // The invisible root above every top-level node.
+  SceneNode& Root() { return *root_; }
+  // An inactive root outside the tree, for template prototypes: nodes below it are never
+  // created, started, found by scene queries or drawn.
+  SceneNode& PrototypeRoot() { return *prototypes_; }
+  // Visits every node, depth first, top-level nodes in order.
+  template <class F>
+  void WalkNodes(F&& visit) {
+    for (size_t i = 0; i < root_->children_.size(); ++i) root_->children_[i]->Walk(visit);
+  }
+  // First component of type T in the scene (depth first), inactive nodes included.
+  template <class T>
+  T* FindComponent() {
+    for (const auto& top : root_->children_)
+      if (T* t = top->GetComponentInChildren<T>(true)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents() {
+    std::vector<T*> out;
+    for (const auto& top : root_->children_) {
+      auto part = top->GetComponentsInChildren<T>(true);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+
+  // Requests destruction; it takes effect at the end of the frame (or at once, when the scene
+  // is not inside a frame and not running).
+  void Destroy(SceneNode& node);
+  void Destroy(Component& component);
+
+  // --- lifecycle -------------------------------------------------------------------------
+  bool IsRunning() const { return running_; }
+  // Creation and enable steps of every active component; the scene is running afterwards.
+  void RunCreationSteps();
+  void Frame(float unscaledDeltaTime);
+  // Application-quit steps of active components, then the services' quit (once).
+  void Quit();
+  bool HasQuit() const { return quit_; }
+
+  // While a BuildScope lives, new nodes and components run no lifecycle step; ActivateSubtree
+  // then runs creation and enable for the active part of a freshly built subtree. Used by
+  // template instantiation, which injects the subtree in between.
+  class BuildScope {
+   public:
+    explicit BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+    ~BuildScope() { --scene_.buildDepth_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+  void ActivateSubtree(SceneNode& node);
+
+  // --- time and screen -------------------------------------------------------------------
+  GameTime& Time() { return time_; }
+  const GameTime& Time() const { return time_; }
+  // Size of the screen (or window) in pixels; UI and the camera read it.
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 size);
+  // Raised after the screen size changed.
+  uint64_t ScreenVersion() const { return screenVersion_; }
+
+  // --- services --------------------------------------------------------------------------
+  // The service of type S, created on first use with S(Scene&).
+  template <class S>
+  S& Service() {
+    if (S* s = FindService<S>()) return *s;
+    return AddService<S>();
+  }
+  template <class S, class... A>
+  S& AddService(A&&... args) {
+    auto owned = std::make_unique<S>(*this, std::forward<A>(args)...);
+    S& ref = *owned;
+    services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* FindService() const {
+    const std::type_index key(typeid(S));
+    for (const auto& [type, service] : services_)
+      if (type == key) return static_cast<S*>(service.get());
+    return nullptr;
+  }
+
+ private:
+  friend class SceneNode;
+  friend class Component;
+
+  void OnComponentAttached(Component& c);
+  void CreateAndEnable(Component& c);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  void RunPendingStarts();
+  void RegisterLive(Component& c);
+  void UnregisterLive(Component& c);
+  void MergeIncoming();
+  void CompactLive();
+  void ActivityChanged(SceneNode& node, bool wasActive);
+  void FlushDestroyed();
+  void DestroyNow(SceneNode& node);
+  void DestroyNow(Component& component);
+  void RunStage(FrameStage stage, float dt);
+  bool Live() const { return running_ && buildDepth_ == 0; }
+
+  std::unique_ptr<SceneNode> root_;
+  std::unique_ptr<SceneNode> prototypes_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
+  GameTime time_;
+  Vec2 screenSize_{540.f, 960.f};
+  uint64_t screenVersion_ = 1;
+
+  std::vector<Component*> live_;      // created components, by (ExecutionOrder, sequence)
+  std::vector<Component*> incoming_;  // created while live_ was being walked
+  std::vector<Handle<Component>> pendingStart_;
+  std::vector<Handle<SceneNode>> destroyNodes_;
+  std::vector<Handle<Component>> destroyComponents_;
+  uint64_t sequence_ = 0;
+  int walking_ = 0;
+  bool needsCompact_ = false;
+  int buildDepth_ = 0;
+  bool running_ = false;
+  bool inFrame_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace engine

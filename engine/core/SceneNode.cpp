@@ -1,0 +1,221 @@
+#include "engine/core/SceneNode.h"
+
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+SceneNode::SceneNode(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneNode::~SceneNode() = default;
+
+SceneNode* SceneNode::Parent() const {
+  return (parent_ && parent_ != scene_->root_.get()) ? parent_ : nullptr;
+}
+
+SceneNode& SceneNode::Root() {
+  SceneNode* n = this;
+  while (SceneNode* p = n->Parent()) n = p;
+  return *n;
+}
+
+bool SceneNode::IsDescendantOf(const SceneNode& ancestor) const {
+  for (const SceneNode* n = Parent(); n; n = n->Parent())
+    if (n == &ancestor) return true;
+  return false;
+}
+
+SceneNode& SceneNode::CreateChild(std::string name) { return scene_->CreateNode(std::move(name), this); }
+
+SceneNode* SceneNode::FindChild(const std::string& name) const {
+  for (const auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+int SceneNode::SiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void SceneNode::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  const int from = SiblingIndex();
+  const int last = static_cast<int>(siblings.size()) - 1;
+  const int to = std::clamp(index, 0, last);
+  if (from == to) return;
+  auto owned = std::move(siblings[from]);
+  siblings.erase(siblings.begin() + from);
+  siblings.insert(siblings.begin() + to, std::move(owned));
+}
+
+void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
+  SceneNode* target = parent ? parent : scene_->root_.get();
+  if (target == parent_) return;
+  if (target == this || target->IsDescendantOf(*this))
+    throw std::logic_error("SetParent: node '" + name_ + "' cannot be moved below itself");
+  if (&target->GetScene() != scene_) throw std::logic_error("SetParent: node '" + name_ + "' belongs to another scene");
+
+  const Vec3 worldPos = Position();
+  const Quat worldRot = Rotation();
+  const Vec3 worldScale = LossyScale();
+  const bool wasActive = activeInHierarchy_;
+
+  auto& old = parent_->children_;
+  auto it = std::find_if(old.begin(), old.end(), [this](const auto& p) { return p.get() == this; });
+  std::unique_ptr<SceneNode> owned = std::move(*it);
+  old.erase(it);
+  target->children_.push_back(std::move(owned));
+  parent_ = target;
+
+  if (worldPositionStays) {
+    // Keep the world pose: express it in the new parent's space.
+    const SceneNode* p = Parent();
+    if (p) {
+      localPosition_ = p->InverseTransformPoint(worldPos);
+      localRotation_ = glm::normalize(glm::inverse(p->Rotation()) * worldRot);
+      const Vec3 ps = p->LossyScale();
+      localScale_ = Vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
+                         ps.z != 0.f ? worldScale.z / ps.z : 0.f);
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = worldScale;
+    }
+  }
+  MarkTransformDirty();
+  RefreshActiveInHierarchy();
+  scene_->ActivityChanged(*this, wasActive);
+}
+
+void SceneNode::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const bool wasActive = activeInHierarchy_;
+  RefreshActiveInHierarchy();
+  scene_->ActivityChanged(*this, wasActive);
+}
+
+void SceneNode::RefreshActiveInHierarchy() {
+  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  const bool now = activeSelf_ && parentActive;
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->RefreshActiveInHierarchy();
+}
+
+void SceneNode::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) throw std::out_of_range("SetLayer: layer of node '" + name_ + "' must be 0..31");
+  layer_ = layer;
+  ++transformVersion_;  // physics re-reads filters on version change
+}
+
+void SceneNode::MarkTransformDirty() {
+  ++transformVersion_;
+  if (worldDirty_) {
+    // A dirty node's descendants are dirty already, but their versions must still move.
+    for (auto& c : children_) c->MarkTransformDirty();
+    return;
+  }
+  worldDirty_ = true;
+  for (auto& c : children_) c->MarkTransformDirty();
+}
+
+void SceneNode::UpdateWorld() const {
+  if (!worldDirty_) return;
+  const Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.f), localScale_);
+  if (const SceneNode* p = Parent()) {
+    p->UpdateWorld();
+    world_ = p->world_ * local;
+    worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+}
+
+void SceneNode::SetLocalPosition(Vec3 position) {
+  localPosition_ = position;
+  MarkTransformDirty();
+}
+
+void SceneNode::SetLocalRotation(Quat rotation) {
+  localRotation_ = glm::normalize(rotation);
+  MarkTransformDirty();
+}
+
+void SceneNode::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  MarkTransformDirty();
+}
+
+Vec3 SceneNode::Position() const {
+  UpdateWorld();
+  return Vec3(world_[3]);
+}
+
+void SceneNode::SetPosition(Vec3 position) {
+  if (const SceneNode* p = Parent())
+    localPosition_ = p->InverseTransformPoint(position);
+  else
+    localPosition_ = position;
+  MarkTransformDirty();
+}
+
+Quat SceneNode::Rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+
+void SceneNode::SetRotation(Quat rotation) {
+  if (const SceneNode* p = Parent())
+    localRotation_ = glm::normalize(glm::inverse(p->Rotation()) * rotation);
+  else
+    localRotation_ = glm::normalize(rotation);
+  MarkTransformDirty();
+}
+
+void SceneNode::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+Vec3 SceneNode::LossyScale() const {
+  UpdateWorld();
+  return worldScale_;
+}
+
+const Mat4& SceneNode::LocalToWorld() const {
+  UpdateWorld();
+  return world_;
+}
+
+Mat4 SceneNode::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 SceneNode::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.f)); }
+
+Vec3 SceneNode::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.f)); }
+
+void SceneNode::LookAt(Vec3 worldPoint, Vec3 worldUp) {
+  const Vec3 d = worldPoint - Position();
+  if (glm::length(d) < 1e-6f) return;
+  SetRotation(LookRotation(d, worldUp));
+}
+
+void SceneNode::Attach(std::unique_ptr<Component> component) {
+  component->node_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  scene_->OnComponentAttached(ref);
+}
+
+}  // namespace engine
