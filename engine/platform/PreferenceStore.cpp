@@ -1,0 +1,481 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// SQLite's own default page limit, restored when a test lifts its limit.
+constexpr int64_t kDefaultMaxPageCount = 1073741823;
+// Pause before retrying a failed commit: doubles per failure, from first to last.
+constexpr std::chrono::milliseconds kFirstRetryPause{50};
+constexpr std::chrono::milliseconds kLastRetryPause{2000};
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+std::string Describe(sqlite3* db, int rc) {
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return text + " (code " + std::to_string(rc) + ")";
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return true;
+  if (error) *error = std::string(sql) + ": " + (message ? message : sqlite3_errstr(rc));
+  sqlite3_free(message);
+  return false;
+}
+
+// Result of opening a file as a store. `contentBad` says the file itself is at fault (not a
+// database, corrupt, wrong schema): only then is it moved aside; access errors keep it.
+struct OpenResult {
+  sqlite3* db = nullptr;
+  Rows rows;
+  std::string error;
+  bool contentBad = false;
+};
+
+bool IsContentError(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+         primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+}
+
+// Reads every row; returns the SQLite code of the first failure, or SQLITE_OK.
+int ReadRows(sqlite3* db, Rows& rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    if (!key || !value) continue;  // not a row this store ever wrote
+    rows.emplace_back(std::string(key, static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
+                      std::string(value, static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A file that does not even start like a database is judged before SQLite opens it, so that
+// SQLite never gets to drop journal files next to it.
+bool LooksLikeDatabase(const fs::path& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec || size == 0) return true;  // missing or empty: SQLite makes a fresh database of it
+  static constexpr char kMagic[] = "SQLite format 3";  // followed by a zero byte
+  char header[sizeof kMagic] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return true;  // let SQLite report the access error
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return size >= 100 && got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0;
+}
+
+OpenResult TryOpen(const fs::path& path) {
+  OpenResult result;
+  if (!LooksLikeDatabase(path)) {
+    result.error = "not a database (bad header)";
+    result.contentBad = true;
+    return result;
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  auto fail = [&](int code, std::string what) {
+    result.error = std::move(what) + ": " + Describe(db, code);
+    result.contentBad = IsContentError(code);
+    sqlite3_close_v2(db);
+    result.db = nullptr;
+    return std::move(result);
+  };
+  if (rc != SQLITE_OK) return fail(rc, "open");
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+
+  // The first statement reads the header: a file that is no database fails here.
+  if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, "journal_mode=WAL");
+  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, "synchronous=NORMAL");
+
+  std::string check;
+  rc = sqlite3_exec(
+      db, "PRAGMA quick_check",
+      [](void* out, int, char** values, char**) {
+        auto& text = *static_cast<std::string*>(out);
+        if (!text.empty()) text += "; ";
+        text += values[0] ? values[0] : "null";
+        return 0;
+      },
+      &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "quick_check");
+  if (check != "ok") {
+    ReadRows(db, result.rows);  // keep whatever can still be read
+    result.error = "quick_check: " + check.substr(0, 300);
+    result.contentBad = true;
+    sqlite3_close_v2(db);
+    return result;
+  }
+  if ((rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+                         nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, "create table");
+  if ((rc = ReadRows(db, result.rows)) != SQLITE_OK) return fail(rc, "read prefs");
+  result.db = db;
+  return result;
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Moves the database and its journal files to "<name>.broken-<time>[-n]"; returns the new
+// path of the database, or nothing when it could not be moved.
+std::optional<fs::path> MoveAside(const fs::path& path) {
+  const std::string base = path.string() + ".broken-" + Timestamp();
+  fs::path aside = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec); ++n)
+    aside = base + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec && fs::exists(path)) return std::nullopt;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path side = path.string() + suffix;
+    if (fs::exists(side, ec)) fs::rename(side, aside.string() + suffix, ec);
+  }
+  return aside;
+}
+
+}  // namespace
+
+// Owns the connection once the store is open; commits batches on its own thread.
+class PreferenceStore::Writer {
+ public:
+  using Batch = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
+  Writer(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
+    sqlite3_prepare_v3(db_,
+                       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (!pending_.empty())
+      Log::Error("Preference store " + path_.string() + ": " + std::to_string(pending_.size()) +
+                 " changed keys could not be saved before closing");
+    sqlite3_finalize(upsert_);
+    sqlite3_close_v2(db_);
+  }
+
+  void Hand(Batch&& changes, uint64_t generation) {
+    {
+      std::lock_guard lock(mutex_);
+      for (auto& [key, value] : changes) pending_.insert_or_assign(key, std::move(value));
+      handed_ = generation;
+    }
+    wake_.notify_one();
+  }
+
+  bool WaitFor(uint64_t generation) {
+    std::unique_lock lock(mutex_);
+    if (committed_ >= generation) return true;
+    const uint64_t attemptsBefore = attempts_;
+    flushRequested_ = true;
+    wake_.notify_one();
+    done_.wait(lock, [&] {
+      return committed_ >= generation ||
+             (attempts_ > attemptsBefore && lastAttemptCovered_ >= generation && !lastAttemptOk_);
+    });
+    return committed_ >= generation;
+  }
+
+  Stats GetStats() const {
+    std::lock_guard lock(mutex_);
+    return Stats{handed_, committed_, transactions_, failures_};
+  }
+
+  void SetHook(CommitHook hook) {
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(hook);
+  }
+
+  void SetMaxPageCount(int64_t pages) {
+    std::lock_guard lock(mutex_);
+    maxPages_ = pages > 0 ? pages : kDefaultMaxPageCount;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (pending_.empty()) {
+        if (stop_) return;
+        wake_.wait(lock);
+        continue;
+      }
+      if (!flushRequested_ && !stop_ && Clock::now() < retryAt_) {
+        wake_.wait_until(lock, retryAt_);
+        continue;
+      }
+      Batch batch;
+      batch.swap(pending_);
+      const uint64_t generation = handed_;
+      flushRequested_ = false;
+      CommitHook hook = hook_;
+      std::optional<int64_t> maxPages = std::exchange(maxPages_, std::nullopt);
+      lock.unlock();
+
+      std::string error;
+      bool ok = true;
+      if (maxPages) {
+        const std::string sql = "PRAGMA max_page_count=" + std::to_string(*maxPages);
+        Exec(db_, sql.c_str(), nullptr);
+      }
+      if (hook && !hook()) {
+        ok = false;
+        error = "the disk refused the write (injected)";
+      }
+      if (ok) ok = Commit(batch, error);
+
+      lock.lock();
+      ++attempts_;
+      lastAttemptCovered_ = generation;
+      lastAttemptOk_ = ok;
+      if (ok) {
+        committed_ = generation;
+        ++transactions_;
+        retryPause_ = kFirstRetryPause;
+        if (failing_) {
+          failing_ = false;
+          Log::Info("Preference store " + path_.string() + ": saving works again");
+        }
+      } else {
+        ++failures_;
+        // Keep the failed changes unless a newer value of the same key arrived meanwhile.
+        for (auto& [key, value] : batch) pending_.try_emplace(key, std::move(value));
+        retryAt_ = Clock::now() + retryPause_;
+        retryPause_ = std::min(retryPause_ * 2, kLastRetryPause);
+        if (!failing_) {
+          failing_ = true;
+          Log::Error("Preference store " + path_.string() + ": saving failed, keeping the changes in memory and "
+                     "retrying: " + error);
+        }
+        if (stop_) {
+          done_.notify_all();
+          return;  // closing: the destructor reports what is lost
+        }
+      }
+      done_.notify_all();
+    }
+  }
+
+  bool Commit(const Batch& batch, std::string& error) {
+    if (!upsert_) {
+      error = "prepare: " + Describe(db_, sqlite3_errcode(db_));
+      return false;
+    }
+    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) return false;
+    for (const auto& [key, value] : batch) {
+      sqlite3_reset(upsert_);
+      sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+      const int rc = sqlite3_step(upsert_);
+      if (rc != SQLITE_DONE) {
+        error = "write \"" + key.substr(0, 80) + "\": " + Describe(db_, rc);
+        sqlite3_reset(upsert_);
+        Exec(db_, "ROLLBACK", nullptr);
+        return false;
+      }
+    }
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (!Exec(db_, "COMMIT", &error)) {
+      Exec(db_, "ROLLBACK", nullptr);
+      return false;
+    }
+    return true;
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* upsert_ = nullptr;
+  fs::path path_;
+  std::thread thread_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // work, a flush request or stop
+  std::condition_variable done_;  // an attempt finished
+  Batch pending_;
+  uint64_t handed_ = 0;
+  uint64_t committed_ = 0;
+  uint64_t attempts_ = 0;
+  uint64_t lastAttemptCovered_ = 0;
+  bool lastAttemptOk_ = true;
+  uint64_t transactions_ = 0;
+  uint64_t failures_ = 0;
+  bool flushRequested_ = false;
+  bool stop_ = false;
+  bool failing_ = false;
+  Clock::time_point retryAt_{};
+  std::chrono::milliseconds retryPause_ = kFirstRetryPause;
+  CommitHook hook_;
+  std::optional<int64_t> maxPages_;
+};
+
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore());
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+  store->path_ = path;
+  const std::string name = path.string();
+
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  if (ec) {
+    Log::Error("Preference store " + name + ": cannot create its directory (" + ec.message() +
+               "); progress is kept in memory only");
+    return store;
+  }
+
+  OpenResult opened = TryOpen(path);
+  Rows salvaged;
+  if (!opened.db && opened.contentBad) {
+    salvaged = std::move(opened.rows);
+    const auto aside = MoveAside(path);
+    if (!aside) {
+      Log::Error("Preference store " + name + " is unusable (" + opened.error +
+                 ") and cannot be moved aside; progress is kept in memory only");
+      for (auto& [key, value] : salvaged) store->values_.insert_or_assign(std::move(key), std::move(value));
+      return store;
+    }
+    Log::Error("Preference store " + name + " is unusable (" + opened.error + "); moved it to " + aside->string() +
+               " and started a fresh store" +
+               (salvaged.empty() ? std::string() : " with the " + std::to_string(salvaged.size()) + " readable keys"));
+    opened = TryOpen(path);
+  }
+  if (!opened.db) {
+    Log::Error("Preference store " + name + " cannot be opened (" + opened.error +
+               "); progress is kept in memory only");
+    for (auto& [key, value] : salvaged) store->values_.insert_or_assign(std::move(key), std::move(value));
+    return store;
+  }
+
+  for (auto& [key, value] : opened.rows) store->values_.insert_or_assign(std::move(key), std::move(value));
+  for (auto& [key, value] : salvaged) {
+    store->changed_.insert(key);
+    store->values_.insert_or_assign(std::move(key), std::move(value));
+  }
+  store->writer_ = std::make_unique<Writer>(opened.db, path);
+  if (!store->changed_.empty()) store->Flush();
+  return store;
+}
+
+fs::path PreferenceStore::DefaultPath() {
+  fs::path base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    base = fs::current_path();
+  }
+  return base / "roadmerge" / "prefs.sqlite3";
+}
+
+PreferenceStore::~PreferenceStore() {
+  if (writer_) {
+    Flush();
+    writer_.reset();
+  }
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+  const auto it = values_.find(key);
+  return it != values_.end() ? it->second : std::string(fallback);
+}
+
+const std::string* PreferenceStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it != values_.end() ? &it->second : nullptr;
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (it->second == value) return;
+    it->second = std::move(value);
+  } else {
+    it = values_.emplace(std::string(key), std::move(value)).first;
+  }
+  if (!changed_.contains(key)) changed_.insert(it->first);
+}
+
+uint64_t PreferenceStore::EndFrame() {
+  if (changed_.empty()) return 0;
+  ++handedGeneration_;
+  if (writer_) {
+    Writer::Batch batch;
+    batch.reserve(changed_.size());
+    for (const auto& key : changed_) batch.emplace(key, values_.find(key)->second);
+    writer_->Hand(std::move(batch), handedGeneration_);
+  }
+  changed_.clear();
+  return handedGeneration_;
+}
+
+bool PreferenceStore::Flush() {
+  EndFrame();
+  if (!writer_) return true;
+  return writer_->WaitFor(handedGeneration_);
+}
+
+PreferenceStore::Stats PreferenceStore::GetStats() const {
+  if (!writer_) return Stats{handedGeneration_, handedGeneration_, 0, 0};
+  return writer_->GetStats();
+}
+
+void PreferenceStore::SetCommitHookForTesting(CommitHook hook) {
+  if (writer_) writer_->SetHook(std::move(hook));
+}
+
+void PreferenceStore::SetMaxPageCountForTesting(int64_t pages) {
+  if (writer_) writer_->SetMaxPageCount(pages);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// The key-value store of strings that keeps the player's progress, on one SQLite file.
+// Reads and writes touch memory only; a writer thread commits each frame's changes.
+//
+// Contract:
+//  - HasKey / GetString / SetString are for the frame thread and never wait for the disk.
+//  - EndFrame() hands the keys changed since the last hand-over to the writer thread, which
+//    commits them in one transaction; hand-overs that pile up while it is busy are coalesced
+//    into its next transaction (the newest value of a key wins).
+//  - Flush() hands over and waits until everything handed over is committed, or until the
+//    writer has tried and failed (quit and going to the background call it; it never hangs
+//    on a full disk).
+//  - A failing commit (disk full, read-only directory) is logged once per run of failures;
+//    the changes stay in memory and are retried with a growing pause while play goes on.
+//    The file keeps its last committed state, and a crash loses at most the commits in flight.
+//  - Open() never fails: a file that cannot be opened or is not a healthy database is moved
+//    aside next to itself with a timestamped suffix (never deleted), and play goes on with a
+//    fresh file, or with memory only if even that cannot be created.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+class PreferenceStore {
+ public:
+  // Opens (creating the directory and the file when missing) the store at `path`.
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
+  // A store that lives in memory only (tests, and the fallback when no file can be used).
+  static std::unique_ptr<PreferenceStore> InMemory();
+  // $XDG_DATA_HOME/roadmerge/prefs.sqlite3, or ~/.local/share/roadmerge/prefs.sqlite3.
+  static std::filesystem::path DefaultPath();
+
+  // Flushes and stops the writer thread.
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  bool HasKey(std::string_view key) const;
+  // The stored text, or `fallback` when the key is absent.
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  // The stored text without a copy; null when the key is absent. Valid until the next SetString.
+  const std::string* Find(std::string_view key) const;
+  // Setting the text a key already holds changes nothing and commits nothing.
+  void SetString(std::string_view key, std::string value);
+
+  // Hands this frame's changes to the writer. Returns the generation handed over (it grows by
+  // one per hand-over that carried changes), or 0 when nothing had changed.
+  uint64_t EndFrame();
+  // Hands over and waits (see the contract above). True when everything is committed.
+  bool Flush();
+
+  // Backed by a file (false for InMemory and for the memory-only fallback).
+  bool IsPersistent() const { return writer_ != nullptr; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  struct Stats {
+    uint64_t handedGeneration = 0;     // last generation handed to the writer
+    uint64_t committedGeneration = 0;  // every generation up to this one is on disk
+    uint64_t transactions = 0;         // transactions committed
+    uint64_t failedTransactions = 0;   // transactions that failed and were kept for retry
+  };
+  Stats GetStats() const;
+
+  // Test hooks. The hook runs on the writer thread before every transaction; returning false
+  // fails that transaction as a refusing disk would. It may block to hold the writer busy.
+  using CommitHook = std::function<bool()>;
+  void SetCommitHookForTesting(CommitHook hook);
+  // Applies PRAGMA max_page_count before the next transaction: a real "database or disk is
+  // full" once the file would outgrow it. 0 restores the default limit.
+  void SetMaxPageCountForTesting(int64_t pages);
+
+ private:
+  class Writer;
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using Map = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
+  PreferenceStore() = default;
+
+  Map values_;
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> changed_;  // set since the last hand-over
+  uint64_t handedGeneration_ = 0;
+  std::unique_ptr<Writer> writer_;           // null when memory-only
+  std::filesystem::path path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,352 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// Reads the committed rows straight from the file, through a connection of its own.
+std::map<std::string, std::string> CommittedRows(const fs::path& path) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW)
+        rows[std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0))] =
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+std::string Pragma(const fs::path& path, const char* sql) {
+  std::string out;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(
+      db, sql,
+      [](void* o, int, char** v, char**) {
+        *static_cast<std::string*>(o) += v[0] ? v[0] : "null";
+        return 0;
+      },
+      &out, nullptr);
+  sqlite3_close(db);
+  return out;
+}
+
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find(".broken-") != std::string::npos) out.push_back(entry.path());
+  return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Holds the writer inside its next transaction until released.
+class WriterGate {
+ public:
+  PreferenceStore::CommitHook Hook() {
+    return [this] {
+      std::unique_lock lock(mutex_);
+      ++entered_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return open_; });
+      return true;
+    };
+  }
+  void WaitUntilEntered(int count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return entered_ >= count; });
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int entered_ = 0;
+  bool open_ = false;
+};
+
+TEST(PreferenceStore, KeepsValuesAcrossReopenInTheDocumentedSchema) {
+  TempDir dir;
+  const fs::path path = dir / "nested/dirs/prefs.sqlite3";  // directories are created
+  {
+    auto store = PreferenceStore::Open(path);
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetString("a", "fallback"), "fallback");
+    store->SetString("a", "1");
+    store->SetString("b", "2");
+    store->SetString("a", "3");
+    EXPECT_TRUE(store->HasKey("a"));
+    EXPECT_EQ(store->GetString("a"), "3");  // memory changes at once
+  }  // closing flushes
+  auto store = PreferenceStore::Open(path);
+  EXPECT_EQ(store->GetString("a"), "3");
+  EXPECT_EQ(store->GetString("b"), "2");
+  EXPECT_EQ(Pragma(path, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(Pragma(path, "SELECT sql FROM sqlite_master WHERE name='prefs'"),
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+}
+
+TEST(PreferenceStore, StoresHostileKeysAndValuesVerbatim) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"quote'key", "value with 'quotes' and \"doubles\""},
+      {"x'); DROP TABLE prefs; --", "'); DELETE FROM prefs; --"},
+      {"", "empty key"},
+      {"empty value", ""},
+      {std::string("nul\0inside", 10), std::string("a\0b\0c", 5)},
+      {"unicode \xC3\xA9\xE2\x82\xAC", "\xF0\x9F\x9A\x97 car"},
+      {"big", std::string(1 << 20, 'x')},
+  };
+  {
+    auto store = PreferenceStore::Open(path);
+    for (const auto& [k, v] : cases) store->SetString(k, v);
+    ASSERT_TRUE(store->Flush());
+  }
+  const auto rows = CommittedRows(path);
+  EXPECT_EQ(rows.size(), cases.size());
+  auto store = PreferenceStore::Open(path);
+  for (const auto& [k, v] : cases) {
+    EXPECT_EQ(rows.at(k), v) << k;
+    EXPECT_EQ(store->GetString(k), v) << k;
+  }
+}
+
+TEST(PreferenceStore, CoalescesHandOversThatPileUpWhileTheWriterIsBusy) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  auto store = PreferenceStore::Open(path);
+  WriterGate gate;
+  store->SetCommitHookForTesting(gate.Hook());
+
+  store->SetString("money", "0");
+  EXPECT_EQ(store->EndFrame(), 1u);
+  gate.WaitUntilEntered(1);  // the writer is stuck in the first transaction
+  for (int frame = 1; frame <= 5; ++frame) {
+    store->SetString("money", std::to_string(frame));
+    store->SetString("frame" + std::to_string(frame), "x");
+    EXPECT_EQ(store->EndFrame(), static_cast<uint64_t>(frame + 1));  // returns at once
+  }
+  EXPECT_EQ(store->EndFrame(), 0u);  // nothing changed this frame
+  EXPECT_EQ(store->GetStats().committedGeneration, 0u);
+  gate.Open();
+  ASSERT_TRUE(store->Flush());
+
+  const auto stats = store->GetStats();
+  EXPECT_EQ(stats.transactions, 2u);  // the held one, then the five frames in one
+  EXPECT_EQ(stats.committedGeneration, 6u);
+  const auto rows = CommittedRows(path);
+  EXPECT_EQ(rows.at("money"), "5");
+  for (int frame = 1; frame <= 5; ++frame) EXPECT_EQ(rows.count("frame" + std::to_string(frame)), 1u);
+}
+
+TEST(PreferenceStore, SettingTheSameTextCommitsNothing) {
+  TempDir dir;
+  auto store = PreferenceStore::Open(dir / "prefs.sqlite3");
+  store->SetString("k", "v");
+  ASSERT_TRUE(store->Flush());
+  store->SetString("k", "v");
+  EXPECT_EQ(store->EndFrame(), 0u);
+  EXPECT_EQ(store->GetStats().transactions, 1u);
+}
+
+TEST(PreferenceStore, FullDiskIsLoggedOnceRetriedAndLeavesTheLastCommittedState) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  store->SetString("record", "committed");
+  ASSERT_TRUE(store->Flush());
+
+  store->SetMaxPageCountForTesting(1);  // clamps to the current size: no room to grow
+  const std::string big(256 * 1024, 'm');
+  for (int frame = 0; frame < 5; ++frame) {
+    store->SetString("record", big + std::to_string(frame));
+    store->SetString("other" + std::to_string(frame), big);
+    EXPECT_FALSE(store->Flush());  // returns after the failed attempt instead of hanging
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error, "saving failed"), 1);
+  EXPECT_TRUE(log.Contains("full"));
+  EXPECT_EQ(store->GetString("record"), big + "4");  // play goes on with the new values
+  EXPECT_EQ(CommittedRows(path).at("record"), "committed");
+  EXPECT_EQ(Pragma(path, "PRAGMA integrity_check"), "ok");
+
+  store->SetMaxPageCountForTesting(0);  // space again
+  ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(log.Contains("saving works again"));
+  const auto rows = CommittedRows(path);
+  EXPECT_EQ(rows.at("record"), big + "4");
+  for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(rows.count("other" + std::to_string(frame)), 1u);
+}
+
+TEST(PreferenceStore, RetriesAFailedCommitByItselfWhilePlayGoesOn) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  std::atomic<int> refusals{3};
+  store->SetCommitHookForTesting([&] { return refusals.fetch_sub(1) <= 0; });
+  store->SetString("money", "10");
+  store->EndFrame();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (store->GetStats().committedGeneration < 1 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto stats = store->GetStats();
+  EXPECT_EQ(stats.committedGeneration, 1u);
+  EXPECT_EQ(stats.failedTransactions, 3u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "saving failed"), 1);
+  EXPECT_EQ(CommittedRows(path).at("money"), "10");
+}
+
+TEST(PreferenceStore, NewerValueWinsOverARetriedOne) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  std::atomic<bool> refuse{true};
+  store->SetCommitHookForTesting([&] { return !refuse.load(); });
+  store->SetString("money", "1");
+  EXPECT_FALSE(store->Flush());
+  store->SetString("money", "2");
+  store->EndFrame();
+  refuse = false;
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(CommittedRows(path).at("money"), "2");
+}
+
+class BrokenFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BrokenFile, IsMovedAsideAndPlayStartsOnAFreshStore) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  const std::string garbage = GetParam();
+  { std::ofstream(path, std::ios::binary) << garbage; }
+  { std::ofstream(path.string() + "-wal", std::ios::binary) << "stale journal"; }
+
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  EXPECT_EQ(log.Count(LogLevel::Error, "moved it to"), 1);
+  ASSERT_TRUE(store->IsPersistent());
+  EXPECT_FALSE(store->HasKey("anything"));
+
+  const auto aside = MovedAside(dir.Path());
+  ASSERT_EQ(aside.size(), 2u);  // the file and its journal, never deleted
+  const fs::path moved = aside[0].string().ends_with("-wal") ? aside[1] : aside[0];
+  EXPECT_EQ(ReadFile(moved), garbage);
+  EXPECT_EQ(ReadFile(moved.string() + "-wal"), "stale journal");  // never replayed onto the fresh file
+
+  store->SetString("k", "v");
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(path)->GetString("k"), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, BrokenFile,
+                         ::testing::Values(std::string("this is not a database"), std::string(4096, '\xff'),
+                                           std::string(50, '\0')),
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+TEST(PreferenceStore, DatabaseHeaderWithNonsenseBehindItIsMovedAside) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  const std::string garbage = std::string("SQLite format 3\0", 16) + std::string(4080, '\x07');
+  { std::ofstream(path, std::ios::binary) << garbage; }
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  EXPECT_EQ(log.Count(LogLevel::Error, "moved it to"), 1);
+  const auto aside = MovedAside(dir.Path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), garbage);
+  store->SetString("k", "v");
+  EXPECT_TRUE(store->Flush());
+}
+
+TEST(PreferenceStore, CorruptDatabaseFailsTheQuickCheckAndReadableKeysAreKept) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  {
+    auto store = PreferenceStore::Open(path);
+    for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+    ASSERT_TRUE(store->Flush());
+  }  // closing checkpoints the journal into the file
+  {
+    // Scribble over a page in the middle of the table's tree.
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096 * 20 + 8);
+    const std::string noise(2000, '\x5a');
+    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  EXPECT_EQ(log.Count(LogLevel::Error, "moved it to"), 1);
+  EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+  EXPECT_EQ(Pragma(path, "PRAGMA integrity_check"), "ok");
+  // Whatever could be read was carried into the fresh file.
+  const auto rows = CommittedRows(path);
+  for (const auto& [key, value] : rows) EXPECT_EQ(store->GetString(key), value);
+}
+
+TEST(PreferenceStore, InMemoryStoreNeedsNoFile) {
+  auto store = PreferenceStore::InMemory();
+  EXPECT_FALSE(store->IsPersistent());
+  store->SetString("k", "v");
+  EXPECT_EQ(store->EndFrame(), 1u);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(store->GetString("k"), "v");
+  ASSERT_NE(store->Find("k"), nullptr);
+  EXPECT_EQ(store->Find("missing"), nullptr);
+}
+
+TEST(PreferenceStore, UnusableDirectoryFallsBackToMemory) {
+  TempDir dir;
+  { std::ofstream(dir / "file") << "x"; }
+  LogCapture log;
+  auto store = PreferenceStore::Open(dir / "file" / "prefs.sqlite3");  // parent is a file
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_EQ(log.Count(LogLevel::Error, "memory only"), 1);
+  store->SetString("k", "v");
+  EXPECT_EQ(store->GetString("k"), "v");
+}
+
+TEST(PreferenceStore, DefaultPathFollowsTheDataHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(PreferenceStore::DefaultPath(), fs::path("/data/home/roadmerge/prefs.sqlite3"));
+  unsetenv("XDG_DATA_HOME");
+  if (const char* home = std::getenv("HOME")) {
+    EXPECT_EQ(PreferenceStore::DefaultPath(), fs::path(home) / ".local/share/roadmerge/prefs.sqlite3");
+  }
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine
