@@ -1,0 +1,44 @@
+// A UI button: a click (press and release over it) raises OnClick while the button is
+// interactable. Its image, if any, shows the normal, pressed and disabled colours.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
+#include "engine/core/Math.h"
+#include "engine/ui/PointerEvent.h"
+
+namespace engine {
+
+class UIImage;
+
+class UIButton : public Component, public IPointerClickHandler, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  GameEvent<> OnClick;
+
+  Color normalColor{1.f, 1.f, 1.f, 1.f};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
+  Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
+
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool value);
+  bool IsPressed() const { return pressed_; }
+
+  // The image tinted by the state colours (the node's own UIImage when not set).
+  void SetTargetImage(UIImage* image);
+
+  void OnCreate() override;
+  void OnDisable() override;
+  void OnPointerClick(const PointerEvent& event) override;
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
+
+ private:
+  void Refresh();
+  bool interactable_ = true;
+  bool pressed_ = false;
+  UIImage* target_ = nullptr;  // same node or a child: lives as long as the button
+  Color baseColor_{1.f, 1.f, 1.f, 1.f};
+  bool hasBase_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The rectangle of a UI node, in reference pixels: `size` around the node's position, with
+// `pivot` (0..1) saying which point of the rectangle the position is. A direct child of a
+// screen canvas may be anchored: its position is then `anchor` (0..1 of the canvas) plus
+// `anchoredPosition`, set again whenever the screen size changes; deeper nodes are placed
+// by their local position relative to their parent.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct ScreenRect {
+  Vec2 min{0.f};
+  Vec2 max{0.f};
+  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  Vec2 Center() const { return (min + max) * 0.5f; }
+  Vec2 Size() const { return max - min; }
+};
+
+class UIRect : public Component {
+ public:
+  UIRect() = default;
+  explicit UIRect(Vec2 rectSize) : size(rectSize) {}
+
+  Vec2 size{100.f, 100.f};
+  Vec2 pivot{0.5f, 0.5f};
+  bool anchored = false;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 anchoredPosition{0.f};
+  // Takes pointer input (hit-tested) when true.
+  bool raycastTarget = false;
+
+  // The rectangle in screen pixels (node world position, size times the node's world scale).
+  ScreenRect GetScreenRect() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Plays short procedural clips on trigger parameters: a trigger named after a clip starts
+// it (a recoil punch of position and scale that eases back). Unknown triggers are counted
+// and otherwise ignored, as an animator without that parameter would.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Animator : public Component {
+ public:
+  struct PunchClip {
+    Vec3 positionOffset{0.f, 0.f, -0.15f};  // local offset at the peak
+    Vec3 scaleOffset{0.f};                  // local scale added at the peak
+    float duration = 0.12f;
+  };
+
+  // Authored clips by trigger name.
+  std::map<std::string, PunchClip> clips;
+
+  void SetTrigger(const std::string& name);
+  int TriggerCount(const std::string& name) const;
+
+  void OnStart() override;
+  void OnUpdate(float deltaTime) override;
+
+ private:
+  std::map<std::string, int> counts_;
+  const PunchClip* playing_ = nullptr;
+  float elapsed_ = 0.f;
+  Vec3 basePosition_{0.f};
+  Vec3 baseScale_{1.f};
+  bool hasBase_ = false;
+};
+
+}  // namespace engine
