@@ -1,0 +1,36 @@
+// The JSON value type of stored records and configuration assets, and the one guarded parse.
+// Numbers are 32-bit floats, objects keep their members in order.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace PersistentStorage {
+
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+// Deeper nesting is refused while parsing: the installed JSON library copies and prints
+// values recursively, and records nest a handful of levels at most.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses `text`; on failure returns nothing and says why in `error` (position included).
+// Never throws, whatever the text.
+std::optional<Json> ParseJson(std::string_view text, std::string& error);
+
+// Appends the JSON text of one value: floats in their shortest round-trip form with ".0"
+// when that form has neither a point nor an exponent, strings escaped (invalid UTF-8 is
+// replaced, never rejected).
+void AppendJsonFloat(std::string& out, float value);
+void AppendJsonInteger(std::string& out, int64_t value);
+void AppendJsonUnsigned(std::string& out, uint64_t value);
+void AppendJsonString(std::string& out, std::string_view value);
+
+// Names compare first exactly, then ignoring ASCII letter case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace PersistentStorage

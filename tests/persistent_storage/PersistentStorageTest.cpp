@@ -1,0 +1,199 @@
+#include "persistent_storage/PersistentStorage.h"
+
+#include "SampleRecord.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "persistent_storage/MonoStorageObject.h"
+#include "persistent_storage/PlainStorageObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace PersistentStorage {
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::PreferenceStore;
+using testing::Inner;
+using testing::Sample;
+
+class SampleStorageObject : public PlainStorageObject<Sample> {
+ public:
+  using PlainStorageObject::PlainStorageObject;
+  std::string_view PrefKey() const override { return "Sample"; }
+};
+
+Sample Defaults() {
+  Sample s;
+  s.Level = 3;
+  s.Money = 12.5f;
+  s.Name = "defaults";
+  s.Items = std::vector<Inner>{Inner{1, 2}};
+  return s;
+}
+
+class PersistentStorageTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PreferenceStore> store = PreferenceStore::InMemory();
+  int afterLoadingRuns = 0;
+  SampleStorageObject MakeObject() {
+    return SampleStorageObject(Defaults(), [this](Sample&) { ++afterLoadingRuns; });
+  }
+};
+
+TEST_F(PersistentStorageTest, AbsentKeyLoadsTheDefaultsAndWritesNothing) {
+  SampleStorageObject object = MakeObject();
+  EXPECT_FALSE(object.HasData());
+  EXPECT_THROW(object.Data(), std::logic_error);
+  SampleStorageObject& same = PersistentStorage::Load(object, *store);
+  EXPECT_EQ(&same, &object);
+  EXPECT_EQ(object.Data(), Defaults());
+  EXPECT_EQ(afterLoadingRuns, 1);
+  EXPECT_FALSE(store->HasKey("Sample"));
+  EXPECT_EQ(store->EndFrame(), 0u);
+}
+
+TEST_F(PersistentStorageTest, MembersMissingFromTheTextTakeConstructorValuesNotTheDefaults) {
+  store->SetString("Sample", R"({"Money":1.5})");
+  SampleStorageObject object = PersistentStorage::Load(MakeObject(), *store);
+  EXPECT_EQ(object.Data().Money, 1.5f);
+  EXPECT_EQ(object.Data().Level, 0);
+  EXPECT_EQ(object.Data().Name, "n");
+  EXPECT_FALSE(object.Data().Items.has_value());
+  EXPECT_EQ(afterLoadingRuns, 1);
+}
+
+TEST_F(PersistentStorageTest, LoadDefaultsAlwaysStartsFromAnUntouchedCopy) {
+  SampleStorageObject object = MakeObject();
+  object.LoadDefaults();
+  object.Data().Items->at(0).Count = 99;
+  object.Data().Name = "changed";
+  object.LoadDefaults();
+  EXPECT_EQ(object.Data(), Defaults());
+}
+
+TEST_F(PersistentStorageTest, HooksAreReplacedOnlyByPresentOnes) {
+  int beforeSavingRuns = 0;
+  SampleStorageObject object(Defaults(), [this](Sample&) { ++afterLoadingRuns; }, [&] {
+    ++beforeSavingRuns;
+    Sample s;
+    s.Level = 42;
+    return s;
+  });
+  object.Set({}, {});
+  PersistentStorage::Load(object, *store);
+  PersistentStorage::Save(object, *store);
+  EXPECT_EQ(afterLoadingRuns, 1);
+  EXPECT_EQ(beforeSavingRuns, 1);
+  EXPECT_EQ(object.Data().Level, 42);  // the hook supplied the record that was saved
+  EXPECT_EQ(store->GetString("Sample").rfind(R"({"Level":42,)", 0), 0u);
+
+  int replaced = 0;
+  object.Set([&](Sample& s) {
+    ++replaced;
+    s.Flag = true;
+  }, {});
+  PersistentStorage::Load(object, *store);
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(afterLoadingRuns, 1);
+  EXPECT_TRUE(object.Data().Flag);  // the hook sees the live record
+}
+
+TEST_F(PersistentStorageTest, SaveThenLoadGivesAnEqualRecordAndDoesNotCommit) {
+  SampleStorageObject object = PersistentStorage::Load(MakeObject(), *store);
+  object.Data().Money = 3.f;
+  object.Data().Nullable.reset();
+  object.Data().Position = {0.1f, 10.25f, -7.f};
+  PersistentStorage::Save(object, *store);
+  EXPECT_NE(store->GetString("Sample").find(R"("Money":3.0,)"), std::string::npos);
+  EXPECT_NE(store->GetString("Sample").find(R"("Nullable":null,)"), std::string::npos);
+  EXPECT_EQ(store->GetStats().handedGeneration, 0u);  // committing is the frame's business
+
+  SampleStorageObject other = PersistentStorage::Load(MakeObject(), *store);
+  EXPECT_EQ(other.Data(), object.Data());
+}
+
+TEST_F(PersistentStorageTest, NonFiniteMoneyNeverMakesTheRecordUnreadable) {
+  LogCapture log;
+  SampleStorageObject object = PersistentStorage::Load(MakeObject(), *store);
+  for (float money : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+    object.Data().Money = money;
+    PersistentStorage::Save(object, *store);
+    SampleStorageObject back = PersistentStorage::Load(MakeObject(), *store);
+    if (std::isnan(money))
+      EXPECT_TRUE(std::isnan(back.Data().Money));
+    else
+      EXPECT_EQ(back.Data().Money, money);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+class UnreadableText : public PersistentStorageTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnreadableText, IsKeptAsideLoggedOnceAndTreatedAsAbsent) {
+  const std::string text = GetParam();
+  store->SetString("Sample", text);
+  LogCapture log;
+  SampleStorageObject object = PersistentStorage::Load(MakeObject(), *store);
+  EXPECT_EQ(object.Data(), Defaults());
+  EXPECT_EQ(afterLoadingRuns, 1);
+  EXPECT_EQ(store->GetString("Sample.unreadable"), text);
+  EXPECT_EQ(log.Count(LogLevel::Error, "\"Sample\" cannot be read"), 1);
+  EXPECT_EQ(log.Entries().size(), 1u);
+
+  // Saving replaces the record but never the kept copy.
+  PersistentStorage::Save(object, *store);
+  EXPECT_EQ(PersistentStorage::Load(MakeObject(), *store).Data(), Defaults());
+  EXPECT_EQ(store->GetString("Sample.unreadable"), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnreadableText,
+                         ::testing::Values("not json", "null", "", "[1,2]", R"({"Level":"three"})",
+                                           R"({"Items":[{"Count":1.5}]})", R"({"Money":NaN})",
+                                           std::string(100000, '[') + std::string(100000, ']')),
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(PersistentStorageTest, LaterUnreadableTextsAreKeptBesideEarlierOnes) {
+  LogCapture log;
+  store->SetString("Sample", "first broken");
+  PersistentStorage::Load(MakeObject(), *store);
+  store->SetString("Sample", "first broken");  // the same text again is not kept twice
+  PersistentStorage::Load(MakeObject(), *store);
+  store->SetString("Sample", "second broken");
+  PersistentStorage::Load(MakeObject(), *store);
+  EXPECT_EQ(store->GetString("Sample.unreadable"), "first broken");
+  EXPECT_EQ(store->GetString("Sample.unreadable.2"), "second broken");
+  EXPECT_FALSE(store->HasKey("Sample.unreadable.3"));
+}
+
+class SampleComponentStorage : public MonoStorageObject<Sample> {
+ public:
+  std::string_view PrefKey() const override { return "SampleComponent"; }
+};
+
+TEST_F(PersistentStorageTest, ComponentStorageObjectLoadsItsAuthoredDefaultsAndSaves) {
+  engine::Scene scene;
+  auto& first = scene.CreateNode("first").AddComponent<SampleComponentStorage>();
+  first.defaultData = Defaults();
+  int loads = 0;
+  first.Set([&](Sample&) { ++loads; }, {});
+  first.Set({}, {});  // absent hooks keep the held ones
+  PersistentStorage::Load(first, *store);
+  EXPECT_EQ(first.Data(), Defaults());
+  EXPECT_EQ(loads, 1);
+  first.Data().Level = 8;
+  first.defaultData.Level = 100;  // the loaded record is a copy
+  EXPECT_EQ(first.Data().Level, 8);
+  PersistentStorage::Save(first, *store);
+
+  auto& second = scene.CreateNode("second").AddComponent<SampleComponentStorage>();
+  EXPECT_THROW(second.Data(), std::logic_error);
+  PersistentStorage::Load(second, *store);
+  EXPECT_EQ(second.Data(), first.Data());
+}
+
+}  // namespace
+}  // namespace PersistentStorage
