@@ -1,0 +1,74 @@
+// One piece on the merge board: shows the mesh of its level and a "Lv.N" label, follows the
+// finger over the drag surface, and on release is offered to an upgradable object, then to
+// the detail box, then to the board.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerEvent.h"
+
+#include <vector>
+
+namespace engine {
+class InjectionContainer;
+class SceneCamera;
+class SceneNode;
+class TextLabel;
+}  // namespace engine
+
+namespace Plugins::Code::Levels::Configs {
+class MergeConfig;
+}
+
+namespace Plugins::Code::Merge {
+
+class DetailGrid;
+class Slot;
+
+class Detail : public engine::Component,
+               public engine::IBeginDragHandler,
+               public engine::IDragHandler,
+               public engine::IEndDragHandler {
+ public:
+  struct LevelToMesh {
+    engine::Handle<engine::SceneNode> mesh;
+    int level = 0;
+  };
+
+  // Authored.
+  std::vector<LevelToMesh> levelToMeshes;
+  engine::Handle<engine::SceneNode> meshesHolder;
+  engine::Handle<engine::TextLabel> text;
+
+  // Gives the new detail its level and look, and shakes it in.
+  void Init(int level);
+  // Joins `slot` (leaving the previous one) and moves to its centre.
+  void SetSlot(Merge::Slot& slot);
+
+  Merge::Slot* Slot() const { return _slot; }
+  int Level() const { return _level; }
+  // The largest level among levelToMeshes (the list is authored with at least one entry).
+  int MaxLevel() const;
+
+  // Authoring command: one entry per child of meshesHolder, child i being level i.
+  void GetMeshes();
+
+  void Inject(engine::InjectionContainer& c) override;
+  void OnBeginDrag(const engine::PointerEvent& event) override;
+  void OnDrag(const engine::PointerEvent& event) override;
+  void OnEndDrag(const engine::PointerEvent& event) override;
+
+  // Farthest a drag or drop ray looks.
+  static constexpr float kRayDistance = 1000.f;
+
+ private:
+  void ReturnToSlot();
+
+  const Levels::Configs::MergeConfig* config = nullptr;
+  DetailGrid* grid = nullptr;
+
+  Merge::Slot* _slot = nullptr;  // owned by the grid, which outlives every detail
+  engine::Handle<engine::SceneCamera> _camera;
+  int _level = 0;
+};
+
+}  // namespace Plugins::Code::Merge

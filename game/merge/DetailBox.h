@@ -1,0 +1,43 @@
+// The detail box in the world: keeps details dropped on it (their levels go into the record
+// at once) and opens the box panel on a tap while the board has a free cell.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerEvent.h"
+
+namespace engine {
+class InjectionContainer;
+}
+
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+}
+namespace Plugins::Code::UI {
+class DetailBoxView;
+}
+
+namespace Plugins::Code::Merge {
+
+class Detail;
+class DetailGrid;
+
+class DetailBox : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  // Stores a detail from the board: records its level (when asked), adds a panel entry,
+  // frees its cell and destroys it.
+  void AddDetail(Detail& detail, bool saveAddedDetail);
+  // Stores a level that has no board detail (used when restoring the record).
+  void AddDetail(int level, bool saveAddedDetail);
+
+  void OnPointerClick(const engine::PointerEvent& event) override;
+
+  void Inject(engine::InjectionContainer& c) override;
+  void OnStart() override;
+
+ private:
+  User::PlayerDataHolder* playerDataHolder = nullptr;
+  DetailGrid* detailGrid = nullptr;
+  UI::DetailBoxView* detailBoxView = nullptr;
+};
+
+}  // namespace Plugins::Code::Merge

@@ -1,0 +1,93 @@
+// The merge board: a rectangle of cells in the world, each holding at most one detail. It
+// creates details in the first free cell, settles dropped details (merge, move or send back),
+// reports the free-cell count and keeps the record's copy of the board up to date.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
+#include "engine/core/Math.h"
+#include "engine/di/ObjectTemplate.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class CellLayout;
+class InjectionContainer;
+class SceneNode;
+}  // namespace engine
+
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+}
+
+namespace Plugins::Code::Merge {
+
+class Detail;
+class Slot;
+
+class DetailGrid : public engine::Component {
+ public:
+  // Authored.
+  engine::Vec2i size{0, 0};
+  engine::Vec3 cellSize{1.f, 1.f, 1.f};
+  engine::ObjectTemplate detailPrefab;  // root carries a Detail
+  engine::Handle<engine::SceneNode> detailHolder;
+  int creatDetailLevel = 1;  // 1-based level of the authoring command Create
+
+  DetailGrid();
+  ~DetailGrid() override;
+
+  // Raised with FreeSlotsCount() after every change of any slot.
+  engine::GameEvent<int> FreeSlotsChanged;
+
+  int FreeSlotsCount() const;
+  int SlotsCount() const { return size.x * size.y; }
+  // The occupied slots, in slot order (x-major).
+  std::vector<Slot*> GetNotFreeSlots() const;
+  // Every slot, in slot order.
+  const std::vector<std::unique_ptr<Slot>>& Slots() const { return _slots; }
+  // The slot of `cell`, or null.
+  Slot* GetSlot(engine::Vec3i cell) const;
+  int MaxLevel() const { return _maxLevel; }
+
+  void CreateDetailFirstLevel();
+  void CreateDetailWithLevel(int level);
+  // Settles a dragged detail at its current world position.
+  void TryDrop(Detail& detail);
+  bool IsOnGrid(engine::Vec3 position) const;
+  bool IsOnGrid(engine::Vec3i cell) const;
+  engine::Vec3i GetGridPosition(engine::Vec3 position) const;
+  bool HasMoves() const;
+
+  // Authoring commands (never run in play; kept for building test boards).
+  void Create();
+  void CreateNoMoves();
+
+  // Writes the board into the record now (also done after every cell change and at quit).
+  void SaveGrid();
+
+  // Needs the record loaded by PlayerDataHolder (ExecutionOrder -100) before OnCreate.
+  void Inject(engine::InjectionContainer& c) override;
+  void OnCreate() override;
+  void OnApplicationQuit() override;
+
+ private:
+  void CreateDetailsInFreeSlot(int level, Slot* slot);
+  Detail* CreateDetail(int level);
+  void ValidateGrid();
+  void OnSlotChanged(Slot& slot);
+  Slot* FirstFreeSlot() const;
+
+  engine::InjectionContainer* container = nullptr;
+  User::PlayerDataHolder* playerDataHolder = nullptr;
+
+  engine::CellLayout* _grid = nullptr;  // on the grid's own node, lives as long as the grid
+  std::vector<std::unique_ptr<Slot>> _slots;
+  int _maxLevel = 0;
+  // While the saved board is being rebuilt, cell changes are not written back.
+  bool _loading = false;
+};
+
+}  // namespace Plugins::Code::Merge

@@ -1,0 +1,62 @@
+// One entry of the box panel: a button with the stored detail's picture and level label;
+// tapping it puts a detail of that level into the first free cell and removes the entry.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
+
+#include <vector>
+
+namespace engine {
+class InjectionContainer;
+class TextLabel;
+class UIButton;
+class UIImage;
+struct SpriteAsset;
+}  // namespace engine
+
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+}
+namespace Plugins::Code::Merge {
+class DetailGrid;
+}
+
+namespace Plugins::Code::UI {
+
+class DetailBoxView;
+
+class DetailUIView : public engine::Component {
+ public:
+  struct LevelToSprite {
+    const engine::SpriteAsset* Sprite = nullptr;
+    int Level = 0;
+  };
+
+  // Authored.
+  std::vector<LevelToSprite> levelToSprites;
+  engine::Handle<engine::TextLabel> levelText;
+  engine::Handle<engine::UIImage> detailImage;
+  engine::Handle<engine::UIButton> button;
+
+  // Called once by the panel. An entry whose level has no picture destroys itself here.
+  void Init(int level);
+  int Level() const { return _level; }
+
+  // Raised when the entry is taken, after its detail is back on the board.
+  engine::GameEvent<> OnClickEvent;
+
+  void Inject(engine::InjectionContainer& c) override;
+
+ private:
+  void OnClick();
+  void Lock(int count);
+
+  Merge::DetailGrid* detailGrid = nullptr;
+  User::PlayerDataHolder* playerDataHolder = nullptr;
+  DetailBoxView* detailBoxView = nullptr;
+
+  int _level = 0;
+};
+
+}  // namespace Plugins::Code::UI

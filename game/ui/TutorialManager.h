@@ -1,0 +1,96 @@
+// First-play lessons with a pointing hand: tapping, merging two details, dropping the result
+// on the weapon, and using the detail box. Each lesson is shown once per saved game; every
+// lesson begins and ends on an event of the game, never on a timer.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+
+#include <vector>
+
+namespace engine {
+class InjectionContainer;
+class SceneCamera;
+class SceneNode;
+class TextLabel;
+class UIImage;
+}  // namespace engine
+
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+class Player;
+class InputCatcher;
+}  // namespace Plugins::Code::User
+namespace Plugins::Code::Merge {
+class DetailGrid;
+class DetailBox;
+class Slot;
+}  // namespace Plugins::Code::Merge
+
+namespace Plugins::Code::UI {
+
+class DetailBoxView;
+class DetailUIView;
+
+class TutorialManager : public engine::Component {
+ public:
+  // Authored.
+  engine::Handle<engine::UIImage> hand;
+  float timeToShowDetailMerge = 0.f;
+  float timeToShowWeaponMerge = 0.f;
+  float timeToBox = 0.f;
+  float boxForce = 0.f;
+  engine::Handle<engine::SceneNode> uiDetailPoint;
+  engine::Handle<engine::SceneNode> closePoint;
+  engine::Handle<engine::TextLabel> text;
+
+  void TryShowTapTutorial();
+  void TryShowDetailMergeTutorial(int count);
+  void TryShowWeaponMergeTutorial(int count);
+  void TryShowBoxTutorial(int count);
+  void ShowTapTutorial();
+  void ShowDetailMergeTutorial();
+  void ShowWeaponMergeTutorial();
+  void ShowBoxTutorialStep1();
+
+  // The weapon lesson reads Player's current weapon, which WeaponUpgrade (order -50) only
+  // knows after its own start step: the tutorial starts after it.
+  int ExecutionOrder() const override { return 50; }
+  void Inject(engine::InjectionContainer& c) override;
+  void OnStart() override;
+
+ private:
+  void ShowBoxTutorialStep2();
+  void ShowBoxTutorialStep3();
+  void ShowBoxTutorialStep4();
+  void HideAfterTapTutorial();
+  void HideHandAfterDetailMergeTutorial(Merge::Slot& s);
+  void HideHandAfterWeaponMergeTutorial(Merge::Slot& s);
+  void HideHandAfterBoxTutorialStep1(Merge::Slot& s);
+  void HideHandAfterBoxTutorialStep2();
+  void HideHandAfterBoxTutorialStep3();
+  void HideHandAfterBoxTutorialStep4();
+
+  // Hand placement and its two animations.
+  void ShowHand(bool visible);
+  void Glide(engine::Vec3 from, engine::Vec3 to, float duration);
+  engine::TweenHandle Pulse(engine::SceneNode& node);
+  engine::Vec3 ScreenPoint(const engine::SceneNode& worldNode) const;
+  void ReleaseMergedSlots(void (TutorialManager::*listener)(Merge::Slot&));
+
+  Merge::DetailGrid* detailGrid = nullptr;
+  User::PlayerDataHolder* playerDataHolder = nullptr;
+  User::Player* player = nullptr;
+  Merge::DetailBox* detailBox = nullptr;
+  DetailBoxView* detailBoxView = nullptr;
+  User::InputCatcher* inputCatcher = nullptr;
+
+  engine::Handle<engine::SceneCamera> _camera;
+  engine::TweenHandle _tutorialTween;
+  engine::TweenHandle _textTween;
+  engine::Handle<DetailUIView> _step3Detail;
+  // Slots are owned by the grid, a registered object that lives as long as the scene.
+  std::vector<Merge::Slot*> _mergedSlots;
+};
+
+}  // namespace Plugins::Code::UI

@@ -1,0 +1,44 @@
+// The car as a drop target: at start it replays every car level up to the saved one; a
+// dropped detail of a higher level steps the car up one level at a time, saving each step.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/upgrades/IUpgradable.h"
+
+#include <vector>
+
+namespace engine {
+class InjectionContainer;
+class SceneNode;
+class TextLabel;
+}  // namespace engine
+
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+}
+
+namespace Plugins::Code::User::Upgrades {
+
+class CarUpgradableMarker;
+
+class CarUpgrade : public engine::Component, public IUpgradable {
+ public:
+  // Authored.
+  engine::Handle<engine::TextLabel> levelText;
+
+  int CurrentLevel() const override { return _currentLevel; }
+  bool Upgrade(int toLevel) override;
+
+  void Inject(engine::InjectionContainer& c) override;
+  void OnStart() override;
+
+ private:
+  void GetCarParts(engine::SceneNode& node);
+  void SetLevelText();
+
+  PlayerDataHolder* dataHolder = nullptr;
+  std::vector<engine::Handle<CarUpgradableMarker>> _carParts;
+  int _currentLevel = 0;
+};
+
+}  // namespace Plugins::Code::User::Upgrades
