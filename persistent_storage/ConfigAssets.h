@@ -1,0 +1,96 @@
+// Loads the authored configuration records from <assets>/config/<RecordName>.json.
+//
+// A missing file gives the values before authoring. A file that is not valid JSON, holds a
+// member of the wrong type or a member the record does not have throws ConfigError, whose
+// message names the file and the member: start-up stops there, loudly.
+//
+// A configuration record type names its asset in kRecordName, keeps its authored values in a
+// nested Values struct with a member table, and is constructible from those values.
+// Records that exist once per level (WeaponConfig) keep a list of such objects in one file.
+#pragma once
+
+#include "persistent_storage/JsonCodec.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace PersistentStorage {
+
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class T>
+concept ConfigRecord = requires {
+  { T::kRecordName } -> std::convertible_to<std::string_view>;
+  typename T::Values;
+} && Codable<typename T::Values> && std::constructible_from<T, const typename T::Values&>;
+
+class ConfigAssets {
+ public:
+  ConfigAssets() = delete;
+
+  static std::filesystem::path PathOf(const std::filesystem::path& assetsDir, std::string_view recordName) {
+    return assetsDir / "config" / (std::string(recordName) + ".json");
+  }
+
+  template <ConfigRecord T>
+  static T Load(const std::filesystem::path& assetsDir) {
+    const auto path = PathOf(assetsDir, T::kRecordName);
+    const std::optional<Json> json = ReadFile(path);
+    if (!json) return T{};
+    return T(Read<typename T::Values>(*json, path));
+  }
+
+  // Every record of the list in the file, in file order; a missing file gives an empty list.
+  template <ConfigRecord T>
+  static std::vector<T> LoadList(const std::filesystem::path& assetsDir) {
+    const auto path = PathOf(assetsDir, T::kRecordName);
+    const std::optional<Json> json = ReadFile(path);
+    std::vector<T> records;
+    if (!json) return records;
+    for (const auto& values : Read<std::vector<typename T::Values>>(*json, path)) records.emplace_back(values);
+    return records;
+  }
+
+  // The same rules on text already in memory; `source` names it in errors.
+  template <ConfigRecord T>
+  static T FromText(std::string_view text, std::string_view source) {
+    return T(Read<typename T::Values>(Parse(text, source), source));
+  }
+
+ private:
+  // Nothing when the file does not exist; throws ConfigError when it cannot be read or parsed.
+  static std::optional<Json> ReadFile(const std::filesystem::path& path);
+  static Json Parse(std::string_view text, std::string_view source);
+  [[noreturn]] static void Fail(std::string_view source, const std::string& error);
+
+  template <class V>
+  static V Read(const Json& json, const std::filesystem::path& source) {
+    return Read<V>(json, std::string_view(source.string()));
+  }
+  template <class V>
+  static V Read(const Json& json, std::string_view source) {
+    ReadContext context(ReadOptions{.rejectUnknownMembers = true});
+    std::optional<V> values = FromJsonValue<V>(json, context);
+    if (!values) Fail(source, context.error);
+    return std::move(*values);
+  }
+};
+
+template <ConfigRecord T>
+T LoadConfig(const std::filesystem::path& assetsDir) {
+  return ConfigAssets::Load<T>(assetsDir);
+}
+
+template <ConfigRecord T>
+std::vector<T> LoadConfigList(const std::filesystem::path& assetsDir) {
+  return ConfigAssets::LoadList<T>(assetsDir);
+}
+
+}  // namespace PersistentStorage
