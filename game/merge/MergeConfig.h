@@ -1,0 +1,55 @@
+// Tuning of dragging and merging details: ray masks and the appear shake.
+// An authored, read-only configuration record (assets/config/MergeConfig.json).
+#pragma once
+
+#include "engine/physics/PhysicsLayerMask.h"
+#include "engine/tween/Ease.h"
+#include "persistent_storage/Members.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Plugins::Code::Levels::Configs {
+
+class MergeConfig {
+ public:
+  static constexpr std::string_view kRecordName = "MergeConfig";
+
+  // The authored values, named as in the asset; initialisers are the values before authoring.
+  struct Values {
+    engine::PhysicsLayerMask draggableMask = engine::PhysicsLayerMask{};  // layers the drag ray is cast against
+    engine::PhysicsLayerMask dropMask = engine::PhysicsLayerMask{};       // layers the drop ray is cast against
+    float shakeForce = 0.5f;                                              // strength of the appear shake
+    float shakeTime = 0.25f;                                              // duration of the appear shake, seconds
+    int32_t shakeVibrato = 1;                                             // vibrato of the appear shake
+    engine::EaseKind shakeEase = engine::EaseKind::OutBack;               // easing of the appear shake
+
+    static constexpr auto Members() {
+      using PersistentStorage::Member;
+      return PersistentStorage::MemberList(Member("draggableMask", &Values::draggableMask),
+                                           Member("dropMask", &Values::dropMask),
+                                           Member("shakeForce", &Values::shakeForce),
+                                           Member("shakeTime", &Values::shakeTime),
+                                           Member("shakeVibrato", &Values::shakeVibrato),
+                                           Member("shakeEase", &Values::shakeEase));
+    }
+    friend bool operator==(const Values&, const Values&) = default;
+  };
+
+  MergeConfig() = default;
+  explicit MergeConfig(const Values& authored) : values(authored) {}
+
+  engine::PhysicsLayerMask DraggableMask() const { return values.draggableMask; }
+  engine::PhysicsLayerMask DropMask() const { return values.dropMask; }
+  float ShakeForce() const { return values.shakeForce; }
+  float ShakeTime() const { return values.shakeTime; }
+  int32_t ShakeVibrato() const { return values.shakeVibrato; }
+  engine::EaseKind ShakeEase() const { return values.shakeEase; }
+
+  const Values& GetValues() const { return values; }
+
+ private:
+  Values values;
+};
+
+}  // namespace Plugins::Code::Levels::Configs

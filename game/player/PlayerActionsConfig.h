@@ -1,0 +1,72 @@
+// Tuning of the player car: evade motion, wheel spin, body shake and weapon turning.
+// An authored, read-only configuration record (assets/config/PlayerActionsConfig.json).
+#pragma once
+
+#include "engine/core/Math.h"
+#include "persistent_storage/Members.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Plugins::Code::User::SO {
+
+class PlayerActionsConfig {
+ public:
+  static constexpr std::string_view kRecordName = "PlayerActionsConfig";
+
+  // The authored values, named as in the asset; initialisers are the values before authoring.
+  struct Values {
+    float timeToMoveInEnd = 0.f;                                              // read by nothing in the game
+    float timeToEvade = 0.f;                                                  // total duration of the evade motion, seconds
+    float evadeDelayMax = 0.f;                                                // read by nothing in the game
+    float evadeDelayMin = 0.f;                                                // read by nothing in the game
+    engine::Vec3 evadeAngle = engine::Vec3{0.f, 0.f, 0.f};                    // tilt of the evade motion, degrees
+    engine::Vec3 evadeOffset = engine::Vec3{0.f, 0.f, 0.f};                   // displacement of the evade motion, world units
+    engine::Vec3 tappedWheelsRotateSpeed = engine::Vec3{5.66f, 0.f, 0.f};     // wheel spin while the bonus is above 1, degrees per frame
+    engine::Vec3 nonTappedWheelsRotateSpeed = engine::Vec3{3.66f, 0.f, 0.f};  // wheel spin while the bonus is 1, degrees per frame
+    float carBodyShakeForce = 0.f;                                            // body shake strength while the bonus is 1
+    float carBodyShakeTappedForce = 0.f;                                      // body shake strength while the bonus is above 1
+    float carBodyShakeTime = 0.f;                                             // duration of one shake cycle, seconds
+    float weaponRotationSpeed = 0.f;                                          // the weapon's turning factor, degrees per second
+
+    static constexpr auto Members() {
+      using PersistentStorage::Member;
+      return PersistentStorage::MemberList(Member("timeToMoveInEnd", &Values::timeToMoveInEnd),
+                                           Member("timeToEvade", &Values::timeToEvade),
+                                           Member("evadeDelayMax", &Values::evadeDelayMax),
+                                           Member("evadeDelayMin", &Values::evadeDelayMin),
+                                           Member("evadeAngle", &Values::evadeAngle),
+                                           Member("evadeOffset", &Values::evadeOffset),
+                                           Member("tappedWheelsRotateSpeed", &Values::tappedWheelsRotateSpeed),
+                                           Member("nonTappedWheelsRotateSpeed", &Values::nonTappedWheelsRotateSpeed),
+                                           Member("carBodyShakeForce", &Values::carBodyShakeForce),
+                                           Member("carBodyShakeTappedForce", &Values::carBodyShakeTappedForce),
+                                           Member("carBodyShakeTime", &Values::carBodyShakeTime),
+                                           Member("weaponRotationSpeed", &Values::weaponRotationSpeed));
+    }
+    friend bool operator==(const Values&, const Values&) = default;
+  };
+
+  PlayerActionsConfig() = default;
+  explicit PlayerActionsConfig(const Values& authored) : values(authored) {}
+
+  float TimeToMoveInEnd() const { return values.timeToMoveInEnd; }
+  float TimeToEvade() const { return values.timeToEvade; }
+  float EvadeDelayMax() const { return values.evadeDelayMax; }
+  float EvadeDelayMin() const { return values.evadeDelayMin; }
+  engine::Vec3 EvadeAngle() const { return values.evadeAngle; }
+  engine::Vec3 EvadeOffset() const { return values.evadeOffset; }
+  engine::Vec3 TappedWheelsRotateSpeed() const { return values.tappedWheelsRotateSpeed; }
+  engine::Vec3 NonTappedWheelsRotateSpeed() const { return values.nonTappedWheelsRotateSpeed; }
+  float CarBodyShakeForce() const { return values.carBodyShakeForce; }
+  float CarBodyShakeTappedForce() const { return values.carBodyShakeTappedForce; }
+  float CarBodyShakeTime() const { return values.carBodyShakeTime; }
+  float WeaponRotationSpeed() const { return values.weaponRotationSpeed; }
+
+  const Values& GetValues() const { return values; }
+
+ private:
+  Values values;
+};
+
+}  // namespace Plugins::Code::User::SO

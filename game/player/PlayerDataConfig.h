@@ -1,0 +1,56 @@
+// Starting values of a new game and the rise of the detail price.
+// An authored, read-only configuration record (assets/config/PlayerDataConfig.json).
+#pragma once
+
+#include "persistent_storage/Members.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Plugins::Code::User::SO {
+
+class PlayerDataConfig {
+ public:
+  static constexpr std::string_view kRecordName = "PlayerDataConfig";
+
+  // The authored values, named as in the asset; initialisers are the values before authoring.
+  struct Values {
+    int32_t weaponLevel = 0;                     // weapon level of a new game
+    int32_t carLevel = 0;                        // car level of a new game
+    int32_t money = 0;                           // money of a new game
+    int32_t additionalDetailCost = 0;            // rise of the detail price per detail bought
+    int32_t startDetailCost = 0;                 // detail price of a new game
+    float startEnemyDeathBonusMultiplier = 1.f;  // IncomeMultiplier of a new game
+    float startFireRateMultiplier = 1.f;         // FireRateMultiplier of a new game
+
+    static constexpr auto Members() {
+      using PersistentStorage::Member;
+      return PersistentStorage::MemberList(Member("weaponLevel", &Values::weaponLevel),
+                                           Member("carLevel", &Values::carLevel),
+                                           Member("money", &Values::money),
+                                           Member("additionalDetailCost", &Values::additionalDetailCost),
+                                           Member("startDetailCost", &Values::startDetailCost),
+                                           Member("startEnemyDeathBonusMultiplier", &Values::startEnemyDeathBonusMultiplier),
+                                           Member("startFireRateMultiplier", &Values::startFireRateMultiplier));
+    }
+    friend bool operator==(const Values&, const Values&) = default;
+  };
+
+  PlayerDataConfig() = default;
+  explicit PlayerDataConfig(const Values& authored) : values(authored) {}
+
+  int32_t WeaponLevel() const { return values.weaponLevel; }
+  int32_t CarLevel() const { return values.carLevel; }
+  int32_t Money() const { return values.money; }
+  int32_t AdditionalDetailCost() const { return values.additionalDetailCost; }
+  int32_t StartDetailCost() const { return values.startDetailCost; }
+  float StartEnemyDeathBonusMultiplier() const { return values.startEnemyDeathBonusMultiplier; }
+  float StartFireRateMultiplier() const { return values.startFireRateMultiplier; }
+
+  const Values& GetValues() const { return values; }
+
+ private:
+  Values values;
+};
+
+}  // namespace Plugins::Code::User::SO

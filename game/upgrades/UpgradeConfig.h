@@ -1,0 +1,54 @@
+// Bonus steps of the wave choice and the shake of an upgraded weapon or car.
+// An authored, read-only configuration record (assets/config/UpgradeConfig.json).
+#pragma once
+
+#include "engine/tween/Ease.h"
+#include "persistent_storage/Members.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Plugins::Code::User::Upgrades {
+
+class UpgradeConfig {
+ public:
+  static constexpr std::string_view kRecordName = "UpgradeConfig";
+
+  // The authored values, named as in the asset; initialisers are the values before authoring.
+  struct Values {
+    float additionalEnemyDeadBonusMultiplier = 0.f;          // added to IncomeMultiplier by the kill-reward bonus
+    float additionalFireRate = 0.f;                          // added to FireRateMultiplier by the fire-rate bonus
+    float shakeForce = 0.5f;                                 // strength of the upgrade shake, the same on all three axes
+    float shakeTime = 0.25f;                                 // duration of the upgrade shake, seconds
+    int32_t shakeVibrato = 1;                                // vibrato of the upgrade shake
+    engine::EaseKind shakeEase = engine::EaseKind::OutBack;  // easing of the upgrade shake
+
+    static constexpr auto Members() {
+      using PersistentStorage::Member;
+      return PersistentStorage::MemberList(Member("additionalEnemyDeadBonusMultiplier", &Values::additionalEnemyDeadBonusMultiplier),
+                                           Member("additionalFireRate", &Values::additionalFireRate),
+                                           Member("shakeForce", &Values::shakeForce),
+                                           Member("shakeTime", &Values::shakeTime),
+                                           Member("shakeVibrato", &Values::shakeVibrato),
+                                           Member("shakeEase", &Values::shakeEase));
+    }
+    friend bool operator==(const Values&, const Values&) = default;
+  };
+
+  UpgradeConfig() = default;
+  explicit UpgradeConfig(const Values& authored) : values(authored) {}
+
+  float AdditionalEnemyDeadBonusMultiplier() const { return values.additionalEnemyDeadBonusMultiplier; }
+  float AdditionalFireRate() const { return values.additionalFireRate; }
+  float ShakeForce() const { return values.shakeForce; }
+  float ShakeTime() const { return values.shakeTime; }
+  int32_t ShakeVibrato() const { return values.shakeVibrato; }
+  engine::EaseKind ShakeEase() const { return values.shakeEase; }
+
+  const Values& GetValues() const { return values; }
+
+ private:
+  Values values;
+};
+
+}  // namespace Plugins::Code::User::Upgrades
