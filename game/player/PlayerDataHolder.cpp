@@ -1,0 +1,136 @@
+#include "game/player/PlayerDataHolder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/platform/PreferenceStoreService.h"
+#include "game/player/PlayerDataConfig.h"
+#include "persistent_storage/PersistentStorage.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Plugins::Code::User {
+
+using PersistentStorage::PersistentStorage;
+
+void PlayerDataHolder::Inject(engine::InjectionContainer& container) {
+  playerDataConfig = &container.Resolve<SO::PlayerDataConfig>();
+}
+
+void PlayerDataHolder::OnCreate() {
+  OnMoneyChanged.Clear();
+  if (!playerDataConfig) engine::Log::Error("PlayerDataHolder: no PlayerDataConfig was injected; a new game starts from zero");
+  const SO::PlayerDataConfig config = playerDataConfig ? *playerDataConfig : SO::PlayerDataConfig();
+
+  User::PlayerData defaults;
+  defaults.CarLevel = config.CarLevel();
+  defaults.WeaponLevel = config.WeaponLevel();
+  defaults.Money = static_cast<float>(config.Money());
+  defaults.CurrentDetailPrice = config.StartDetailCost();
+  defaults.IncomeMultiplier = config.StartEnemyDeathBonusMultiplier();
+  defaults.FireRateMultiplier = config.StartFireRateMultiplier();
+  defaults.EnemyKilled = 0;
+  defaults.LastEnemyOrder = 0;
+  defaults.Details.emplace();
+  defaults.DetailsInTrash.emplace();
+
+  _playerStorageObject = PersistentStorage::Load(StorageObjects::PlayerStorageObject(std::move(defaults)), Store());
+  // The grid rebuilds its cells from this list without checking it: a stored record that
+  // lacks it, or holds null, gets an empty one.
+  auto& data = _playerStorageObject->Data();
+  if (!data.Details) data.Details.emplace();
+}
+
+User::PlayerData& PlayerDataHolder::PlayerData() {
+  if (!_playerStorageObject) throw std::logic_error("PlayerDataHolder: the record is read before it was loaded");
+  return _playerStorageObject->Data();
+}
+
+engine::PreferenceStore& PlayerDataHolder::Store() const {
+  return GetScene().Service<engine::PreferenceStoreService>().Store();
+}
+
+void PlayerDataHolder::Save() {
+  if (!_playerStorageObject) throw std::logic_error("PlayerDataHolder: saving before the record was loaded");
+  PersistentStorage::Save(*_playerStorageObject, Store());
+}
+
+void PlayerDataHolder::SaveIf(bool isSave) {
+  if (isSave) Save();
+}
+
+void PlayerDataHolder::AddDeadEnemy(bool isSave) {
+  PlayerData().EnemyKilled += 1;
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::AddDetailInTrash(int level, bool isSave) {
+  auto& trash = PlayerData().DetailsInTrash;
+  if (!trash) trash.emplace();
+  trash->push_back(level);
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::RemoveDetailInTrash(int level, bool isSave) {
+  auto& trash = PlayerData().DetailsInTrash;
+  if (!trash) trash.emplace();
+  if (auto it = std::find(trash->begin(), trash->end(), level); it != trash->end()) trash->erase(it);
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::RemoveMoney(int money, bool isSave) {
+  PlayerData().Money -= static_cast<float>(money);
+  SaveIf(isSave);
+  OnMoneyChanged.Raise(PlayerData().Money);
+}
+
+void PlayerDataHolder::AddMoney(float money, bool isSave) {
+  PlayerData().Money += money;
+  SaveIf(isSave);
+  OnMoneyChanged.Raise(PlayerData().Money);
+}
+
+void PlayerDataHolder::SaveDetailsGrid(std::vector<User::PlayerData::SlotData> grid, bool isSave) {
+  PlayerData().Details = std::move(grid);
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::AddEnemyDeathBonusMultiplier(float count, bool isSave) {
+  PlayerData().IncomeMultiplier += count;
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::SetLastEnemyOrder(int order, bool isSave) {
+  PlayerData().LastEnemyOrder = order;
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::AddFireRateMultiplier(float count, bool isSave) {
+  PlayerData().FireRateMultiplier += count;
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::AddDetailsCost(bool isSave) {
+  const int step = playerDataConfig ? playerDataConfig->AdditionalDetailCost() : 0;
+  PlayerData().CurrentDetailPrice += step;
+  SaveIf(isSave);
+  OnMoneyChanged.Raise(PlayerData().Money);
+}
+
+void PlayerDataHolder::AddCarLevel(bool isSave) {
+  PlayerData().CarLevel += 1;
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::AddWeaponLevel(bool isSave) {
+  PlayerData().WeaponLevel += 1;
+  SaveIf(isSave);
+}
+
+void PlayerDataHolder::SetWeaponLevel(int level, bool isSave) {
+  PlayerData().WeaponLevel = level;
+  SaveIf(isSave);
+}
+
+}  // namespace Plugins::Code::User

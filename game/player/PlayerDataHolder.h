@@ -1,0 +1,69 @@
+// Holds the player's progress record for the whole scene: loads it once at creation, lets
+// every subsystem read it live and change it through the mutators, each of which can save
+// the whole record at once. Money changes are announced, after the save, on OnMoneyChanged.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
+#include "game/player/PlayerData.h"
+#include "game/storage/PlayerStorageObject.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace Plugins::Code::User {
+
+namespace SO {
+class PlayerDataConfig;
+}
+
+class PlayerDataHolder : public engine::Component {
+ public:
+  // Raised with the money after every money change (and after AddDetailsCost).
+  engine::GameEvent<float> OnMoneyChanged;
+
+  // Loads before every component that reads the record in its own creation step (the grid).
+  static constexpr int kExecutionOrder = -100;
+  int ExecutionOrder() const override { return kExecutionOrder; }
+
+  void Inject(engine::InjectionContainer& container) override;
+  void OnCreate() override;
+
+  // The live record. Reading it before the creation step is a programming error (throws).
+  User::PlayerData& PlayerData();
+  bool IsLoaded() const { return _playerStorageObject.has_value(); }
+
+  // Writes the whole record to the preference store.
+  void Save();
+
+  void AddDeadEnemy(bool isSave = true);
+  void AddDetailInTrash(int level, bool isSave = true);
+  // Removes the first entry equal to `level`, if any; saves either way.
+  void RemoveDetailInTrash(int level, bool isSave = true);
+  void RemoveMoney(int money, bool isSave = true);
+  void AddMoney(float money, bool isSave = true);
+  // The given list becomes the record's list.
+  void SaveDetailsGrid(std::vector<User::PlayerData::SlotData> grid, bool isSave = true);
+  void AddEnemyDeathBonusMultiplier(float count, bool isSave = true);
+  void SetLastEnemyOrder(int order, bool isSave = true);
+  void AddFireRateMultiplier(float count, bool isSave = true);
+  // Raises the detail price by the configured step; raises OnMoneyChanged with the unchanged
+  // money so that price displays refresh.
+  void AddDetailsCost(bool isSave = true);
+  void AddCarLevel(bool isSave = true);
+  void AddWeaponLevel(bool isSave = true);
+  void SetWeaponLevel(int level, bool isSave = true);
+
+ private:
+  void SaveIf(bool isSave);
+  engine::PreferenceStore& Store() const;
+
+  const SO::PlayerDataConfig* playerDataConfig = nullptr;  // injected
+  std::optional<StorageObjects::PlayerStorageObject> _playerStorageObject;
+};
+
+}  // namespace Plugins::Code::User
