@@ -1,18 +1,106 @@
 #include "game/merge/Detail.h"
 
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/view/SceneCamera.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/MergeConfig.h"
 #include "game/merge/Slot.h"
+#include "game/ui/NumberFormat.h"
+#include "game/upgrades/IUpgradable.h"
+
+#include <algorithm>
 
 namespace Plugins::Code::Merge {
 
-void Detail::Init(int level) { _level = level; }
-void Detail::SetSlot(Merge::Slot& slot) { _slot = &slot; }
-int Detail::MaxLevel() const { return 0; }
-void Detail::GetMeshes() {}
-void Detail::Inject(engine::InjectionContainer&) {}
+void Detail::Inject(engine::InjectionContainer& c) {
+  config = &c.Resolve<Levels::Configs::MergeConfig>();
+  grid = &c.Resolve<DetailGrid>();
+}
+
+int Detail::MaxLevel() const {
+  int maxLevel = levelToMeshes.empty() ? 0 : levelToMeshes.front().level;
+  for (const auto& entry : levelToMeshes) maxLevel = std::max(maxLevel, entry.level);
+  return maxLevel;
+}
+
+void Detail::Init(int level) {
+  _camera = engine::SceneCamera::Main(GetScene());
+  _level = level;
+  if (text) text->SetText(UI::NumberFormat::Level(level));
+  for (const auto& entry : levelToMeshes)
+    if (engine::SceneNode* mesh = entry.mesh.Get()) mesh->SetActive(entry.level == level);
+
+  engine::ShakeSettings shake;
+  shake.duration = config->ShakeTime();
+  shake.strength = engine::Vec3(config->ShakeForce());
+  shake.vibrato = config->ShakeVibrato();
+  shake.randomness = 90.f;
+  shake.fadeOut = true;
+  shake.mode = engine::ShakeRandomness::Full;
+  GetScene().Service<engine::TweenService>().ShakeScale(Node(), shake).SetEase(config->ShakeEase());
+}
+
+void Detail::SetSlot(Merge::Slot& slot) {
+  if (&slot != _slot) {
+    if (_slot) _slot->Take();
+    _slot = &slot;
+  }
+  Node().SetPosition(_slot->WorldPosition());
+}
+
 void Detail::OnBeginDrag(const engine::PointerEvent&) {}
-void Detail::OnDrag(const engine::PointerEvent&) {}
-void Detail::OnEndDrag(const engine::PointerEvent&) {}
-void Detail::ReturnToSlot() {}
+
+void Detail::OnDrag(const engine::PointerEvent& event) {
+  engine::SceneCamera* camera = _camera.Get();
+  if (!camera) return;
+  const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3(event.position, 0.f));
+  auto hit = GetScene().Service<engine::PhysicsWorld>().Raycast(ray, kRayDistance, config->DraggableMask());
+  if (hit) Node().SetPosition(hit->point);
+}
+
+void Detail::OnEndDrag(const engine::PointerEvent& event) {
+  if (engine::SceneCamera* camera = _camera.Get()) {
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3(event.position, 0.f));
+    auto hit = GetScene().Service<engine::PhysicsWorld>().Raycast(ray, kRayDistance, config->DropMask());
+    // Only the node hit is asked, so an upgradable object carries its own collider.
+    if (hit && hit->node) {
+      if (auto* upgradable = hit->node->GetComponent<User::Upgrades::IUpgradable>()) {
+        if (upgradable->Upgrade(_level)) {
+          if (_slot) _slot->Take();
+          GetScene().Destroy(Node());
+        } else {
+          ReturnToSlot();
+        }
+        return;
+      }
+      if (auto* box = hit->node->GetComponent<DetailBox>()) {
+        box->AddDetail(*this, true);
+        return;
+      }
+    }
+  }
+  if (grid->IsOnGrid(Node().Position()))
+    grid->TryDrop(*this);
+  else
+    ReturnToSlot();
+}
+
+// Back to the cell by position only: the slot does not change, so nothing is raised.
+void Detail::ReturnToSlot() {
+  if (_slot) Node().SetPosition(_slot->WorldPosition());
+}
+
+void Detail::GetMeshes() {
+  levelToMeshes.clear();
+  engine::SceneNode* holder = meshesHolder.Get();
+  if (!holder) return;
+  for (size_t i = 0; i < holder->ChildCount(); ++i)
+    levelToMeshes.push_back({engine::Handle<engine::SceneNode>(&holder->Child(i)), static_cast<int>(i)});
+}
 
 }  // namespace Plugins::Code::Merge

@@ -1,11 +1,43 @@
 #include "game/merge/DetailBox.h"
 
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "game/merge/Detail.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/Slot.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/ui/DetailBoxView.h"
+
 namespace Plugins::Code::Merge {
 
-void DetailBox::AddDetail(Detail&, bool) {}
-void DetailBox::AddDetail(int, bool) {}
-void DetailBox::OnPointerClick(const engine::PointerEvent&) {}
-void DetailBox::Inject(engine::InjectionContainer&) {}
-void DetailBox::OnStart() {}
+void DetailBox::Inject(engine::InjectionContainer& c) {
+  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  detailGrid = &c.Resolve<DetailGrid>();
+  detailBoxView = &c.Resolve<UI::DetailBoxView>();
+}
+
+void DetailBox::OnStart() {
+  const auto& stored = playerDataHolder->PlayerData().DetailsInTrash;
+  if (!stored) return;
+  const std::vector<int32_t> levels = *stored;  // restoring does not change the list
+  for (int level : levels) AddDetail(level, false);
+}
+
+void DetailBox::AddDetail(Detail& detail, bool saveAddedDetail) {
+  AddDetail(detail.Level(), saveAddedDetail);
+  // The entry exists before the cell frees, so it hears the free count that follows.
+  if (Slot* slot = detail.Slot()) slot->Take();
+  GetScene().Destroy(detail.Node());
+}
+
+void DetailBox::AddDetail(int level, bool saveAddedDetail) {
+  if (saveAddedDetail) playerDataHolder->AddDetailInTrash(level, true);
+  detailBoxView->AddDetail(level);
+}
+
+void DetailBox::OnPointerClick(const engine::PointerEvent&) {
+  // The panel hands details back only onto free cells.
+  if (detailGrid->FreeSlotsCount() >= 1) detailBoxView->Show(false);
+}
 
 }  // namespace Plugins::Code::Merge

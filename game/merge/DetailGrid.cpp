@@ -1,33 +1,190 @@
 #include "game/merge/DetailGrid.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/view/CellLayout.h"
 #include "game/merge/Detail.h"
 #include "game/merge/Slot.h"
+#include "game/player/PlayerDataHolder.h"
+
+#include <stdexcept>
 
 namespace Plugins::Code::Merge {
 
 DetailGrid::DetailGrid() = default;
 DetailGrid::~DetailGrid() = default;
 
-int DetailGrid::FreeSlotsCount() const { return 0; }
-std::vector<Slot*> DetailGrid::GetNotFreeSlots() const { return {}; }
-Slot* DetailGrid::GetSlot(engine::Vec3i) const { return nullptr; }
-void DetailGrid::CreateDetailFirstLevel() {}
-void DetailGrid::CreateDetailWithLevel(int) {}
-void DetailGrid::TryDrop(Detail&) {}
-bool DetailGrid::IsOnGrid(engine::Vec3) const { return false; }
-bool DetailGrid::IsOnGrid(engine::Vec3i) const { return false; }
-engine::Vec3i DetailGrid::GetGridPosition(engine::Vec3) const { return {}; }
-bool DetailGrid::HasMoves() const { return true; }
-void DetailGrid::Create() {}
-void DetailGrid::CreateNoMoves() {}
-void DetailGrid::SaveGrid() {}
-void DetailGrid::Inject(engine::InjectionContainer&) {}
-void DetailGrid::OnCreate() {}
-void DetailGrid::OnApplicationQuit() {}
-void DetailGrid::CreateDetailsInFreeSlot(int, Slot*) {}
-Detail* DetailGrid::CreateDetail(int) { return nullptr; }
-void DetailGrid::ValidateGrid() {}
-void DetailGrid::OnSlotChanged(Slot&) {}
-Slot* DetailGrid::FirstFreeSlot() const { return nullptr; }
+void DetailGrid::Inject(engine::InjectionContainer& c) {
+  container = &c.Resolve<engine::InjectionContainer>();
+  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+}
+
+void DetailGrid::OnCreate() {
+  FreeSlotsChanged.Clear();
+  ValidateGrid();
+
+  const Detail* prototype = detailPrefab ? detailPrefab.Peek<Detail>(GetScene()) : nullptr;
+  if (!prototype || prototype->levelToMeshes.empty())
+    throw std::runtime_error("DetailGrid '" + Node().Name() + "': detailPrefab '" +
+                             (detailPrefab ? detailPrefab.Name() : std::string("<none>")) +
+                             "' needs a Detail with at least one level mesh on its root");
+  _maxLevel = prototype->MaxLevel();
+
+  _slots.clear();
+  // The record may lack the list (a stored text without "Details"): an empty board then.
+  static const std::vector<User::PlayerData::SlotData> kNone;
+  const auto& saved = playerDataHolder->PlayerData().Details;
+  const auto& entries = saved ? *saved : kNone;
+
+  // Rebuilding the saved board is not a change worth writing back: the record holds it.
+  _loading = true;
+  for (int x = 0; x < size.x; ++x) {
+    for (int z = 0; z < size.y; ++z) {
+      const engine::Vec3i cell(x, 0, z);
+      auto slot = std::make_unique<Slot>();
+      slot->Init(cell, _grid->GetCellCenterWorld(cell));
+      slot->OnStateChanged.Add(this, &DetailGrid::OnSlotChanged);
+      // The first entry for a cell counts; entries outside the board match no slot.
+      for (const auto& entry : entries) {
+        if (entry.GridPosition != cell) continue;
+        if (entry.DetailLevel) CreateDetailsInFreeSlot(*entry.DetailLevel, slot.get());
+        break;
+      }
+      _slots.push_back(std::move(slot));
+    }
+  }
+  _loading = false;
+}
+
+void DetailGrid::OnApplicationQuit() { SaveGrid(); }
+
+void DetailGrid::ValidateGrid() {
+  if (!_grid) _grid = Node().GetComponent<engine::CellLayout>();
+  if (!_grid) throw std::runtime_error("DetailGrid '" + Node().Name() + "': no CellLayout on its node");
+  _grid->SetCellSize(cellSize);
+}
+
+void DetailGrid::OnSlotChanged(Slot&) {
+  // The board reaches the record with every change, not only at quit: money, price and the
+  // box are saved at once, so a run that ends without the quit step would otherwise lose
+  // bought details or duplicate boxed ones. The store commits once per frame, so the steps
+  // of one operation (the two takes and the put of a merge) land together.
+  if (!_loading) SaveGrid();
+  FreeSlotsChanged.Raise(FreeSlotsCount());
+}
+
+void DetailGrid::SaveGrid() {
+  std::vector<User::PlayerData::SlotData> list;
+  list.reserve(_slots.size());
+  for (const auto& slot : _slots) {
+    User::PlayerData::SlotData data;
+    data.GridPosition = slot->GridPosition();
+    if (Merge::Detail* d = slot->Detail()) data.DetailLevel = d->Level();
+    list.push_back(data);
+  }
+  playerDataHolder->SaveDetailsGrid(std::move(list), true);
+}
+
+int DetailGrid::FreeSlotsCount() const {
+  int n = 0;
+  for (const auto& slot : _slots)
+    if (slot->IsFree()) ++n;
+  return n;
+}
+
+std::vector<Slot*> DetailGrid::GetNotFreeSlots() const {
+  std::vector<Slot*> out;
+  for (const auto& slot : _slots)
+    if (!slot->IsFree()) out.push_back(slot.get());
+  return out;
+}
+
+Slot* DetailGrid::GetSlot(engine::Vec3i cell) const {
+  for (const auto& slot : _slots)
+    if (slot->GridPosition() == cell) return slot.get();
+  return nullptr;
+}
+
+Slot* DetailGrid::FirstFreeSlot() const {
+  for (const auto& slot : _slots)
+    if (slot->IsFree()) return slot.get();
+  return nullptr;
+}
+
+void DetailGrid::CreateDetailFirstLevel() { CreateDetailsInFreeSlot(0, nullptr); }
+
+void DetailGrid::CreateDetailWithLevel(int level) { CreateDetailsInFreeSlot(level, nullptr); }
+
+void DetailGrid::CreateDetailsInFreeSlot(int level, Slot* slot) {
+  if (!slot) slot = FirstFreeSlot();
+  if (!slot) return;  // a full board takes nothing; its callers are disabled meanwhile
+  Detail* detail = CreateDetail(level);
+  slot->Put(*detail);
+}
+
+Detail* DetailGrid::CreateDetail(int level) {
+  Detail& detail = container->Instantiate<Detail>(detailPrefab, detailHolder.Get());
+  detail.Init(level);
+  return &detail;
+}
+
+engine::Vec3i DetailGrid::GetGridPosition(engine::Vec3 position) const {
+  engine::Vec3i cell = _grid->WorldToCell(position);
+  cell.y = 0;
+  return cell;
+}
+
+bool DetailGrid::IsOnGrid(engine::Vec3 position) const { return IsOnGrid(_grid->WorldToCell(position)); }
+
+bool DetailGrid::IsOnGrid(engine::Vec3i cell) const {
+  return cell.x >= 0 && cell.x <= size.x - 1 && cell.z >= 0 && cell.z <= size.y - 1;
+}
+
+void DetailGrid::TryDrop(Detail& detail) {
+  Slot* target = GetSlot(GetGridPosition(detail.Node().Position()));
+  if (!target) {
+    engine::Log::Error("Slot Null");
+    return;
+  }
+  Slot* own = detail.Slot();
+  if (target == own || target->IsFree()) {
+    target->Put(detail);
+    return;
+  }
+  Detail* other = target->Detail();
+  const int level = detail.Level();
+  if (other->Level() == level && level < _maxLevel) {
+    // Destruction is deferred to the end of the frame, so both details can still be read.
+    GetScene().Destroy(detail.Node());
+    GetScene().Destroy(other->Node());
+    if (own) own->Take();
+    target->Take();
+    target->Put(*CreateDetail(level + 1));
+    return;
+  }
+  if (own) own->Put(detail);
+}
+
+bool DetailGrid::HasMoves() const {
+  if (FreeSlotsCount() > 0) return true;
+  for (size_t i = 0; i < _slots.size(); ++i) {
+    const Detail* a = _slots[i]->Detail();
+    if (!a) continue;
+    for (size_t j = i + 1; j < _slots.size(); ++j) {
+      const Detail* b = _slots[j]->Detail();
+      // Levels only: two details at the highest level count, although they do not merge.
+      if (b && a->Level() == b->Level()) return true;
+    }
+  }
+  engine::Log::Info("HasMoves: false");
+  return false;
+}
+
+void DetailGrid::Create() { CreateDetailsInFreeSlot(creatDetailLevel - 1, nullptr); }
+
+void DetailGrid::CreateNoMoves() {
+  for (int level = 0; level <= 5; ++level) CreateDetailsInFreeSlot(level, nullptr);
+}
 
 }  // namespace Plugins::Code::Merge

@@ -1,6 +1,5 @@
 #include "game/merge/Slot.h"
 
-#include "engine/core/SceneNode.h"
 #include "game/merge/Detail.h"
 
 namespace Plugins::Code::Merge {
@@ -22,9 +21,9 @@ void Slot::Take() {
   OnStateChanged.Raise(*this);
 }
 
-bool Slot::IsFree() const {
-  Merge::Detail* d = _detail.Get();
-  return d == nullptr || d->IsPendingDestroy() || d->Node().IsPendingDestroy();
-}
+// A detail whose destruction is pending still occupies its cell until it is taken: a merge
+// destroys both details before taking the two cells, and the free counts it reports depend
+// on that.
+bool Slot::IsFree() const { return _detail.Get() == nullptr; }
 
 }  // namespace Plugins::Code::Merge

@@ -27,7 +27,7 @@ class Slot {
   Merge::Detail* Detail() const { return _detail.Get(); }
   engine::Vec3i GridPosition() const { return _gridPosition; }
   engine::Vec3 WorldPosition() const { return _worldPosition; }
-  // Free when no detail is held or the held detail is destroyed or about to be.
+  // Free when no detail is held or the held detail has been destroyed.
   bool IsFree() const;
 
   // Raised with the slot itself after every Put and every Take.

@@ -1,12 +1,50 @@
 #include "game/ui/BuyDetailButton.h"
 
+#include "engine/di/InjectionContainer.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIButton.h"
+#include "game/merge/DetailGrid.h"
+#include "game/player/PlayerDataHolder.h"
+
+#include <string>
+
 namespace Plugins::Code::UI {
 
-void BuyDetailButton::Inject(engine::InjectionContainer&) {}
-void BuyDetailButton::OnStart() {}
-bool BuyDetailButton::HasEnoughMoney() const { return false; }
-void BuyDetailButton::UpdatePriceText() {}
-void BuyDetailButton::UpdateButton(float) {}
-void BuyDetailButton::TryBuyDetail() {}
+void BuyDetailButton::Inject(engine::InjectionContainer& c) {
+  detailGrid = &c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+}
+
+void BuyDetailButton::OnStart() {
+  playerDataHolder->OnMoneyChanged.Add(this, &BuyDetailButton::UpdateButton);
+  if (button) button->OnClick.Add(this, &BuyDetailButton::TryBuyDetail);
+  detailGrid->FreeSlotsChanged.Add(this, &BuyDetailButton::FreeSlotsChanged);
+  UpdatePriceText();
+  UpdateButton(playerDataHolder->PlayerData().Money);
+}
+
+bool BuyDetailButton::HasEnoughMoney() const {
+  const auto& data = playerDataHolder->PlayerData();
+  return data.Money >= static_cast<float>(data.CurrentDetailPrice);
+}
+
+void BuyDetailButton::UpdatePriceText() {
+  if (text) text->SetText(std::to_string(playerDataHolder->PlayerData().CurrentDetailPrice));
+}
+
+void BuyDetailButton::UpdateButton(float) {
+  if (button) button->SetInteractable(HasEnoughMoney() && detailGrid->FreeSlotsCount() > 0);
+}
+
+void BuyDetailButton::FreeSlotsChanged(int) { UpdateButton(playerDataHolder->PlayerData().Money); }
+
+// The button is not interactable while the board is full, so no free cell is checked here.
+void BuyDetailButton::TryBuyDetail() {
+  if (!HasEnoughMoney()) return;
+  playerDataHolder->RemoveMoney(playerDataHolder->PlayerData().CurrentDetailPrice, true);
+  playerDataHolder->AddDetailsCost(true);
+  detailGrid->CreateDetailFirstLevel();
+  UpdatePriceText();
+}
 
 }  // namespace Plugins::Code::UI

@@ -33,6 +33,7 @@ class BuyDetailButton : public engine::Component {
   void UpdatePriceText();
   void UpdateButton(float money);
   void TryBuyDetail();
+  void FreeSlotsChanged(int count);
 
   Merge::DetailGrid* detailGrid = nullptr;
   User::PlayerDataHolder* playerDataHolder = nullptr;

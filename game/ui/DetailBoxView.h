@@ -54,10 +54,13 @@ class DetailBoxView : public engine::Component {
   void Sort();
   // Forgets entries that are gone or going (taken, or destroyed for lack of a picture).
   void Prune();
+  void ListenToCloseButton();
+  void CloseClicked();
 
   engine::InjectionContainer* container = nullptr;
 
   std::optional<std::vector<engine::Handle<DetailUIView>>> _detailUIViews;
+  bool _closeListening = false;
 };
 
 }  // namespace Plugins::Code::UI

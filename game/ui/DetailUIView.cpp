@@ -1,10 +1,57 @@
 #include "game/ui/DetailUIView.h"
 
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "game/merge/DetailGrid.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/ui/DetailBoxView.h"
+#include "game/ui/NumberFormat.h"
+
 namespace Plugins::Code::UI {
 
-void DetailUIView::Init(int level) { _level = level; }
-void DetailUIView::Inject(engine::InjectionContainer&) {}
-void DetailUIView::OnClick() {}
-void DetailUIView::Lock(int) {}
+void DetailUIView::Inject(engine::InjectionContainer& c) {
+  detailGrid = &c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  detailBoxView = &c.Resolve<DetailBoxView>();
+}
+
+void DetailUIView::Init(int level) {
+  _level = level;
+  if (levelText) levelText->SetText(NumberFormat::Level(level));
+  if (button) button->OnClick.Add(this, &DetailUIView::OnClick);
+  OnClickEvent.Clear();
+  detailGrid->FreeSlotsChanged.Add(this, &DetailUIView::Lock);
+
+  const engine::SpriteAsset* sprite = nullptr;
+  for (const auto& entry : levelToSprites) {
+    if (entry.Level != level) continue;
+    sprite = entry.Sprite;
+    break;
+  }
+  // A level without a picture is not shown; it stays in the record all the same.
+  if (!sprite) {
+    GetScene().Destroy(Node());
+    return;
+  }
+  Node().SetActive(true);
+  if (detailImage) detailImage->SetSprite(sprite);
+}
+
+void DetailUIView::OnClick() {
+  // The grid's change reaches every entry's Lock, this one included, before it unsubscribes.
+  detailGrid->CreateDetailWithLevel(_level);
+  detailGrid->FreeSlotsChanged.Remove(this, &DetailUIView::Lock);
+  playerDataHolder->RemoveDetailInTrash(_level, true);
+  detailBoxView->RemoveDetail(*this);
+  OnClickEvent.Raise();
+  GetScene().Destroy(Node());
+}
+
+void DetailUIView::Lock(int count) {
+  if (button) button->SetInteractable(count > 0);
+}
 
 }  // namespace Plugins::Code::UI

@@ -1,34 +1,254 @@
 #include "game/ui/TutorialManager.h"
 
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
 #include "engine/view/SceneCamera.h"
+#include "game/merge/Detail.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/Slot.h"
+#include "game/player/InputCatcher.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/ui/DetailBoxView.h"
 #include "game/ui/DetailUIView.h"
+#include "game/weapons/Weapon.h"
 
 namespace Plugins::Code::UI {
 
-void TutorialManager::TryShowTapTutorial() {}
-void TutorialManager::TryShowDetailMergeTutorial(int) {}
-void TutorialManager::TryShowWeaponMergeTutorial(int) {}
-void TutorialManager::TryShowBoxTutorial(int) {}
-void TutorialManager::ShowTapTutorial() {}
-void TutorialManager::ShowDetailMergeTutorial() {}
-void TutorialManager::ShowWeaponMergeTutorial() {}
-void TutorialManager::ShowBoxTutorialStep1() {}
-void TutorialManager::Inject(engine::InjectionContainer&) {}
-void TutorialManager::OnStart() {}
-void TutorialManager::ShowBoxTutorialStep2() {}
-void TutorialManager::ShowBoxTutorialStep3() {}
-void TutorialManager::ShowBoxTutorialStep4() {}
-void TutorialManager::HideAfterTapTutorial() {}
-void TutorialManager::HideHandAfterDetailMergeTutorial(Merge::Slot&) {}
-void TutorialManager::HideHandAfterWeaponMergeTutorial(Merge::Slot&) {}
-void TutorialManager::HideHandAfterBoxTutorialStep1(Merge::Slot&) {}
-void TutorialManager::HideHandAfterBoxTutorialStep2() {}
-void TutorialManager::HideHandAfterBoxTutorialStep3() {}
-void TutorialManager::HideHandAfterBoxTutorialStep4() {}
-void TutorialManager::ShowHand(bool) {}
-void TutorialManager::Glide(engine::Vec3, engine::Vec3, float) {}
-engine::TweenHandle TutorialManager::Pulse(engine::SceneNode&) { return {}; }
-engine::Vec3 TutorialManager::ScreenPoint(const engine::SceneNode&) const { return {}; }
-void TutorialManager::ReleaseMergedSlots(void (TutorialManager::*)(Merge::Slot&)) {}
+void TutorialManager::Inject(engine::InjectionContainer& c) {
+  detailGrid = &c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  player = &c.Resolve<User::Player>();
+  detailBox = &c.Resolve<Merge::DetailBox>();
+  detailBoxView = &c.Resolve<DetailBoxView>();
+  inputCatcher = &c.Resolve<User::InputCatcher>();
+}
+
+void TutorialManager::OnStart() {
+  _camera = engine::SceneCamera::Main(GetScene());
+  ShowHand(false);
+  if (text) text->Node().SetActive(false);
+
+  TryShowTapTutorial();
+
+  const auto& data = playerDataHolder->PlayerData();
+  // A lesson whose flag is set never comes back; the chain resumes at the next one.
+  if (!data.DetailMergeTutorialWasShown) detailGrid->FreeSlotsChanged.Add(this, &TutorialManager::TryShowDetailMergeTutorial);
+  if (data.DetailMergeTutorialWasShown && !data.WeaponMergeTutorialWasShown) {
+    detailGrid->FreeSlotsChanged.Add(this, &TutorialManager::TryShowWeaponMergeTutorial);
+    TryShowWeaponMergeTutorial(detailGrid->FreeSlotsCount());
+  }
+  if (data.WeaponMergeTutorialWasShown && !data.BoxTutorialWasShown) {
+    detailGrid->FreeSlotsChanged.Add(this, &TutorialManager::TryShowBoxTutorial);
+    TryShowBoxTutorial(detailGrid->FreeSlotsCount());
+  }
+}
+
+// --- helpers ---------------------------------------------------------------------------
+
+void TutorialManager::ShowHand(bool visible) {
+  if (engine::UIImage* image = hand.Get()) image->Node().SetActive(visible);
+}
+
+engine::Vec3 TutorialManager::ScreenPoint(const engine::SceneNode& worldNode) const {
+  engine::SceneCamera* camera = _camera.Get();
+  if (!camera) return worldNode.Position();
+  const engine::Vec3 p = camera->WorldToScreenPoint(worldNode.Position());
+  return engine::Vec3(p.x, p.y, 0.f);
+}
+
+void TutorialManager::Glide(engine::Vec3 from, engine::Vec3 to, float duration) {
+  engine::UIImage* image = hand.Get();
+  if (!image) return;
+  image->Node().SetPosition(from);
+  ShowHand(true);
+  _tutorialTween.Kill();
+  _tutorialTween =
+      GetScene().Service<engine::TweenService>().Move(image->Node(), to, duration, false).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+// Grows from the scale the node has now, so a pulse killed half-way leaves it that much larger.
+engine::TweenHandle TutorialManager::Pulse(engine::SceneNode& node) {
+  const engine::Vec3 to = node.LocalScale() + engine::Vec3(boxForce);
+  return GetScene().Service<engine::TweenService>().Scale(node, to, timeToBox).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void TutorialManager::ReleaseMergedSlots(void (TutorialManager::*listener)(Merge::Slot&)) {
+  for (Merge::Slot* slot : _mergedSlots) slot->OnStateChanged.Remove(this, listener);
+}
+
+// --- tap lesson ------------------------------------------------------------------------
+
+void TutorialManager::TryShowTapTutorial() {
+  auto& data = playerDataHolder->PlayerData();
+  if (data.TapWasShown) return;
+  data.TapWasShown = true;
+  playerDataHolder->Save();
+  ShowTapTutorial();
+}
+
+void TutorialManager::ShowTapTutorial() {
+  ShowHand(true);
+  if (text) text->Node().SetActive(true);
+  inputCatcher->OnTap.Add(this, &TutorialManager::HideAfterTapTutorial);
+  if (engine::UIImage* image = hand.Get()) _tutorialTween = Pulse(image->Node());
+  if (engine::TextLabel* label = text.Get()) _textTween = Pulse(label->Node());
+}
+
+void TutorialManager::HideAfterTapTutorial() {
+  ShowHand(false);
+  if (text) text->Node().SetActive(false);
+  inputCatcher->OnTap.Remove(this, &TutorialManager::HideAfterTapTutorial);
+  _textTween.Kill();
+  _tutorialTween.Kill();
+}
+
+// --- detail-merge lesson ---------------------------------------------------------------
+
+void TutorialManager::TryShowDetailMergeTutorial(int) {
+  auto& data = playerDataHolder->PlayerData();
+  if (data.DetailMergeTutorialWasShown) return;
+  if (detailGrid->GetNotFreeSlots().size() != 2) return;
+  data.DetailMergeTutorialWasShown = true;
+  playerDataHolder->Save();
+  detailGrid->FreeSlotsChanged.Remove(this, &TutorialManager::TryShowDetailMergeTutorial);
+  ShowDetailMergeTutorial();
+}
+
+void TutorialManager::ShowDetailMergeTutorial() {
+  _mergedSlots = detailGrid->GetNotFreeSlots();
+  if (_mergedSlots.size() < 2) return;
+  for (Merge::Slot* slot : _mergedSlots) slot->OnStateChanged.Add(this, &TutorialManager::HideHandAfterDetailMergeTutorial);
+  const engine::Vec3 a = ScreenPoint(_mergedSlots[0]->Detail()->Node());
+  const engine::Vec3 b = ScreenPoint(_mergedSlots[1]->Detail()->Node());
+  Glide(a, b, timeToShowDetailMerge);
+}
+
+void TutorialManager::HideHandAfterDetailMergeTutorial(Merge::Slot&) {
+  _tutorialTween.Kill();
+  ShowHand(false);
+  ReleaseMergedSlots(&TutorialManager::HideHandAfterDetailMergeTutorial);
+  // Heard from the next change on: within a merge that is the put of the merged detail.
+  detailGrid->FreeSlotsChanged.Add(this, &TutorialManager::TryShowWeaponMergeTutorial);
+}
+
+// --- weapon-merge lesson ---------------------------------------------------------------
+
+void TutorialManager::TryShowWeaponMergeTutorial(int) {
+  auto& data = playerDataHolder->PlayerData();
+  if (data.WeaponMergeTutorialWasShown || !data.DetailMergeTutorialWasShown) return;
+  const auto occupied = detailGrid->GetNotFreeSlots();
+  if (occupied.size() != 1 || occupied[0]->Detail()->Level() != 1) return;
+  data.WeaponMergeTutorialWasShown = true;
+  playerDataHolder->Save();
+  detailGrid->FreeSlotsChanged.Remove(this, &TutorialManager::TryShowWeaponMergeTutorial);
+  ShowWeaponMergeTutorial();
+}
+
+void TutorialManager::ShowWeaponMergeTutorial() {
+  _mergedSlots = detailGrid->GetNotFreeSlots();
+  if (_mergedSlots.empty()) return;
+  for (Merge::Slot* slot : _mergedSlots) slot->OnStateChanged.Add(this, &TutorialManager::HideHandAfterWeaponMergeTutorial);
+  const engine::Vec3 a = ScreenPoint(_mergedSlots[0]->Detail()->Node());
+  // A car without a shown weapon (a saved level above every weapon) points at the car.
+  auto* weapon = player->CurrentWeapon();
+  const engine::Vec3 b = weapon ? ScreenPoint(weapon->Node()) : ScreenPoint(player->Node());
+  Glide(a, b, timeToShowWeaponMerge);
+}
+
+void TutorialManager::HideHandAfterWeaponMergeTutorial(Merge::Slot&) {
+  _tutorialTween.Kill();
+  ShowHand(false);
+  ReleaseMergedSlots(&TutorialManager::HideHandAfterWeaponMergeTutorial);
+  detailGrid->FreeSlotsChanged.Add(this, &TutorialManager::TryShowBoxTutorial);
+}
+
+// --- detail-box lesson -----------------------------------------------------------------
+
+void TutorialManager::TryShowBoxTutorial(int) {
+  auto& data = playerDataHolder->PlayerData();
+  if (data.BoxTutorialWasShown || !data.WeaponMergeTutorialWasShown || !data.DetailMergeTutorialWasShown) return;
+  if (detailGrid->HasMoves()) return;
+  data.BoxTutorialWasShown = true;
+  playerDataHolder->Save();
+  detailGrid->FreeSlotsChanged.Remove(this, &TutorialManager::TryShowBoxTutorial);
+  ShowBoxTutorialStep1();
+}
+
+void TutorialManager::ShowBoxTutorialStep1() {
+  _mergedSlots = detailGrid->GetNotFreeSlots();
+  if (_mergedSlots.empty()) return;
+  for (Merge::Slot* slot : _mergedSlots) slot->OnStateChanged.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep1);
+  const engine::Vec3 a = ScreenPoint(_mergedSlots[0]->Detail()->Node());
+  const engine::Vec3 b = ScreenPoint(detailBox->Node());
+  Glide(a, b, timeToShowDetailMerge);
+}
+
+void TutorialManager::HideHandAfterBoxTutorialStep1(Merge::Slot&) {
+  _tutorialTween.Kill();
+  ShowHand(false);
+  ReleaseMergedSlots(&TutorialManager::HideHandAfterBoxTutorialStep1);
+  ShowBoxTutorialStep2();
+}
+
+void TutorialManager::ShowBoxTutorialStep2() {
+  engine::UIImage* image = hand.Get();
+  if (image) image->Node().SetPosition(ScreenPoint(detailBox->Node()));
+  ShowHand(true);
+  _tutorialTween.Kill();
+  if (image) _tutorialTween = Pulse(image->Node());
+  detailBoxView->OnOpen.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep2);
+}
+
+void TutorialManager::HideHandAfterBoxTutorialStep2() {
+  _tutorialTween.Kill();
+  ShowHand(false);
+  ShowBoxTutorialStep3();
+  detailBoxView->OnOpen.Remove(this, &TutorialManager::HideHandAfterBoxTutorialStep2);
+}
+
+void TutorialManager::ShowBoxTutorialStep3() {
+  DetailUIView* first = detailBoxView->GetFirstDetail();
+  // An empty panel has no entry to point at (the detail of step 1 went to the weapon or
+  // the car): the lesson goes on to closing the panel instead of pointing at nothing.
+  if (!first) {
+    ShowBoxTutorialStep4();
+    return;
+  }
+  _step3Detail = engine::Handle<DetailUIView>(first);
+  first->OnClickEvent.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep3);
+  engine::UIImage* image = hand.Get();
+  if (image && uiDetailPoint) image->Node().SetPosition(uiDetailPoint->Position());
+  ShowHand(true);
+  _tutorialTween.Kill();
+  if (image) _tutorialTween = Pulse(image->Node());
+}
+
+void TutorialManager::HideHandAfterBoxTutorialStep3() {
+  _tutorialTween.Kill();
+  ShowHand(false);
+  if (DetailUIView* entry = _step3Detail.Get())
+    entry->OnClickEvent.Remove(this, &TutorialManager::HideHandAfterBoxTutorialStep3);
+  ShowBoxTutorialStep4();
+}
+
+void TutorialManager::ShowBoxTutorialStep4() {
+  engine::UIImage* image = hand.Get();
+  if (image && closePoint) image->Node().SetPosition(closePoint->Position());
+  ShowHand(true);
+  _tutorialTween.Kill();
+  if (image) _tutorialTween = Pulse(image->Node());
+  detailBoxView->OnClose.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep4);
+}
+
+void TutorialManager::HideHandAfterBoxTutorialStep4() {
+  _tutorialTween.Kill();
+  ShowHand(false);
+  detailBoxView->OnClose.Remove(this, &TutorialManager::HideHandAfterBoxTutorialStep4);
+}
 
 }  // namespace Plugins::Code::UI

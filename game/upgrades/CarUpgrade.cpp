@@ -1,13 +1,69 @@
 #include "game/upgrades/CarUpgrade.h"
 
+#include "engine/core/SceneNode.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/ui/TextLabel.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/ui/NumberFormat.h"
 #include "game/upgrades/CarUpgradableMarker.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace Plugins::Code::User::Upgrades {
 
-bool CarUpgrade::Upgrade(int) { return false; }
-void CarUpgrade::Inject(engine::InjectionContainer&) {}
-void CarUpgrade::OnStart() {}
-void CarUpgrade::GetCarParts(engine::SceneNode&) {}
-void CarUpgrade::SetLevelText() {}
+void CarUpgrade::Inject(engine::InjectionContainer& c) { dataHolder = &c.Resolve<PlayerDataHolder>(); }
+
+void CarUpgrade::OnStart() {
+  _carParts.clear();
+  GetCarParts(Node());
+  _currentLevel = dataHolder->PlayerData().CarLevel;
+
+  // Replays every level up to the saved one; markers of equal level keep their search order.
+  std::vector<CarUpgradableMarker*> applied;
+  for (const auto& h : _carParts)
+    if (CarUpgradableMarker* marker = h.Get(); marker && marker->Level <= _currentLevel) applied.push_back(marker);
+  std::stable_sort(applied.begin(), applied.end(),
+                   [](const CarUpgradableMarker* a, const CarUpgradableMarker* b) { return a->Level < b->Level; });
+  for (CarUpgradableMarker* marker : applied) marker->SetActive(true);
+  SetLevelText();
+}
+
+void CarUpgrade::GetCarParts(engine::SceneNode& node) {
+  if (auto* marker = node.GetComponent<CarUpgradableMarker>()) _carParts.emplace_back(marker);
+  for (size_t i = 0; i < node.ChildCount(); ++i) GetCarParts(node.Child(i));
+}
+
+void CarUpgrade::SetLevelText() {
+  if (levelText) levelText->SetText(UI::NumberFormat::Level(_currentLevel));
+}
+
+bool CarUpgrade::Upgrade(int toLevel) {
+  // A car without markers has no level to take.
+  int maxLevel = INT_MIN;
+  for (const auto& h : _carParts)
+    if (const CarUpgradableMarker* marker = h.Get()) maxLevel = std::max(maxLevel, marker->Level);
+  if (maxLevel == INT_MIN || maxLevel < toLevel) return false;
+  if (dataHolder->PlayerData().CarLevel >= toLevel) return false;
+
+  // The car steps through every level on the way, saving each, so no level's parts are skipped.
+  while (_currentLevel != toLevel) {
+    CarUpgradableMarker* next = nullptr;
+    for (const auto& h : _carParts) {
+      CarUpgradableMarker* marker = h.Get();
+      if (marker && marker->Level == _currentLevel + 1) {
+        next = marker;
+        break;
+      }
+    }
+    // A gap in the authored levels: the steps taken so far stay applied and saved.
+    if (!next) return false;
+    ++_currentLevel;
+    dataHolder->AddCarLevel(true);
+    next->SetActive(true);
+  }
+  SetLevelText();
+  return true;
+}
 
 }  // namespace Plugins::Code::User::Upgrades
