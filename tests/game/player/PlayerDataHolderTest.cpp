@@ -1,0 +1,217 @@
+#include "game/player/PlayerDataHolder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/platform/PreferenceStoreService.h"
+#include "game/player/PlayerDataConfig.h"
+#include "persistent_storage/JsonCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace Plugins::Code::User {
+namespace {
+
+using SlotData = PlayerData::SlotData;
+
+// A scene with the holder, its configuration record and an in-memory store.
+class HolderTest : public ::testing::Test {
+ protected:
+  SO::PlayerDataConfig config{SO::PlayerDataConfig::Values{.weaponLevel = 2,
+                                                           .carLevel = 1,
+                                                           .money = 10,
+                                                           .additionalDetailCost = 5,
+                                                           .startDetailCost = 20,
+                                                           .startEnemyDeathBonusMultiplier = 1.5f,
+                                                           .startFireRateMultiplier = 2.f}};
+  engine::Scene scene;
+  engine::PreferenceStore& store = scene.AddService<engine::PreferenceStoreService>().Store();
+  PlayerDataHolder* holder = nullptr;
+
+  PlayerDataHolder& Create() {
+    auto& container = scene.AddService<engine::InjectionContainer>();
+    container.Bind(config);
+    holder = &scene.CreateNode("holder").AddComponent<PlayerDataHolder>();
+    container.InjectTree(scene.Root());
+    scene.RunCreationSteps();
+    return *holder;
+  }
+  // The record as stored right now.
+  PlayerData Stored() {
+    std::string error;
+    auto data = PersistentStorage::FromJson<PlayerData>(store.GetString("PlayerStorageObject"), error);
+    EXPECT_TRUE(data.has_value()) << error;
+    return data.value_or(PlayerData{});
+  }
+};
+
+TEST_F(HolderTest, FirstStartBuildsTheRecordFromTheConfigAndWritesNothing) {
+  Create();
+  const PlayerData& data = holder->PlayerData();
+  EXPECT_EQ(data.WeaponLevel, 2);
+  EXPECT_EQ(data.CarLevel, 1);
+  EXPECT_EQ(data.Money, 10.f);
+  EXPECT_EQ(data.CurrentDetailPrice, 20);
+  EXPECT_EQ(data.IncomeMultiplier, 1.5f);
+  EXPECT_EQ(data.FireRateMultiplier, 2.f);
+  EXPECT_EQ(data.EnemyKilled, 0);
+  EXPECT_EQ(data.LastEnemyOrder, 0);
+  EXPECT_EQ(data.Details, std::vector<SlotData>{});
+  EXPECT_EQ(data.DetailsInTrash, std::vector<int32_t>{});
+  EXPECT_FALSE(data.TapWasShown || data.DetailMergeTutorialWasShown || data.WeaponMergeTutorialWasShown ||
+               data.BoxTutorialWasShown);
+  EXPECT_FALSE(store.HasKey("PlayerStorageObject"));
+  scene.Frame(1.f / 60.f);
+  EXPECT_FALSE(store.HasKey("PlayerStorageObject"));
+  holder->AddDeadEnemy();
+  EXPECT_EQ(Stored().EnemyKilled, 1);
+}
+
+TEST_F(HolderTest, DefaultRecordOfAnUnauthoredConfigIsStoredAsTheKnownText) {
+  config = SO::PlayerDataConfig();
+  Create().Save();
+  EXPECT_EQ(store.GetString("PlayerStorageObject"),
+            R"({"WeaponLevel":0,"CarLevel":0,"Money":0.0,"CurrentDetailPrice":0,"IncomeMultiplier":1.0,)"
+            R"("FireRateMultiplier":1.0,"EnemyKilled":0,"LastEnemyOrder":0,"Details":[],"DetailsInTrash":[],)"
+            R"("TapWasShown":false,"DetailMergeTutorialWasShown":false,"WeaponMergeTutorialWasShown":false,)"
+            R"("BoxTutorialWasShown":false})");
+}
+
+TEST_F(HolderTest, MoneyEventsComeAfterTheSaveWithTheNewTotal) {
+  Create();
+  std::vector<float> seen;
+  std::vector<float> storedWhenSeen;
+  holder->OnMoneyChanged.Add([&](float money) {
+    seen.push_back(money);
+    storedWhenSeen.push_back(Stored().Money);
+  });
+  for (int i = 0; i < 4; ++i) holder->AddMoney(0.25f);
+  EXPECT_EQ(seen, (std::vector<float>{10.25f, 10.5f, 10.75f, 11.f}));
+  EXPECT_EQ(storedWhenSeen, seen);
+
+  holder->PlayerData().Money = 3.f;
+  holder->RemoveMoney(5);
+  EXPECT_EQ(seen.back(), -2.f);
+  EXPECT_EQ(Stored().Money, -2.f);
+
+  seen.clear();
+  holder->AddDetailsCost();
+  EXPECT_EQ(seen, std::vector<float>{-2.f});  // unchanged money, raised all the same
+  EXPECT_EQ(Stored().CurrentDetailPrice, 25);
+
+  seen.clear();
+  storedWhenSeen.clear();
+  const std::string before = store.GetString("PlayerStorageObject");
+  holder->AddMoney(1.f, false);
+  EXPECT_EQ(seen, std::vector<float>{-1.f});  // raised without a save too
+  EXPECT_EQ(store.GetString("PlayerStorageObject"), before);
+}
+
+TEST_F(HolderTest, EveryMutatorChangesItsFieldAndSavesTheWholeRecord) {
+  Create();
+  struct Case {
+    const char* name;
+    std::function<void(PlayerDataHolder&)> call;
+    std::function<bool(const PlayerData&)> holds;
+  };
+  const Case cases[] = {
+      {"AddDeadEnemy", [](auto& h) { h.AddDeadEnemy(); }, [](const auto& d) { return d.EnemyKilled == 1; }},
+      {"AddEnemyDeathBonusMultiplier", [](auto& h) { h.AddEnemyDeathBonusMultiplier(0.25f); },
+       [](const auto& d) { return d.IncomeMultiplier == 1.75f; }},
+      {"AddFireRateMultiplier", [](auto& h) { h.AddFireRateMultiplier(0.5f); },
+       [](const auto& d) { return d.FireRateMultiplier == 2.5f; }},
+      {"SetLastEnemyOrder", [](auto& h) { h.SetLastEnemyOrder(4); }, [](const auto& d) { return d.LastEnemyOrder == 4; }},
+      {"AddCarLevel", [](auto& h) { h.AddCarLevel(); }, [](const auto& d) { return d.CarLevel == 2; }},
+      {"AddWeaponLevel", [](auto& h) { h.AddWeaponLevel(); }, [](const auto& d) { return d.WeaponLevel == 3; }},
+      {"SetWeaponLevel", [](auto& h) { h.SetWeaponLevel(7); }, [](const auto& d) { return d.WeaponLevel == 7; }},
+      {"AddDetailInTrash", [](auto& h) { h.AddDetailInTrash(3); },
+       [](const auto& d) { return d.DetailsInTrash == std::vector<int32_t>{3}; }},
+      {"SaveDetailsGrid", [](auto& h) { h.SaveDetailsGrid({SlotData{{1, 0, 2}, 2}}); },
+       [](const auto& d) { return d.Details == std::vector<SlotData>{SlotData{{1, 0, 2}, 2}}; }},
+  };
+  for (const auto& c : cases) {
+    holder->PlayerData() = PlayerData{};
+    holder->PlayerData().WeaponLevel = 2;
+    holder->PlayerData().CarLevel = 1;
+    holder->PlayerData().IncomeMultiplier = 1.5f;
+    holder->PlayerData().FireRateMultiplier = 2.f;
+    holder->PlayerData().TapWasShown = true;  // changed directly: only a whole-record save stores it
+    c.call(*holder);
+    EXPECT_TRUE(c.holds(holder->PlayerData())) << c.name;
+    EXPECT_TRUE(c.holds(Stored())) << c.name;
+    EXPECT_TRUE(Stored().TapWasShown) << c.name;
+    store.SetString("PlayerStorageObject", "{}");
+  }
+  holder->PlayerData().EnemyKilled = 0;
+  holder->AddDeadEnemy(false);
+  EXPECT_EQ(store.GetString("PlayerStorageObject"), "{}");
+}
+
+TEST_F(HolderTest, RemoveDetailInTrashTakesTheFirstMatchAndAlwaysSaves) {
+  Create();
+  holder->PlayerData().DetailsInTrash = std::vector<int32_t>{1, 3, 0, 3};
+  holder->RemoveDetailInTrash(3);
+  EXPECT_EQ(Stored().DetailsInTrash, (std::vector<int32_t>{1, 0, 3}));
+  holder->PlayerData().BoxTutorialWasShown = true;
+  holder->RemoveDetailInTrash(7);
+  EXPECT_EQ(Stored().DetailsInTrash, (std::vector<int32_t>{1, 0, 3}));
+  EXPECT_TRUE(Stored().BoxTutorialWasShown);
+
+  holder->PlayerData().DetailsInTrash.reset();
+  holder->RemoveDetailInTrash(1);
+  EXPECT_EQ(holder->PlayerData().DetailsInTrash, std::vector<int32_t>{});
+}
+
+TEST_F(HolderTest, StoredRecordWithoutListsLoadsAnEmptyGridAndNoTrashList) {
+  store.SetString("PlayerStorageObject", R"({"Money":55.5,"Details":null})");
+  Create();
+  EXPECT_EQ(holder->PlayerData().Money, 55.5f);
+  EXPECT_EQ(holder->PlayerData().Details, std::vector<SlotData>{});
+  EXPECT_FALSE(holder->PlayerData().DetailsInTrash.has_value());
+  EXPECT_EQ(holder->PlayerData().IncomeMultiplier, 0.f);  // the record type's value, not the config's
+  holder->AddDetailInTrash(2);
+  EXPECT_EQ(Stored().DetailsInTrash, std::vector<int32_t>{2});
+}
+
+TEST_F(HolderTest, StoredGridCellsUseTheirDocumentedForm) {
+  Create();
+  holder->SaveDetailsGrid({SlotData{{1, 0, 2}, 2}, SlotData{{0, 0, 0}, std::nullopt}});
+  const std::string text = store.GetString("PlayerStorageObject");
+  EXPECT_NE(text.find(R"("Details":[{"GridPosition":{"x":1,"y":0,"z":2},"DetailLevel":2},)"
+                      R"({"GridPosition":{"x":0,"y":0,"z":0},"DetailLevel":null}],)"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(HolderTest, UnreadableStoredRecordStartsANewGameAndKeepsTheText) {
+  store.SetString("PlayerStorageObject", R"({"Money":"a lot"})");
+  engine::LogCapture log;
+  Create();
+  EXPECT_EQ(holder->PlayerData().Money, 10.f);
+  EXPECT_EQ(holder->PlayerData().CurrentDetailPrice, 20);
+  EXPECT_EQ(store.GetString("PlayerStorageObject.unreadable"), R"({"Money":"a lot"})");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot be read"), 1);
+}
+
+TEST_F(HolderTest, TheFrameHandsSavesToTheStoreAndQuitFlushes) {
+  Create();
+  holder->AddMoney(1.f);
+  holder->AddMoney(1.f);
+  EXPECT_EQ(store.GetStats().handedGeneration, 0u);
+  scene.Frame(1.f / 60.f);
+  EXPECT_EQ(store.GetStats().handedGeneration, 1u);  // both saves in one hand-over
+  holder->AddMoney(1.f);
+  scene.Quit();
+  EXPECT_EQ(store.GetStats().handedGeneration, 2u);
+}
+
+TEST_F(HolderTest, ReadingBeforeCreationIsAProgrammingError) {
+  auto& h = scene.CreateNode("early").AddComponent<PlayerDataHolder>();
+  EXPECT_FALSE(h.IsLoaded());
+  EXPECT_THROW(h.PlayerData(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace Plugins::Code::User
