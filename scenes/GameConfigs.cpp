@@ -1,0 +1,21 @@
+#include "scenes/GameConfigs.h"
+
+#include "persistent_storage/ConfigAssets.h"
+
+namespace scenes {
+
+GameConfigs GameConfigs::Load(const std::filesystem::path& assetsDir) {
+  using PersistentStorage::LoadConfig;
+  GameConfigs c;
+  c.inputCatcher = LoadConfig<Plugins::Code::User::SO::InputCatcherConfig>(assetsDir);
+  c.road = LoadConfig<Plugins::Code::Levels::Configs::RoadConfig>(assetsDir);
+  c.playerActions = LoadConfig<Plugins::Code::User::SO::PlayerActionsConfig>(assetsDir);
+  c.playerData = LoadConfig<Plugins::Code::User::SO::PlayerDataConfig>(assetsDir);
+  c.enemyAction = LoadConfig<Plugins::Code::Enemies::Configs::EnemyActionConfig>(assetsDir);
+  c.weapons = PersistentStorage::LoadConfigList<Plugins::Code::User::Weapons::WeaponConfig>(assetsDir);
+  c.merge = LoadConfig<Plugins::Code::Levels::Configs::MergeConfig>(assetsDir);
+  c.upgrade = LoadConfig<Plugins::Code::User::Upgrades::UpgradeConfig>(assetsDir);
+  return c;
+}
+
+}  // namespace scenes

@@ -1,0 +1,35 @@
+// The eight configuration records of the game scene, loaded once from <assets>/config and
+// kept for the scene's whole life (GameConfigsService owns them): components and the
+// composition root keep const pointers into this struct.
+#pragma once
+
+#include "game/enemies/EnemyActionConfig.h"
+#include "game/merge/MergeConfig.h"
+#include "game/player/InputCatcherConfig.h"
+#include "game/player/PlayerActionsConfig.h"
+#include "game/player/PlayerDataConfig.h"
+#include "game/road/RoadConfig.h"
+#include "game/upgrades/UpgradeConfig.h"
+#include "game/weapons/WeaponConfig.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace scenes {
+
+struct GameConfigs {
+  Plugins::Code::User::SO::InputCatcherConfig inputCatcher;
+  Plugins::Code::Levels::Configs::RoadConfig road;
+  Plugins::Code::User::SO::PlayerActionsConfig playerActions;
+  Plugins::Code::User::SO::PlayerDataConfig playerData;
+  Plugins::Code::Enemies::Configs::EnemyActionConfig enemyAction;
+  // One per weapon level, index = level (file order of WeaponConfig.json).
+  std::vector<Plugins::Code::User::Weapons::WeaponConfig> weapons;
+  Plugins::Code::Levels::Configs::MergeConfig merge;
+  Plugins::Code::User::Upgrades::UpgradeConfig upgrade;
+
+  // Throws PersistentStorage::ConfigError naming the file and the member at fault.
+  static GameConfigs Load(const std::filesystem::path& assetsDir);
+};
+
+}  // namespace scenes

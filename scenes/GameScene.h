@@ -1,0 +1,39 @@
+// Builds the whole game scene (world, HUD, overlays, tutorial, the composition root and the
+// start-up helpers) and starts it: the window program, the headless runner and the tests
+// all run this one function, so they play the same game.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+class Scene;
+class PreferenceStore;
+}  // namespace engine
+
+namespace scenes {
+
+struct GameSceneOptions {
+  // Folder holding config/<RecordName>.json.
+  std::filesystem::path assetsDir;
+  // The progress database. Empty: a store in memory only (nothing survives the scene).
+  std::filesystem::path savePath;
+  // When set, used instead of opening savePath; it must outlive the scene (tests reopen one
+  // store across two scenes this way).
+  engine::PreferenceStore* store = nullptr;
+  // Layout of the screen the scene starts with (the window may resize it later).
+  float screenWidth = 540.f;
+  float screenHeight = 960.f;
+};
+
+// Sort orders of the screen canvases: later layers draw on top and take input first.
+inline constexpr int kHudSortOrder = 0;
+inline constexpr int kOverlaySortOrder = 10;
+inline constexpr int kTutorialSortOrder = 20;
+
+// Builds the scene into the empty `scene` and runs its start-up (registration, injection,
+// creation steps); start steps run in the first Frame. Configuration errors throw
+// PersistentStorage::ConfigError, authoring faults engine::InjectionError, before any frame.
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
+
+}  // namespace scenes
