@@ -1,0 +1,109 @@
+#include "scenes/GameScene.h"
+
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/PreferenceStoreService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
+#include "game/MyGameInstaller.h"
+#include "game/TimeHelper.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
+#include "game/player/InputCatcher.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/road/Road.h"
+#include "game/ui/BonusView.h"
+#include "game/ui/DetailBoxView.h"
+#include "game/ui/FlyMoneyViewManager.h"
+#include "game/ui/MoneyView.h"
+#include "game/weapons/BulletsHolder.h"
+#include "scenes/GameConfigsService.h"
+#include "scenes/GameSceneContext.h"
+#include "startup/SocialSdkInitializer.h"
+
+#include <stdexcept>
+
+namespace scenes {
+namespace {
+
+void AddStore(engine::Scene& scene, const GameSceneOptions& options) {
+  // The store must be the scene's before any component asks for it: Service<>() would
+  // otherwise make a memory-only one behind our back.
+  if (scene.FindService<engine::PreferenceStoreService>())
+    throw std::logic_error("BuildGameScene: the scene already has a preference store");
+  if (options.store)
+    scene.AddService<engine::PreferenceStoreService>(*options.store);
+  else if (options.savePath.empty())
+    scene.AddService<engine::PreferenceStoreService>(engine::PreferenceStore::InMemory());
+  else
+    scene.AddService<engine::PreferenceStoreService>(engine::PreferenceStore::Open(options.savePath));
+}
+
+engine::SceneNode& AddScreenCanvas(engine::Scene& scene, const char* name, int sortOrder) {
+  engine::SceneNode& node = scene.CreateNode(name);
+  auto& canvas = node.AddComponent<engine::Canvas>();
+  canvas.mode = engine::Canvas::Mode::Screen;
+  canvas.sortOrder = sortOrder;
+  node.AddComponent<engine::UIRect>();
+  return node;
+}
+
+void AddInstaller(GameSceneContext& ctx) {
+  engine::SceneNode& node = ctx.scene.CreateNode("Installer");
+  auto& installer = node.AddComponent<Plugins::Code::MyGameInstaller>();
+  const GameConfigs& c = ctx.configs;
+  installer.player = ctx.player;
+  installer.playerDataHolder = ctx.playerDataHolder;
+  installer.playerConfig = &c.playerActions;
+  installer.playerDataConfig = &c.playerData;
+  installer.road = ctx.road;
+  installer.roadConfig = &c.road;
+  installer.enemyActionConfig = &c.enemyAction;
+  installer.inputCatcherConfig = &c.inputCatcher;
+  installer.inputCatcher = ctx.inputCatcher;
+  installer.enemySpawner = ctx.enemySpawner;
+  installer.mergeConfig = &c.merge;
+  installer.detailGrid = ctx.detailGrid;
+  installer.moneyView = ctx.moneyView;
+  installer.flyMoneyViewManager = ctx.flyMoneyViewManager;
+  installer.bulletsHolder = ctx.bulletsHolder;
+  installer.upgradeConfig = &c.upgrade;
+  installer.bonusView = ctx.bonusView;
+  installer.detailBox = ctx.detailBox;
+  installer.detailBoxView = ctx.detailBoxView;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+  scene.SetScreenSize({options.screenWidth, options.screenHeight});
+  AddStore(scene, options);
+  const GameConfigs& configs =
+      scene.AddService<GameConfigsService>(GameConfigs::Load(options.assetsDir)).Configs();
+
+  GameSceneContext ctx{scene, configs};
+  ctx.world = &scene.CreateNode("World");
+  ctx.hud = &AddScreenCanvas(scene, "Hud", kHudSortOrder);
+  ctx.overlay = &AddScreenCanvas(scene, "Overlay", kOverlaySortOrder);
+  ctx.tutorial = &AddScreenCanvas(scene, "Tutorial", kTutorialSortOrder);
+
+  BuildCamera(ctx);
+  BuildRoad(ctx);
+  BuildCar(ctx);
+  BuildEnemies(ctx);
+  BuildHud(ctx);
+  BuildBonusView(ctx);
+  BuildWorkshop(ctx);
+  BuildTutorial(ctx);
+
+  AddInstaller(ctx);
+  scene.CreateNode("SocialSdkInitializer").AddComponent<Code::SocialSdkInitializer>();
+  scene.CreateNode("TimeHelper").AddComponent<Plugins::Code::TimeHelper>();
+
+  engine::StartScene(scene);
+}
+
+}  // namespace scenes
