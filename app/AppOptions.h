@@ -1,0 +1,35 @@
+// The parsed command line of roadmerge, shared by the headless runner (app/) and the window
+// program (app/window/, which defines RunWindow).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  // --frames N: run exactly N frames, then quit the application the normal way. Required
+  // with --headless; optional in a window.
+  std::optional<int64_t> frames;
+  // --script FILE (already checked to exist and parsed before the run; see ScriptParser.h).
+  std::filesystem::path scriptPath;
+  bool bot = false;
+  std::optional<uint64_t> seed;
+  // --save PATH, or the platform's default database path when absent.
+  std::filesystem::path savePath;
+  // --assets DIR (holds config/), or the default assets folder.
+  std::filesystem::path assetsDir;
+  // --screenshot FILE.png (window build): render the frame after the run and write it.
+  std::filesystem::path screenshotPath;
+  bool example = false;
+  bool help = false;
+};
+
+// The window program: plays `options` in a window until it is closed (or --frames ran out)
+// and returns the process exit code. Defined in app/window/ when the build has a window.
+int RunWindow(const AppOptions& options);
+
+}  // namespace app
