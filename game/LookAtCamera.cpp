@@ -1,0 +1,17 @@
+#include "game/LookAtCamera.h"
+
+#include "engine/core/Scene.h"
+#include "engine/view/SceneCamera.h"
+
+void LookAtCamera::OnCreate() { cam = engine::SceneCamera::Main(GetScene()); }
+
+void LookAtCamera::OnUpdate(float) {
+  engine::SceneCamera* camera = cam.Get();
+  if (!camera) return;  // no camera in this scene (a headless test): nothing to face
+  engine::SceneNode& node = Node();
+  node.LookAt(camera->Node().Position(), engine::kVecUp);
+  // The look is worked out in the world; only the local pitch is kept, so a rotated parent
+  // still turns the element with it.
+  const engine::Vec3 euler = node.LocalEulerAngles();
+  node.SetLocalEulerAngles({euler.x, 0.f, 0.f});
+}

@@ -1,0 +1,67 @@
+#include "game/MyGameInstaller.h"
+
+#include "game/enemies/EnemyActionConfig.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/MergeConfig.h"
+#include "game/player/InputCatcher.h"
+#include "game/player/InputCatcherConfig.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerActionsConfig.h"
+#include "game/player/PlayerDataConfig.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/road/Road.h"
+#include "game/road/RoadConfig.h"
+#include "game/ui/BonusView.h"
+#include "game/ui/DetailBoxView.h"
+#include "game/ui/FlyMoneyViewManager.h"
+#include "game/ui/MoneyView.h"
+#include "game/upgrades/UpgradeConfig.h"
+#include "game/weapons/BulletsHolder.h"
+
+#include <string>
+
+namespace Plugins::Code {
+namespace {
+
+template <class T>
+void BindComponent(engine::InjectionContainer& container, const engine::Handle<T>& field, const char* name) {
+  T* object = field.Get();
+  if (!object) throw engine::InjectionError(std::string("MyGameInstaller: field '") + name + "' is not set");
+  container.Bind<T>(*object);
+}
+
+// Configuration records are read-only to everyone who receives them: they keep const
+// pointers; the container only stores the address.
+template <class T>
+void BindConfig(engine::InjectionContainer& container, const T* field, const char* name) {
+  if (!field) throw engine::InjectionError(std::string("MyGameInstaller: field '") + name + "' is not set");
+  container.Bind<T>(const_cast<T&>(*field));
+}
+
+}  // namespace
+
+void MyGameInstaller::InstallBindings(engine::InjectionContainer& container) {
+  BindComponent(container, playerDataHolder, "playerDataHolder");
+  BindComponent(container, player, "player");
+  BindConfig(container, playerConfig, "playerConfig");
+  BindConfig(container, playerDataConfig, "playerDataConfig");
+  BindConfig(container, roadConfig, "roadConfig");
+  BindComponent(container, road, "road");
+  BindComponent(container, enemySpawner, "enemySpawner");
+  BindConfig(container, enemyActionConfig, "enemyActionConfig");
+  BindConfig(container, inputCatcherConfig, "inputCatcherConfig");
+  BindComponent(container, inputCatcher, "inputCatcher");
+  BindConfig(container, mergeConfig, "mergeConfig");
+  BindComponent(container, detailGrid, "detailGrid");
+  BindComponent(container, moneyView, "moneyView");
+  BindComponent(container, flyMoneyViewManager, "flyMoneyViewManager");
+  BindComponent(container, bulletsHolder, "bulletsHolder");
+  BindConfig(container, upgradeConfig, "upgradeConfig");
+  BindComponent(container, bonusView, "bonusView");
+  BindComponent(container, detailBox, "detailBox");
+  BindComponent(container, detailBoxView, "detailBoxView");
+}
+
+}  // namespace Plugins::Code

@@ -1,0 +1,79 @@
+// The composition root of the game scene: registers the scene's nineteen long-lived objects
+// (twelve components and seven configuration records) with the injection container, each as
+// the single instance of its exact type, before anything is injected.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/di/InjectionContainer.h"
+
+namespace Plugins::Code {
+
+namespace User {
+class Player;
+class PlayerDataHolder;
+class InputCatcher;
+namespace SO {
+class PlayerActionsConfig;
+class PlayerDataConfig;
+class InputCatcherConfig;
+}  // namespace SO
+namespace Weapons {
+class BulletsHolder;
+}
+namespace Upgrades {
+class UpgradeConfig;
+}
+}  // namespace User
+namespace Levels {
+class Road;
+namespace Configs {
+class RoadConfig;
+class MergeConfig;
+}  // namespace Configs
+}  // namespace Levels
+namespace Enemies {
+class EnemySpawner;
+namespace Configs {
+class EnemyActionConfig;
+}
+}  // namespace Enemies
+namespace Merge {
+class DetailGrid;
+class DetailBox;
+}  // namespace Merge
+namespace UI {
+class MoneyView;
+class FlyMoneyViewManager;
+class BonusView;
+class DetailBoxView;
+}  // namespace UI
+
+class MyGameInstaller : public engine::Component, public engine::IInstaller {
+ public:
+  // Authored, in this order.
+  engine::Handle<User::Player> player;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
+  const User::SO::PlayerActionsConfig* playerConfig = nullptr;
+  const User::SO::PlayerDataConfig* playerDataConfig = nullptr;
+  engine::Handle<Levels::Road> road;
+  const Levels::Configs::RoadConfig* roadConfig = nullptr;
+  const Enemies::Configs::EnemyActionConfig* enemyActionConfig = nullptr;
+  const User::SO::InputCatcherConfig* inputCatcherConfig = nullptr;
+  engine::Handle<User::InputCatcher> inputCatcher;
+  engine::Handle<Enemies::EnemySpawner> enemySpawner;
+  const Levels::Configs::MergeConfig* mergeConfig = nullptr;
+  engine::Handle<Merge::DetailGrid> detailGrid;
+  engine::Handle<UI::MoneyView> moneyView;
+  engine::Handle<UI::FlyMoneyViewManager> flyMoneyViewManager;
+  engine::Handle<User::Weapons::BulletsHolder> bulletsHolder;
+  const User::Upgrades::UpgradeConfig* upgradeConfig = nullptr;
+  engine::Handle<UI::BonusView> bonusView;
+  engine::Handle<Merge::DetailBox> detailBox;
+  engine::Handle<UI::DetailBoxView> detailBoxView;
+
+  // A field left empty is an authoring fault: InjectionError naming the field, at start-up.
+  void InstallBindings(engine::InjectionContainer& container) override;
+};
+
+}  // namespace Plugins::Code

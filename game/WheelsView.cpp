@@ -1,0 +1,32 @@
+#include "game/WheelsView.h"
+
+#include "engine/core/SceneNode.h"
+#include "engine/di/InjectionContainer.h"
+#include "game/WheelMarker.h"
+#include "game/player/InputCatcher.h"
+#include "game/player/PlayerActionsConfig.h"
+
+namespace Plugins::Code {
+
+void WheelsView::Inject(engine::InjectionContainer& c) {
+  config = &c.Resolve<User::SO::PlayerActionsConfig>();
+  inputCatcher = &c.Resolve<User::InputCatcher>();
+}
+
+void WheelsView::OnCreate() {
+  wheels.clear();
+  Node().Walk([this](engine::SceneNode& n) {
+    if (n.GetComponent<WheelMarker>()) wheels.emplace_back(n);
+  });
+}
+
+void WheelsView::OnUpdate(float) {
+  // Degrees per frame, whatever the frame's duration or the time scale.
+  const engine::Vec3 v =
+      inputCatcher->Bonus() == 1.f ? config->NonTappedWheelsRotateSpeed() : config->TappedWheelsRotateSpeed();
+  const engine::Quat turn = engine::EulerToQuat(v);
+  for (const auto& handle : wheels)
+    if (engine::SceneNode* wheel = handle.Get()) wheel->SetRotation(wheel->Rotation() * turn);
+}
+
+}  // namespace Plugins::Code

@@ -1,0 +1,37 @@
+// Spins the car's wheels by a fixed angle per frame, faster while the tap bonus is above 1.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+class InjectionContainer;
+class SceneNode;
+}  // namespace engine
+
+namespace Plugins::Code::User {
+class InputCatcher;
+namespace SO {
+class PlayerActionsConfig;
+}
+}  // namespace Plugins::Code::User
+
+namespace Plugins::Code {
+
+class WheelsView : public engine::Component {
+ public:
+  void Inject(engine::InjectionContainer& c) override;
+  void OnCreate() override;
+  void OnUpdate(float deltaTime) override;
+
+  const std::vector<engine::Handle<engine::SceneNode>>& Wheels() const { return wheels; }
+
+ private:
+  std::vector<engine::Handle<engine::SceneNode>> wheels;
+  const User::SO::PlayerActionsConfig* config = nullptr;
+  User::InputCatcher* inputCatcher = nullptr;
+};
+
+}  // namespace Plugins::Code

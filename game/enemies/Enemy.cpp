@@ -1,0 +1,102 @@
+#include "game/enemies/Enemy.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/tween/TweenService.h"
+#include "engine/view/ParticleEffect.h"
+#include "game/enemies/EnemyActionConfig.h"
+#include "game/enemies/HpBar.h"
+#include "game/player/InputCatcher.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/road/Road.h"
+#include "game/ui/FlyMoneyViewManager.h"
+#include "game/weapons/Weapon.h"
+#include "utils/RandomExt.h"
+
+namespace Plugins::Code::Enemies {
+
+void Enemy::Inject(engine::InjectionContainer& c) {
+  actionConfig = &c.Resolve<Configs::EnemyActionConfig>();
+  inputCatcher = &c.Resolve<User::InputCatcher>();
+  road = &c.Resolve<Levels::Road>();
+  flyMoneyViewManager = &c.Resolve<UI::FlyMoneyViewManager>();
+  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  player = &c.Resolve<User::Player>();
+}
+
+void Enemy::Init(float additionalHp) {
+  hp = hp + additionalHp;
+  startHp = hp;
+  OnDead.Clear();
+  remainsHpNormalized.Clear();
+  remainsHp.Clear();
+  IsAlive = true;
+  _startPosition = Node().Position();
+  for (const auto& effect : deathPSS)
+    if (effect) effect->Node().SetActive(false);
+  if (HpBar* bar = hpBar.Get())
+    bar->Init(hp);
+  else
+    engine::Log::Error("Enemy '" + Node().Name() + "' has no hit-point bar");
+
+  // The tween's target is this enemy's node, so its completion never outlives the enemy.
+  GetScene()
+      .Service<engine::TweenService>()
+      .Move(Node(), {_startPosition.x, _startPosition.y, 0.f}, actionConfig->GetRandomMoveTime())
+      .SetEase(engine::EaseKind::OutBack)
+      .OnComplete([this] {
+        road->AddEnemy(*this);
+        _onRoad = true;
+      });
+}
+
+void Enemy::OnUpdate(float deltaTime) {
+  if (!_onRoad) return;
+  // Fully drained bonus: the enemy pulls ahead; while the player taps it falls back.
+  const float direction = inputCatcher->Bonus() == 1.f ? 1.f : -1.f;
+  engine::Vec3 position = Node().Position();
+  float z = position.z + direction * actionConfig->OverTakeSpeed() * deltaTime;
+  if (z < actionConfig->MINOverTakeRange()) z = actionConfig->MINOverTakeRange();
+  if (z > actionConfig->MAXOverTakeRange()) z = actionConfig->MAXOverTakeRange();
+  position.z = z;
+  Node().SetPosition(position);
+}
+
+void Enemy::TakeDamage(float damage) {
+  if (!(hp > 0.f)) return;
+  hp = hp - damage;
+  if (HpBar* bar = hpBar.Get()) bar->ShowDamage(damage);
+  remainsHpNormalized.Raise(hp / startHp);
+  remainsHp.Raise(hp);
+  if (hp <= 0.f) Death();
+}
+
+engine::ParticleEffect* Enemy::GetRandomPoint() const {
+  return VantoUtils::RandomExt::ChooseOne(decals).Get();
+}
+
+void Enemy::Death() {
+  for (const auto& effect : deathPSS)
+    if (effect) effect->Node().SetActive(true);
+
+  engine::Scene& scene = GetScene();
+  engine::SceneNode& node = Node();
+  scene.Service<engine::TweenService>()
+      .Move(node, _startPosition, actionConfig->GetRandomMoveTime())
+      .SetEase(engine::EaseKind::Linear)
+      .OnComplete([&scene, &node] { scene.Destroy(node); });
+
+  // The reward follows the weapon that is current at the moment of death.
+  const User::Weapons::Weapon* weapon = player->CurrentWeapon();
+  const float moneyPerHit = weapon ? weapon->MoneyPerHit() : 0.f;
+  flyMoneyViewManager->AddMoneyAndShow(playerDataHolder->PlayerData().IncomeMultiplier *
+                                       static_cast<float>(deathMoneyBonus) * moneyPerHit);
+
+  IsAlive = false;
+  _onRoad = false;
+  OnDead.Raise(*this);
+}
+
+}  // namespace Plugins::Code::Enemies

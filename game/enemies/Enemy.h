@@ -1,0 +1,83 @@
+// An enemy car: drives from its spawn point onto the road, drifts along it with the player's
+// tapping, takes the bullets' damage, pays its kill reward at death, then drives back to the
+// spawn point and is destroyed.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+class InjectionContainer;
+class ParticleEffect;
+}  // namespace engine
+
+namespace Plugins::Code::Levels {
+class Road;
+}
+namespace Plugins::Code::UI {
+class FlyMoneyViewManager;
+}
+namespace Plugins::Code::User {
+class InputCatcher;
+class Player;
+class PlayerDataHolder;
+}  // namespace Plugins::Code::User
+
+namespace Plugins::Code::Enemies {
+
+namespace Configs {
+class EnemyActionConfig;
+}
+class HpBar;
+
+class Enemy : public engine::Component {
+ public:
+  // Authored.
+  int order = 0;
+  float hp = 0.f;  // raised once at Init, lowered by damage
+  int deathMoneyBonus = 0;
+  std::vector<engine::Handle<engine::ParticleEffect>> deathPSS;  // hidden at Init, shown at death
+  engine::Handle<HpBar> hpBar;
+  std::vector<engine::Handle<engine::ParticleEffect>> decals;  // target points
+
+  int Order() const { return order; }
+  float StartHp() const { return startHp; }
+
+  // Raised once, at death, with the enemy itself.
+  engine::GameEvent<Enemy&> OnDead;
+  bool IsAlive = false;
+  // Raised after each accepted hit with hp / startHp, and with hp.
+  engine::GameEvent<float> remainsHpNormalized;
+  engine::GameEvent<float> remainsHp;
+
+  // Called by the spawner right after instantiation; creates the events anew.
+  void Init(float additionalHp);
+  void TakeDamage(float damage);
+  // One target point, or null when the template has none.
+  engine::ParticleEffect* GetRandomPoint() const;
+  // True from the end of the drive onto the road until death.
+  bool IsOnRoad() const { return _onRoad; }
+
+  void Inject(engine::InjectionContainer& c) override;
+  void OnUpdate(float deltaTime) override;
+
+ private:
+  void Death();
+
+  const Configs::EnemyActionConfig* actionConfig = nullptr;
+  User::InputCatcher* inputCatcher = nullptr;
+  Levels::Road* road = nullptr;
+  UI::FlyMoneyViewManager* flyMoneyViewManager = nullptr;
+  User::PlayerDataHolder* playerDataHolder = nullptr;
+  User::Player* player = nullptr;
+
+  engine::Vec3 _startPosition{0.f};
+  bool _onRoad = false;
+  float startHp = 0.f;
+};
+
+}  // namespace Plugins::Code::Enemies

@@ -1,0 +1,89 @@
+#include "game/ui/BonusView.h"
+
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/merge/DetailGrid.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/upgrades/UpgradeConfig.h"
+
+namespace Plugins::Code::UI {
+
+void BonusView::Inject(engine::InjectionContainer& c) {
+  detailGrid = &c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  upgradeConfig = &c.Resolve<User::Upgrades::UpgradeConfig>();
+  enemySpawner = &c.Resolve<Enemies::EnemySpawner>();
+}
+
+void BonusView::OnCreate() {
+  if (getDetailButton) getDetailButton->OnClick.Add(this, &BonusView::CreateDetail);
+  if (upgradeEnemyKillBonusButton)
+    upgradeEnemyKillBonusButton->OnClick.Add(this, &BonusView::AddEnemyDeathBonusMultiplier);
+  if (upgradeFireRateButton) upgradeFireRateButton->OnClick.Add(this, &BonusView::AddFireRateMultiplier);
+  Hide();
+}
+
+void BonusView::Show() {
+  InitializeElements();
+  UnlockButtons(true);
+  Node().SetActive(true);
+  auto& tweens = GetScene().Service<engine::TweenService>();
+  if (engine::UIImage* image = tint.Get()) {
+    tweens.Fade(*image, *image, fadeForce, fadeTime).OnComplete([this] { ShowButtons(); });
+  } else {
+    ShowButtons();
+  }
+}
+
+void BonusView::Hide() { Node().SetActive(false); }
+
+bool BonusView::IsShown() const { return Node().ActiveSelf(); }
+
+void BonusView::InitializeElements() {
+  // At once: a zero-length fade would only land on the next tween update, and the tint
+  // would show its old alpha for a frame.
+  if (engine::UIImage* image = tint.Get()) image->SetAlpha(0.f);
+  for (const auto* button : {&getDetailButton, &upgradeEnemyKillBonusButton, &upgradeFireRateButton})
+    if (engine::UIButton* b = button->Get()) b->Node().SetLocalScale(engine::Vec3(0.f));
+}
+
+void BonusView::ShowButtons() {
+  auto& tweens = GetScene().Service<engine::TweenService>();
+  engine::TweenHandle sequence = tweens.Sequence();
+  for (const auto* button : {&getDetailButton, &upgradeEnemyKillBonusButton, &upgradeFireRateButton})
+    if (engine::UIButton* b = button->Get())
+      sequence.Append(tweens.Scale(b->Node(), engine::Vec3(1.f), buttonScaleTime).SetEase(buttonEase));
+}
+
+void BonusView::UnlockButtons(bool value) {
+  for (const auto* button : {&getDetailButton, &upgradeEnemyKillBonusButton, &upgradeFireRateButton})
+    if (engine::UIButton* b = button->Get()) b->SetInteractable(value);
+}
+
+void BonusView::CreateDetail() {
+  // With the grid full nothing is granted, but the view still hides and the next enemy comes.
+  detailGrid->CreateDetailFirstLevel();
+  Finish();
+}
+
+void BonusView::AddEnemyDeathBonusMultiplier() {
+  playerDataHolder->AddEnemyDeathBonusMultiplier(upgradeConfig->AdditionalEnemyDeadBonusMultiplier(), true);
+  Finish();
+}
+
+void BonusView::AddFireRateMultiplier() {
+  playerDataHolder->AddFireRateMultiplier(upgradeConfig->AdditionalFireRate(), true);
+  Finish();
+}
+
+void BonusView::Finish() {
+  UnlockButtons(false);
+  Hide();
+  enemySpawner->SpawnEnemy();
+}
+
+}  // namespace Plugins::Code::UI

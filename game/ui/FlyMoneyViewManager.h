@@ -1,0 +1,42 @@
+// Every amount earned in combat passes through here: it is credited to the progress record
+// (which saves it) and shown as a pop-up at a random point of a screen area.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/di/ObjectTemplate.h"
+
+namespace engine {
+class InjectionContainer;
+class SceneNode;
+}  // namespace engine
+
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+}
+
+namespace Plugins::Code::UI {
+
+class FlyMoneyViewManager : public engine::Component {
+ public:
+  // Authored.
+  engine::ObjectTemplate flyMoneyPrefab;  // root carries a FlyMoney
+  engine::Handle<engine::SceneNode> leftUp;
+  engine::Handle<engine::SceneNode> leftDown;
+  engine::Handle<engine::SceneNode> rightUp;
+
+  // Shows `count` and adds it to the player's money, saving the record; any amount, also 0 or
+  // below, is shown and added.
+  void AddMoneyAndShow(float count);
+
+  void Inject(engine::InjectionContainer& c) override;
+
+ private:
+  engine::Vec3 GetRandomPosition() const;
+
+  engine::InjectionContainer* container = nullptr;
+  User::PlayerDataHolder* dataHolder = nullptr;
+};
+
+}  // namespace Plugins::Code::UI

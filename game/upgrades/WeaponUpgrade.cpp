@@ -1,0 +1,75 @@
+#include "game/upgrades/WeaponUpgrade.h"
+
+#include "engine/core/SceneNode.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/ui/TextLabel.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/ui/NumberFormat.h"
+#include "game/upgrades/UpgradeConfig.h"
+#include "game/upgrades/UpgradeShake.h"
+#include "game/weapons/Weapon.h"
+
+#include <algorithm>
+
+namespace Plugins::Code::User::Upgrades {
+
+void WeaponUpgrade::Inject(engine::InjectionContainer& c) {
+  dataHolder = &c.Resolve<PlayerDataHolder>();
+  config = &c.Resolve<UpgradeConfig>();
+}
+
+void WeaponUpgrade::OnStart() {
+  _weapons.clear();
+  GetWeapons(Node());
+  _currentLevel = dataHolder->PlayerData().WeaponLevel;
+  ShowWeaponsOfLevel(dataHolder->PlayerData().WeaponLevel, false);
+  SetLevelText();
+}
+
+void WeaponUpgrade::GetWeapons(engine::SceneNode& node) {
+  // A node before its children; the first Weapon of a node only.
+  if (auto* weapon = node.GetComponent<Weapons::Weapon>()) _weapons.emplace_back(weapon);
+  for (size_t i = 0; i < node.ChildCount(); ++i) GetWeapons(node.Child(i));
+}
+
+void WeaponUpgrade::ShowWeaponsOfLevel(int level, bool shake) {
+  for (const auto& handle : _weapons) {
+    Weapons::Weapon* weapon = handle.Get();
+    if (!weapon) continue;
+    weapon->Node().SetActive(weapon->Level() == level);
+    // Every weapon is shaken; only the shown one is seen.
+    if (shake) StartUpgradeShake(weapon->Node(), *config);
+  }
+}
+
+Weapons::Weapon* WeaponUpgrade::CurrentWeapon() const {
+  for (const auto& handle : _weapons)
+    if (Weapons::Weapon* weapon = handle.Get(); weapon && weapon->Node().ActiveSelf()) return weapon;
+  return nullptr;
+}
+
+bool WeaponUpgrade::Upgrade(int toLevel) {
+  bool any = false;
+  int maxLevel = 0;
+  for (const auto& handle : _weapons) {
+    if (Weapons::Weapon* weapon = handle.Get()) {
+      maxLevel = any ? std::max(maxLevel, weapon->Level()) : weapon->Level();
+      any = true;
+    }
+  }
+  // Without weapons there is no level to take.
+  if (!any || maxLevel < toLevel) return false;
+  if (dataHolder->PlayerData().WeaponLevel >= toLevel) return false;
+
+  _currentLevel = toLevel;
+  dataHolder->SetWeaponLevel(toLevel, true);
+  ShowWeaponsOfLevel(dataHolder->PlayerData().WeaponLevel, true);
+  SetLevelText();
+  return true;
+}
+
+void WeaponUpgrade::SetLevelText() {
+  if (engine::TextLabel* label = levelText.Get()) label->SetText(UI::NumberFormat::Level(_currentLevel));
+}
+
+}  // namespace Plugins::Code::User::Upgrades

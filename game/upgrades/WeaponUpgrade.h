@@ -1,0 +1,57 @@
+// The node that holds one weapon per weapon level: it shows exactly the weapon of the saved
+// level, and a dropped detail of a higher level (up to the highest weapon) switches to that
+// weapon at once, with a short shake, and saves the level.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/upgrades/IUpgradable.h"
+
+#include <vector>
+
+namespace engine {
+class InjectionContainer;
+class SceneNode;
+class TextLabel;
+}  // namespace engine
+
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+namespace Weapons {
+class Weapon;
+}
+}  // namespace Plugins::Code::User
+
+namespace Plugins::Code::User::Upgrades {
+
+class UpgradeConfig;
+
+class WeaponUpgrade : public engine::Component, public IUpgradable {
+ public:
+  engine::Handle<engine::TextLabel> levelText;  // authored
+
+  int CurrentLevel() const override { return _currentLevel; }
+  bool Upgrade(int toLevel) override;
+  // The first weapon whose own node is active, or null.
+  Weapons::Weapon* CurrentWeapon() const;
+
+  // Before the tutorial's start step, which reads the current weapon; and before the weapons'
+  // own start steps, so the hidden ones never subscribe while hidden.
+  int ExecutionOrder() const override { return -50; }
+
+  void Inject(engine::InjectionContainer& c) override;
+  void OnStart() override;
+
+ private:
+  void GetWeapons(engine::SceneNode& node);
+  void SetLevelText();
+  void ShowWeaponsOfLevel(int level, bool shake);
+
+  PlayerDataHolder* dataHolder = nullptr;
+  const UpgradeConfig* config = nullptr;
+
+  std::vector<engine::Handle<Weapons::Weapon>> _weapons;
+  int _currentLevel = 0;
+};
+
+}  // namespace Plugins::Code::User::Upgrades
