@@ -36,20 +36,20 @@ void AppendJsonFloat(std::string& out, float value) {
     // The library's own shortest-form writer, so text matches what it would print.
     std::array<char, 64> buffer;
     char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), end);
+    out.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
   }
 }
 
 void AppendJsonInteger(std::string& out, int64_t value) {
   std::array<char, 24> buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
+  out.append(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
 }
 
 void AppendJsonUnsigned(std::string& out, uint64_t value) {
   std::array<char, 24> buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
+  out.append(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
 }
 
 void AppendJsonString(std::string& out, std::string_view value) {

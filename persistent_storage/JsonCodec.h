@@ -15,6 +15,7 @@
 #include "persistent_storage/Json.h"
 #include "persistent_storage/Members.h"
 
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -267,9 +268,9 @@ bool RejectUnknown(const Json::object_t& object, const std::string_view* names, 
 template <Record T>
 struct Codec<T> {
   static void Write(std::string& out, const T& value) {
-    out += '{';
-    bool first = true;
-    std::apply([&](const auto&... member) { (WriteMember(out, value, member, first), ...); },
+    const auto& keys = Keys();
+    size_t index = 0;
+    std::apply([&](const auto&... member) { (WriteMember(out, value, member, keys[index++]), ...); },
                RecordMembers<T>::Get());
     out += '}';
   }
@@ -291,13 +292,27 @@ struct Codec<T> {
   }
 
  private:
+  static constexpr size_t kMemberCount = std::tuple_size_v<decltype(RecordMembers<T>::Get())>;
+
+  // The text before each member's value ("{\"Name\":" for the first, ",\"Name\":" after),
+  // built once: saving is on the hot path.
+  static const std::array<std::string, kMemberCount>& Keys() {
+    static_assert(kMemberCount > 0, "a record lists at least one member");
+    static const std::array<std::string, kMemberCount> keys = [] {
+      std::array<std::string, kMemberCount> built;
+      size_t index = 0;
+      std::apply([&](const auto&... member) { ((built[index] = std::string(index == 0 ? "{\"" : ",\"") +
+                                                               std::string(member.name) + "\":",
+                                                ++index), ...); },
+                 RecordMembers<T>::Get());
+      return built;
+    }();
+    return keys;
+  }
+
   template <class M>
-  static void WriteMember(std::string& out, const T& value, const M& member, bool& first) {
-    if (!first) out += ',';
-    first = false;
-    out += '"';
-    out += member.name;
-    out += "\":";
+  static void WriteMember(std::string& out, const T& value, const M& member, const std::string& key) {
+    out += key;
     Codec<typename M::ValueType>::Write(out, value.*member.pointer);
   }
 
