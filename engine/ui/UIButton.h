@@ -1,10 +1,13 @@
 // A UI button: a click (press and release over it) raises OnClick while the button is
-// interactable. Its image, if any, shows the normal, pressed and disabled colours.
+// interactable and active. Its image, if any, shows the normal, pressed and disabled colours
+// (through the image's tint). A non-interactable button still takes the click, so that what
+// lies behind it does not get it, and raises nothing.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerEvent.h"
 
 namespace engine {
@@ -25,6 +28,9 @@ class UIButton : public Component, public IPointerClickHandler, public IPointerD
 
   // The image tinted by the state colours (the node's own UIImage when not set).
   void SetTargetImage(UIImage* image);
+  UIImage* TargetImage() const { return target_.Get(); }
+  // The state colour now shown.
+  Color StateColor() const;
 
   void OnCreate() override;
   void OnDisable() override;
@@ -36,9 +42,7 @@ class UIButton : public Component, public IPointerClickHandler, public IPointerD
   void Refresh();
   bool interactable_ = true;
   bool pressed_ = false;
-  UIImage* target_ = nullptr;  // same node or a child: lives as long as the button
-  Color baseColor_{1.f, 1.f, 1.f, 1.f};
-  bool hasBase_ = false;
+  Handle<UIImage> target_;
 };
 
 }  // namespace engine

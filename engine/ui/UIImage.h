@@ -12,12 +12,18 @@ namespace engine {
 class UIImage : public Component, public IColorAlpha {
  public:
   Color color;
+  // Multiplied with `color` when drawn: the state colour of a UIButton that targets this
+  // image, kept apart so that the authored colour and alpha fades stay untouched.
+  Color tint{1.f, 1.f, 1.f, 1.f};
   bool filled = false;
+
+  // What the renderer draws: color times tint.
+  Color DrawnColor() const { return Color(color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a); }
 
   const SpriteAsset* Sprite() const { return sprite_; }
   void SetSprite(const SpriteAsset* sprite) { sprite_ = sprite; }
   float FillAmount() const { return fillAmount_; }
-  // Clamped to [0, 1].
+  // Clamped to [0, 1]; NaN counts as 0.
   void SetFillAmount(float amount);
 
   float Alpha() const override { return color.a; }

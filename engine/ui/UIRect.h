@@ -1,8 +1,10 @@
 // The rectangle of a UI node, in reference pixels: `size` around the node's position, with
 // `pivot` (0..1) saying which point of the rectangle the position is. A direct child of a
 // screen canvas may be anchored: its position is then `anchor` (0..1 of the canvas) plus
-// `anchoredPosition`, set again whenever the screen size changes; deeper nodes are placed
-// by their local position relative to their parent.
+// `anchoredPosition`, set again whenever the screen size changes and whenever the rect
+// becomes active; deeper nodes are placed by their local position relative to their parent.
+// An anchored rect that `stretch`es covers the whole canvas instead (tints, input blockers),
+// whatever the window's shape.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -28,11 +30,19 @@ class UIRect : public Component {
   bool anchored = false;
   Vec2 anchor{0.5f, 0.5f};
   Vec2 anchoredPosition{0.f};
+  // Anchored only: size becomes the canvas's reference size and the rect covers it.
+  bool stretch = false;
   // Takes pointer input (hit-tested) when true.
   bool raycastTarget = false;
 
-  // The rectangle in screen pixels (node world position, size times the node's world scale).
+  // The rectangle in screen pixels (node world position, size times the node's world scale;
+  // the node's rotation is not taken into account).
   ScreenRect GetScreenRect() const;
+  // Places an anchored direct child of a screen canvas now; does nothing otherwise. Call it
+  // after changing `anchor` or `anchoredPosition` of an active rect.
+  void ApplyAnchor();
+
+  void OnEnable() override;
 };
 
 }  // namespace engine

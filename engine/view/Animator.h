@@ -1,6 +1,8 @@
 // Plays short procedural clips on trigger parameters: a trigger named after a clip starts
 // it (a recoil punch of position and scale that eases back). Unknown triggers are counted
-// and otherwise ignored, as an animator without that parameter would.
+// and otherwise ignored, as an animator without that parameter would. A clip plays around
+// the node's local pose at the moment it is triggered (a trigger during a clip restarts it
+// around the same pose) and puts that pose back when it ends or the animator is disabled.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,16 +27,19 @@ class Animator : public Component {
   void SetTrigger(const std::string& name);
   int TriggerCount(const std::string& name) const;
 
-  void OnStart() override;
+  bool IsPlaying() const { return playing_; }
+
   void OnUpdate(float deltaTime) override;
+  void OnDisable() override;
 
  private:
+  void Finish();
   std::map<std::string, int> counts_;
-  const PunchClip* playing_ = nullptr;
+  PunchClip clip_;  // a copy: the authored map may change while it plays
+  bool playing_ = false;
   float elapsed_ = 0.f;
   Vec3 basePosition_{0.f};
   Vec3 baseScale_{1.f};
-  bool hasBase_ = false;
 };
 
 }  // namespace engine
