@@ -1,0 +1,162 @@
+// The detail box and its panel, driven by pointer input: storing a detail by dropping it on
+// the box, opening the panel by a tap, taking entries back, closing; and what the record
+// holds after each step.
+#include "game/merge/WorkshopTestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace roadmerge_test {
+namespace {
+
+class DetailBoxTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
+  std::unique_ptr<WorkshopScene> w;
+  int opens = 0, closes = 0;
+
+  WorkshopScene& Start(WorkshopOptions options = {}) {
+    w = std::make_unique<WorkshopScene>(*store, options);
+    w->view->OnOpen.Add([this] { ++opens; });
+    w->view->OnClose.Add([this] { ++closes; });
+    w->Frames();
+    return *w;
+  }
+  void StoreTrash(std::vector<int32_t> levels) {
+    U::PlayerData data;
+    data.Details.emplace();
+    data.DetailsInTrash = std::move(levels);
+    store->SetString("PlayerStorageObject", PersistentStorage::ToJson(data));
+  }
+  U::PlayerData Stored() { return w->Stored(*store); }
+  void TapBox() { w->Click(w->Screen(w->BoxPoint())); }
+  void Open() {
+    TapBox();
+    w->Frames();  // the panel lays its entries out
+  }
+  void ClickEntry(UI::DetailUIView& e) { w->ClickUI(e.Node()); }
+};
+
+TEST_F(DetailBoxTest, DroppingADetailOnTheBoxStoresItAndFreesItsCell) {
+  Start();
+  w->grid->CreateDetailWithLevel(1);
+  w->grid->CreateDetailWithLevel(0);
+  std::vector<int> counts;
+  w->grid->FreeSlotsChanged.Add([&](int n) { counts.push_back(n); });
+  w->DragCell(0, 0, w->BoxPoint());
+  EXPECT_EQ(Stored().DetailsInTrash, std::vector<int32_t>{1});
+  EXPECT_TRUE(w->SlotAt(0, 0).IsFree());
+  EXPECT_EQ(counts, std::vector<int>{11});
+  ASSERT_EQ(w->DisplayedEntries().size(), 1u);
+  EXPECT_EQ(w->DisplayedEntries()[0]->levelText->Text(), "Lv.2");
+  // The panel stays closed until the box is tapped.
+  EXPECT_FALSE(w->view->IsOpen());
+  EXPECT_EQ(opens, 0);
+}
+
+TEST_F(DetailBoxTest, RoundTripThroughThePanel) {
+  Start();
+  EXPECT_FALSE(w->view->IsOpen());
+  EXPECT_FALSE(w->blocker->ActiveSelf());
+  EXPECT_EQ(closes, 0);  // the panel hid itself at creation, before this test listened
+  w->grid->CreateDetailWithLevel(2);
+  w->grid->CreateDetailWithLevel(0);
+  w->DragCell(0, 0, w->BoxPoint());
+  Open();
+  EXPECT_TRUE(w->view->IsOpen());
+  EXPECT_TRUE(w->blocker->ActiveSelf());
+  EXPECT_EQ(opens, 1);
+  // While the panel is open the blocker keeps the finger off the board.
+  w->DragCell(0, 1, w->BoxPoint());
+  EXPECT_EQ(w->LevelAt(0, 1), 0);
+  int clicked = 0;
+  UI::DetailUIView* entry = w->view->GetFirstDetail();
+  ASSERT_NE(entry, nullptr);
+  entry->OnClickEvent.Add([&] { ++clicked; });
+  ClickEntry(*entry);
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(w->LevelAt(0, 0), 2);  // back in the first free cell
+  EXPECT_EQ(Stored().DetailsInTrash, std::vector<int32_t>{});
+  EXPECT_EQ(w->view->GetFirstDetail(), nullptr);
+  EXPECT_TRUE(w->view->IsOpen());  // several entries can be taken in a row
+  w->Frames();
+  EXPECT_TRUE(w->DisplayedEntries().empty());
+  w->ClickUI(w->closeButton->Node());
+  EXPECT_FALSE(w->view->IsOpen());
+  EXPECT_FALSE(w->blocker->ActiveSelf());
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(DetailBoxTest, RestoredEntriesShowSortedByLevelAndTheFirstAddedComesFirst) {
+  StoreTrash({2, 0, 2});
+  Start();
+  const auto entries = w->view->Entries();  // order of adding
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(w->DisplayedLevels(), (std::vector<int>{0, 2, 2}));
+  // The two level-2 entries keep their order of adding.
+  EXPECT_EQ(w->DisplayedEntries()[1], entries[0]);
+  EXPECT_EQ(w->DisplayedEntries()[2], entries[2]);
+  EXPECT_EQ(w->view->GetFirstDetail(), entries[0]);
+  // Restoring wrote nothing.
+  EXPECT_EQ(Stored().DetailsInTrash, (std::vector<int32_t>{2, 0, 2}));
+}
+
+TEST_F(DetailBoxTest, TakingAnEntryRemovesOneOccurrenceOfItsLevel) {
+  StoreTrash({3, 1, 3});
+  Start();
+  Open();
+  ASSERT_EQ(w->DisplayedLevels(), (std::vector<int>{1, 3, 3}));
+  ClickEntry(*w->DisplayedEntries()[2]);
+  EXPECT_EQ(Stored().DetailsInTrash, (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(w->LevelAt(0, 0), 3);
+  EXPECT_EQ(w->DisplayedLevels(), (std::vector<int>{1, 3}));
+}
+
+TEST_F(DetailBoxTest, EntriesLockWhileNoCellIsFree) {
+  StoreTrash({0, 1});
+  Start();
+  for (int i = 0; i < 11; ++i) w->grid->CreateDetailWithLevel(i + 2);
+  Open();
+  ASSERT_TRUE(w->view->IsOpen());
+  auto entries = w->DisplayedEntries();
+  ClickEntry(*entries[0]);  // fills the last cell
+  EXPECT_EQ(w->grid->FreeSlotsCount(), 0);
+  EXPECT_FALSE(entries[1]->button->Interactable());
+  ClickEntry(*entries[1]);
+  EXPECT_EQ(Stored().DetailsInTrash, std::vector<int32_t>{1});
+  // A cell freed elsewhere unlocks it.
+  w->SlotAt(2, 3).Take();
+  EXPECT_TRUE(entries[1]->button->Interactable());
+}
+
+TEST_F(DetailBoxTest, TheBoxOpensOnlyWhileACellIsFree) {
+  Start();
+  for (int i = 0; i < 12; ++i) w->grid->CreateDetailWithLevel(i);
+  TapBox();
+  EXPECT_FALSE(w->view->IsOpen());
+  EXPECT_FALSE(w->blocker->ActiveSelf());
+  EXPECT_EQ(opens, 0);
+  w->SlotAt(0, 0).Take();
+  TapBox();
+  EXPECT_TRUE(w->view->IsOpen());
+  EXPECT_EQ(opens, 1);
+}
+
+TEST_F(DetailBoxTest, AnEntryWithoutAPictureIsNeverShownNorReturned) {
+  StoreTrash({5, 1});
+  Start({.picturedLevels = 2});
+  EXPECT_EQ(w->view->GetFirstDetail()->Level(), 1);
+  Open();
+  w->Frames();
+  EXPECT_EQ(w->DisplayedLevels(), std::vector<int>{1});
+  EXPECT_EQ(Stored().DetailsInTrash, (std::vector<int32_t>{5, 1}));  // its level stays stored
+}
+
+TEST_F(DetailBoxTest, AnEmptyPanelHasNoFirstEntry) {
+  Start();
+  Open();
+  EXPECT_TRUE(w->view->IsOpen());
+  EXPECT_EQ(w->view->GetFirstDetail(), nullptr);
+}
+
+}  // namespace
+}  // namespace roadmerge_test
