@@ -50,6 +50,11 @@ void TutorialManager::OnStart() {
 
 // --- helpers ---------------------------------------------------------------------------
 
+const char* TutorialManager::ShowingLesson() const {
+  const engine::UIImage* image = hand.Get();
+  return image && image->Node().ActiveSelf() ? _showingLesson : nullptr;
+}
+
 void TutorialManager::ShowHand(bool visible) {
   if (engine::UIImage* image = hand.Get()) image->Node().SetActive(visible);
 }
@@ -92,6 +97,7 @@ void TutorialManager::TryShowTapTutorial() {
 }
 
 void TutorialManager::ShowTapTutorial() {
+  _showingLesson = "tap";
   ShowHand(true);
   if (text) text->Node().SetActive(true);
   inputCatcher->OnTap.Add(this, &TutorialManager::HideAfterTapTutorial);
@@ -120,6 +126,7 @@ void TutorialManager::TryShowDetailMergeTutorial(int) {
 }
 
 void TutorialManager::ShowDetailMergeTutorial() {
+  _showingLesson = "detailMerge";
   _mergedSlots = detailGrid->GetNotFreeSlots();
   if (_mergedSlots.size() < 2) return;
   for (Merge::Slot* slot : _mergedSlots) slot->OnStateChanged.Add(this, &TutorialManager::HideHandAfterDetailMergeTutorial);
@@ -150,6 +157,7 @@ void TutorialManager::TryShowWeaponMergeTutorial(int) {
 }
 
 void TutorialManager::ShowWeaponMergeTutorial() {
+  _showingLesson = "weaponMerge";
   _mergedSlots = detailGrid->GetNotFreeSlots();
   if (_mergedSlots.empty()) return;
   for (Merge::Slot* slot : _mergedSlots) slot->OnStateChanged.Add(this, &TutorialManager::HideHandAfterWeaponMergeTutorial);
@@ -180,6 +188,7 @@ void TutorialManager::TryShowBoxTutorial(int) {
 }
 
 void TutorialManager::ShowBoxTutorialStep1() {
+  _showingLesson = "boxStep1";
   _mergedSlots = detailGrid->GetNotFreeSlots();
   if (_mergedSlots.empty()) return;
   for (Merge::Slot* slot : _mergedSlots) slot->OnStateChanged.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep1);
@@ -196,6 +205,7 @@ void TutorialManager::HideHandAfterBoxTutorialStep1(Merge::Slot&) {
 }
 
 void TutorialManager::ShowBoxTutorialStep2() {
+  _showingLesson = "boxStep2";
   engine::UIImage* image = hand.Get();
   if (image) image->Node().SetPosition(ScreenPoint(detailBox->Node()));
   ShowHand(true);
@@ -212,6 +222,7 @@ void TutorialManager::HideHandAfterBoxTutorialStep2() {
 }
 
 void TutorialManager::ShowBoxTutorialStep3() {
+  _showingLesson = "boxStep3";
   DetailUIView* first = detailBoxView->GetFirstDetail();
   // An empty panel has no entry to point at (the detail of step 1 went to the weapon or
   // the car): the lesson goes on to closing the panel instead of pointing at nothing.
@@ -237,6 +248,7 @@ void TutorialManager::HideHandAfterBoxTutorialStep3() {
 }
 
 void TutorialManager::ShowBoxTutorialStep4() {
+  _showingLesson = "boxStep4";
   engine::UIImage* image = hand.Get();
   if (image && closePoint) image->Node().SetPosition(closePoint->Position());
   ShowHand(true);

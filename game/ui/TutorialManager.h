@@ -53,6 +53,10 @@ class TutorialManager : public engine::Component {
   void ShowWeaponMergeTutorial();
   void ShowBoxTutorialStep1();
 
+  // The lesson the hand is showing now ("tap", "detailMerge", "weaponMerge", "boxStep1" to
+  // "boxStep4"), or null while the hand is hidden. Read by the headless summary and tests.
+  const char* ShowingLesson() const;
+
   // The weapon lesson reads Player's current weapon, which WeaponUpgrade (order -50) only
   // knows after its own start step: the tutorial starts after it.
   int ExecutionOrder() const override { return 50; }
@@ -91,6 +95,7 @@ class TutorialManager : public engine::Component {
   engine::Handle<DetailUIView> _step3Detail;
   // Slots are owned by the grid, a registered object that lives as long as the scene.
   std::vector<Merge::Slot*> _mergedSlots;
+  const char* _showingLesson = nullptr;
 };
 
 }  // namespace Plugins::Code::UI

@@ -1,0 +1,150 @@
+// Reads a running game scene the way a player sees it (board, box panel, enemy, bonus choice,
+// tutorial) and finds the screen points at which a finger reaches its objects, by projecting
+// them through the main camera. Shared by the headless runner's script and autoplayer and by
+// the scene tests, so all of them press where a player would.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsLayerMask.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+class SceneNode;
+class UIButton;
+}  // namespace engine
+
+namespace Plugins::Code {
+namespace User {
+class Player;
+class PlayerDataHolder;
+struct PlayerData;
+class InputCatcher;
+namespace Upgrades {
+class WeaponUpgrade;
+class CarUpgrade;
+}  // namespace Upgrades
+}  // namespace User
+namespace Levels {
+class Road;
+}
+namespace Merge {
+class DetailGrid;
+class DetailBox;
+}  // namespace Merge
+namespace UI {
+class BonusView;
+class DetailBoxView;
+class BuyDetailButton;
+class TutorialManager;
+}  // namespace UI
+}  // namespace Plugins::Code
+
+namespace scenes {
+
+struct EnemyState {
+  int order = 0;
+  float hp = 0.f;
+  float startHp = 0.f;
+};
+
+// Where a dragged detail is let go.
+struct DragTarget {
+  enum class Kind { Cell, Weapon, Car, Box, Off };
+  Kind kind = Kind::Off;
+  engine::Vec2i cell{0};  // (x, z) for Kind::Cell
+
+  static DragTarget Cell(int x, int z) { return {Kind::Cell, {x, z}}; }
+  static DragTarget Weapon() { return {Kind::Weapon, {}}; }
+  static DragTarget Car() { return {Kind::Car, {}}; }
+  static DragTarget Box() { return {Kind::Box, {}}; }
+  static DragTarget Off() { return {Kind::Off, {}}; }
+};
+
+enum class BonusKind { Detail, Income, FireRate };
+
+class GameSceneProbe {
+ public:
+  explicit GameSceneProbe(engine::Scene& scene);
+
+  engine::Scene& Scene() const { return scene_; }
+
+  // --- the scene's objects (null when the scene has none) ----------------------------------
+  Plugins::Code::Merge::DetailGrid* Grid();
+  Plugins::Code::User::PlayerDataHolder* Holder();
+  // The live record (null before the holder's creation step).
+  const Plugins::Code::User::PlayerData* Record();
+  Plugins::Code::Levels::Road* Road();
+  Plugins::Code::User::Player* Player();
+  Plugins::Code::User::InputCatcher* InputCatcher();
+  Plugins::Code::UI::BonusView* BonusView();
+  Plugins::Code::UI::DetailBoxView* BoxView();
+  Plugins::Code::Merge::DetailBox* Box();
+  Plugins::Code::UI::BuyDetailButton* BuyButton();
+  Plugins::Code::UI::TutorialManager* Tutorial();
+  Plugins::Code::User::Upgrades::WeaponUpgrade* WeaponUpgrade();
+  Plugins::Code::User::Upgrades::CarUpgrade* CarUpgrade();
+
+  // --- what a player sees -----------------------------------------------------------------
+  // Level per slot in slot order, nullopt for a free cell.
+  std::vector<std::optional<int>> BoardLevels();
+  // Level of the detail in cell (x, 0, z); nullopt when free or outside the board.
+  std::optional<int> LevelAt(int x, int z);
+  // Cells (x, z) of the slots, in slot order.
+  std::vector<engine::Vec2i> Cells();
+  // Levels of the box panel's entries, in display order.
+  std::vector<int> BoxPanelLevels();
+  bool BoxPanelOpen();
+  // The live enemy on the road (arrived, not dead), or nullopt.
+  std::optional<EnemyState> EnemyOnRoad();
+  bool BonusChoiceShown();
+  // The bonus buttons have popped up and take a press.
+  bool BonusButtonsReady();
+  bool BuyInteractable();
+  // The lesson the tutorial's hand is showing, or null.
+  const char* Lesson();
+  // The stored text of the progress record (what the store holds now), or empty.
+  std::string StoredRecordText();
+
+  // --- where a finger goes (screen pixels, origin bottom-left) -----------------------------
+  std::optional<engine::Vec2> TapPoint();
+  // The detail in cell (x, 0, z), or the cell's centre when it is free.
+  std::optional<engine::Vec2> CellPoint(int x, int z);
+  std::optional<engine::Vec2> TargetPoint(const DragTarget& target);
+  std::optional<engine::Vec2> ButtonPoint(const engine::UIButton* button);
+  std::optional<engine::Vec2> BuyPoint();
+  std::optional<engine::Vec2> BonusPoint(BonusKind kind);
+  std::optional<engine::Vec2> BoxPoint();
+  // The n-th entry of the box panel in display order (from 0).
+  std::optional<engine::Vec2> BoxEntryPoint(int n);
+  std::optional<engine::Vec2> BoxClosePoint();
+
+  // The screen point of `world`.
+  std::optional<engine::Vec2> Project(engine::Vec3 world);
+
+ private:
+  template <class T>
+  T* Find(engine::Handle<T>& cache);
+  // A point on `node`'s colliders that a ray through it (against `mask`) reaches first.
+  std::optional<engine::Vec2> PointOnColliders(engine::SceneNode& node, engine::PhysicsLayerMask mask);
+
+  engine::Scene& scene_;
+  engine::Handle<Plugins::Code::Merge::DetailGrid> grid_;
+  engine::Handle<Plugins::Code::User::PlayerDataHolder> holder_;
+  engine::Handle<Plugins::Code::Levels::Road> road_;
+  engine::Handle<Plugins::Code::User::Player> player_;
+  engine::Handle<Plugins::Code::User::InputCatcher> inputCatcher_;
+  engine::Handle<Plugins::Code::UI::BonusView> bonusView_;
+  engine::Handle<Plugins::Code::UI::DetailBoxView> boxView_;
+  engine::Handle<Plugins::Code::Merge::DetailBox> box_;
+  engine::Handle<Plugins::Code::UI::BuyDetailButton> buy_;
+  engine::Handle<Plugins::Code::UI::TutorialManager> tutorial_;
+  engine::Handle<Plugins::Code::User::Upgrades::WeaponUpgrade> weaponUpgrade_;
+  engine::Handle<Plugins::Code::User::Upgrades::CarUpgrade> carUpgrade_;
+};
+
+}  // namespace scenes
