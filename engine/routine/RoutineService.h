@@ -1,4 +1,10 @@
-// Runs the scene's timed routines (see TimedRoutine.h).
+// Runs the scene's timed routines (see TimedRoutine.h). Routines resume in the Routines
+// stage, in the order they were started, once the scene's game time (TimeSinceStart) has
+// reached the end of their wait; every wait, even of 0 s, lasts into a later frame, so time
+// scale 0 holds them all. An exception thrown inside a routine is logged as an error and
+// ends that routine only. Stopping a routine that is running right now (from inside itself,
+// from a routine it started, or by disabling its owner) lets its current step run on to its
+// next wait, where it ends; any other stop destroys its frame at once.
 #pragma once
 
 #include "engine/core/SceneService.h"

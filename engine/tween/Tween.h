@@ -11,6 +11,7 @@
 namespace engine {
 
 class TweenService;
+struct TweenRecord;
 
 enum class LoopType {
   Restart,  // each loop starts again from the start value
@@ -18,8 +19,8 @@ enum class LoopType {
 };
 
 enum class ShakeRandomness {
-  Full,      // each shake step points anywhere
-  Harmonic,  // steps alternate around a slowly turning direction
+  Full,      // each step swings back through the centre, turned by up to `randomness`
+  Harmonic,  // smooth swings to and fro along a slowly turning direction
 };
 
 // A shake of position or scale around the value it had when the shake began; the value is
@@ -28,32 +29,39 @@ struct ShakeSettings {
   float duration = 1.f;
   Vec3 strength{1.f, 1.f, 1.f};
   int vibrato = 10;          // shake steps per second
-  float randomness = 90.f;   // degrees (0..180) a step may turn from the previous one
+  float randomness = 90.f;   // degrees (0..180) a step may turn away from swinging straight back
   bool snapping = false;     // round to whole units
   bool fadeOut = true;       // strength falls to 0 toward the end
   ShakeRandomness mode = ShakeRandomness::Full;
 };
 
 // A running tween or sequence. A default handle refers to nothing; every operation on a
-// handle whose tween has ended or been killed does nothing.
+// handle whose tween has ended or been killed does nothing. Settings (ease, loops, delay)
+// are meant to be given before the tween's first update. A handle must not outlive its
+// scene.
 class TweenHandle {
  public:
   TweenHandle() = default;
 
   bool IsActive() const;
   bool IsPlaying() const { return IsActive(); }
-  // Stops where it is, without completing (complete = true jumps to the end and runs the
-  // completion callback first).
+  // Stops where it is, without completing (complete = true jumps to the end, the end of the
+  // current cycle for endless loops, and runs the completion callback). A tween inside a
+  // sequence belongs to it: kill the sequence instead.
   void Kill(bool complete = false);
 
   TweenHandle& SetEase(EaseKind ease);
   // loops: total number of runs; -1 = endless.
   TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
+  // Waits `seconds` before the first cycle; the start values are read when it has passed.
   TweenHandle& SetDelay(float seconds);
+  // Runs once when a finite tween completes; never on Kill() or when its target was destroyed.
   TweenHandle& OnComplete(std::function<void()> callback);
 
-  // Sequences only: Append runs `tween` after everything so far; Join runs it alongside the
-  // last appended tween; the child is owned by the sequence from then on.
+  // Sequences only, before their first update: Append runs `tween` after everything so far;
+  // Join runs it alongside the last appended tween; the child is owned by the sequence from
+  // then on, and reads its start values when its turn comes. A callback fires when the
+  // sequence passes it going forward (each cycle; not while a yoyo runs backwards).
   TweenHandle& Append(TweenHandle tween);
   TweenHandle& Join(TweenHandle tween);
   TweenHandle& AppendInterval(float seconds);
@@ -65,6 +73,7 @@ class TweenHandle {
  private:
   friend class TweenService;
   TweenHandle(TweenService* service, uint64_t id) : service_(service), id_(id) {}
+  TweenRecord* Live() const;
   TweenService* service_ = nullptr;
   uint64_t id_ = 0;
 };

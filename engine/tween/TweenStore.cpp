@@ -1,0 +1,454 @@
+#include "engine/tween/TweenStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+namespace engine {
+namespace {
+
+// Clocks are sums of float frame durations; a tween whose end is within this of the clock
+// has ended (float rounding of a frame duration must not cost a whole extra frame).
+constexpr double kEpsilon = 1e-6;
+// A frame that spans more cycles than this (a tiny looping sequence after a long hitch)
+// plays only the last of them.
+constexpr int kMaxCyclesPerStep = 64;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+Vec3 Snapped(Vec3 v, bool snapping) {
+  if (!snapping) return v;
+  return {static_cast<float>(RoundToEven(v.x)), static_cast<float>(RoundToEven(v.y)),
+          static_cast<float>(RoundToEven(v.z))};
+}
+
+bool IsBackward(const TweenRecord& t, int cycle) { return t.loopType == LoopType::Yoyo && cycle % 2 == 1; }
+
+void ReportFailure(const char* what) { Log::Error(std::string("Tween stopped by an error in its callback: ") + what); }
+
+}  // namespace
+
+// --- slots -------------------------------------------------------------------------------
+
+uint64_t TweenStore::Add(TweenRecord record) {
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[slot];
+  s.used = true;
+  s.pending = true;
+  s.index = static_cast<uint32_t>(pending_.size());
+  record.slot = slot;
+  pending_.push_back(std::move(record));
+  return (static_cast<uint64_t>(s.generation) << 32) | slot;
+}
+
+TweenRecord* TweenStore::Find(uint64_t id) {
+  const auto slot = static_cast<uint32_t>(id & 0xffffffffu);
+  const auto generation = static_cast<uint32_t>(id >> 32);
+  if (slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  if (!s.used || s.generation != generation) return nullptr;
+  return s.pending ? &pending_[s.index] : &tweens_[s.index];
+}
+
+TweenRecord* TweenStore::FindLive(uint64_t id) {
+  TweenRecord* t = Find(id);
+  return t && t->alive ? t : nullptr;
+}
+
+void TweenStore::Release(uint32_t slot) {
+  Slot& s = slots_[slot];
+  s.used = false;
+  if (++s.generation == 0) s.generation = 1;  // id 0 stays "no tween"
+  free_.push_back(slot);
+}
+
+void TweenStore::Compact() {
+  if (dirty_) {
+    size_t w = 0;
+    for (size_t r = 0; r < tweens_.size(); ++r) {
+      if (!tweens_[r].alive) {
+        Release(tweens_[r].slot);
+        continue;
+      }
+      if (w != r) tweens_[w] = std::move(tweens_[r]);
+      slots_[tweens_[w].slot].index = static_cast<uint32_t>(w);
+      ++w;
+    }
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(w), tweens_.end());
+    dirty_ = false;
+  }
+  for (auto& p : pending_) {
+    if (!p.alive) {
+      Release(p.slot);
+      continue;
+    }
+    Slot& s = slots_[p.slot];
+    s.pending = false;
+    s.index = static_cast<uint32_t>(tweens_.size());
+    tweens_.push_back(std::move(p));
+  }
+  pending_.clear();
+}
+
+int TweenStore::ActiveCount() const {
+  int n = 0;
+  for (const auto& t : tweens_) n += t.alive && !t.owned;
+  for (const auto& t : pending_) n += t.alive && !t.owned;
+  return n;
+}
+
+// --- sequences ---------------------------------------------------------------------------
+
+TweenRecord* TweenStore::OpenSequence(uint64_t id, const char* operation) {
+  TweenRecord* seq = FindLive(id);
+  if (!seq) return nullptr;  // ended or killed: like every operation on it, nothing happens
+  if (seq->kind != TweenKind::Sequence) {
+    Log::Error(std::string("Tween ") + operation + ": the handle is not a sequence");
+    return nullptr;
+  }
+  if (seq->laidOut) {
+    Log::Error(std::string("Tween ") + operation + ": the sequence is already playing; build it before its first update");
+    return nullptr;
+  }
+  return seq;
+}
+
+void TweenStore::Append(uint64_t sequence, uint64_t child, bool join) {
+  const char* op = join ? "Join" : "Append";
+  TweenRecord* seq = OpenSequence(sequence, op);
+  if (!seq) return;
+  TweenRecord* c = FindLive(child);
+  if (!c) {
+    Log::Error(std::string("Tween ") + op + ": the tween to add has ended or was never created");
+    return;
+  }
+  if (c == seq || c->owned || c->started || c->laidOut) {
+    Log::Error(std::string("Tween ") + op + ": the tween to add is already playing or belongs to a sequence");
+    return;
+  }
+  c->owned = true;
+  SequenceItem item;
+  item.type = SequenceItem::Type::Tween;
+  item.join = join;
+  item.id = child;
+  seq->Extra().items.push_back(std::move(item));
+}
+
+void TweenStore::AppendInterval(uint64_t sequence, float seconds) {
+  TweenRecord* seq = OpenSequence(sequence, "AppendInterval");
+  if (!seq) return;
+  SequenceItem item;
+  item.type = SequenceItem::Type::Interval;
+  item.interval = seconds > 0.f ? seconds : 0.0;
+  seq->Extra().items.push_back(std::move(item));
+}
+
+void TweenStore::AppendCallback(uint64_t sequence, std::function<void()> callback) {
+  TweenRecord* seq = OpenSequence(sequence, "AppendCallback");
+  if (!seq) return;
+  SequenceItem item;
+  item.type = SequenceItem::Type::Callback;
+  item.callback = std::move(callback);
+  seq->Extra().items.push_back(std::move(item));
+}
+
+void TweenStore::Layout(TweenRecord& seq) {
+  double cursor = 0.0;
+  double lastStart = 0.0;
+  if (seq.extra) {
+    for (auto& item : seq.extra->items) {
+      switch (item.type) {
+        case SequenceItem::Type::Tween: {
+          double length = 0.0;
+          if (TweenRecord* child = FindLive(item.id)) {
+            if (child->kind == TweenKind::Sequence && !child->laidOut) Layout(*child);
+            length = Total(*child);
+          }
+          item.start = item.join ? lastStart : cursor;
+          if (!item.join) lastStart = item.start;
+          item.end = item.start + length;
+          cursor = std::max(cursor, item.end);
+          break;
+        }
+        case SequenceItem::Type::Interval:
+          item.start = cursor;
+          item.end = cursor + item.interval;
+          lastStart = cursor;
+          cursor = item.end;
+          break;
+        case SequenceItem::Type::Callback:
+          item.start = item.end = cursor;
+          break;
+      }
+    }
+  }
+  seq.length = cursor;
+  seq.laidOut = true;
+}
+
+// A child sequence that its parent plays again from the start (a restarting loop) plays its
+// own entries, callbacks included, again.
+void TweenStore::Rewind(TweenRecord& seq) {
+  seq.lastCycle = -1;
+  seq.lastSequenceTime = -1.0;
+  if (!seq.extra) return;
+  for (auto& item : seq.extra->items) item.visitedCycle = -1;
+}
+
+bool TweenStore::PlaySequence(TweenRecord& seq, int cycle, double progress, bool backward) {
+  const double len = seq.length;
+  const double time = static_cast<double>(Evaluate(seq.ease, static_cast<float>(progress))) * len;
+  if (seq.lastCycle > cycle) Rewind(seq);
+  int guard = 0;
+  while (seq.lastCycle < cycle) {
+    // Finish the cycle we were in, then enter the next one from its beginning.
+    if (seq.lastCycle >= 0) {
+      const bool b = IsBackward(seq, seq.lastCycle);
+      if (!Pass(seq, seq.lastCycle, seq.lastSequenceTime, b ? 0.0 : len, b)) return false;
+      if (!seq.alive) return true;
+    }
+    ++seq.lastCycle;
+    if (++guard > kMaxCyclesPerStep) seq.lastCycle = cycle;
+    seq.lastSequenceTime = IsBackward(seq, seq.lastCycle) ? len + 1.0 : -1.0;
+  }
+  if (!Pass(seq, cycle, seq.lastSequenceTime, time, backward)) return false;
+  seq.lastSequenceTime = time;
+  return true;
+}
+
+// Moves the sequence's playhead from `from` to `to` within one cycle. Forward, entries run
+// in order: a child starts (reads its start values) when the playhead reaches it, and a
+// callback fires when the playhead passes it. Backward (yoyo), children run in reverse
+// order and callbacks stay silent.
+bool TweenStore::Pass(TweenRecord& seq, int cycle, double from, double to, bool backward) {
+  if (!seq.extra) return true;
+  auto& items = seq.extra->items;  // fixed once the sequence plays
+  const size_t n = items.size();
+  for (size_t k = 0; k < n; ++k) {
+    SequenceItem& item = items[backward ? n - 1 - k : k];
+    switch (item.type) {
+      case SequenceItem::Type::Interval:
+        break;
+      case SequenceItem::Type::Callback:
+        if (!backward && from < item.start && item.start <= to && item.callback) {
+          auto callback = item.callback;  // may fire again in a later cycle
+          callback();
+          if (!seq.alive) return true;
+        }
+        break;
+      case SequenceItem::Type::Tween: {
+        const bool reached = backward ? to <= item.end : to >= item.start;
+        if (!reached) break;
+        TweenRecord* child = FindLive(item.id);
+        if (!child) break;
+        const double length = item.end - item.start;
+        const double local = std::clamp(to - item.start, 0.0, length);
+        if (item.visitedCycle == cycle && local == child->playhead) break;
+        if (!backward && child->kind == TweenKind::Sequence && local < child->playhead) Rewind(*child);
+        item.visitedCycle = cycle;
+        if (!GoTo(*child, local)) return false;
+        if (!seq.alive) return true;
+        if (!backward && local >= length && !child->completeFired) {
+          child->completeFired = true;
+          if (child->onComplete) {
+            auto callback = std::move(child->onComplete);
+            callback();
+            if (!seq.alive) return true;
+          }
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// --- playback ----------------------------------------------------------------------------
+
+int TweenStore::Loops(const TweenRecord& t) const {
+  if (t.loops < 0) return t.owned ? 1 : -1;  // a sequence plays a child a finite number of times
+  return std::max(1, t.loops);
+}
+
+double TweenStore::Total(TweenRecord& t) {
+  if (t.kind == TweenKind::Sequence && !t.laidOut) Layout(t);
+  const int loops = Loops(t);
+  if (loops < 0) return kInfinity;
+  return static_cast<double>(t.delay) + t.length * loops;
+}
+
+bool TweenStore::Begin(TweenRecord& t) {
+  if (t.TargetGone()) return false;
+  switch (t.kind) {
+    case TweenKind::Move: t.from = t.node->Position(); break;
+    case TweenKind::LocalMove: t.from = t.node->LocalPosition(); break;
+    case TweenKind::Rotate: t.rotationFrom = t.node->Rotation(); break;
+    case TweenKind::LocalRotate: t.rotationFrom = t.node->LocalRotation(); break;
+    case TweenKind::Scale: t.from = t.node->LocalScale(); break;
+    case TweenKind::ShakePosition: t.from = t.node->LocalPosition(); break;
+    case TweenKind::ShakeScale: t.from = t.node->LocalScale(); break;
+    case TweenKind::Fade: t.from.x = t.alpha->Alpha(); break;
+    case TweenKind::Float: t.from.x = (t.extra && t.extra->get) ? t.extra->get() : 0.f; break;
+    case TweenKind::Sequence:
+      if (!t.laidOut) Layout(t);
+      break;
+  }
+  t.started = true;
+  return !t.TargetGone();  // a getter may have destroyed the owner
+}
+
+void TweenStore::Apply(TweenRecord& t, float e) {
+  switch (t.kind) {
+    case TweenKind::Move: t.node->SetPosition(Snapped(glm::mix(t.from, t.to, e), t.snapping)); break;
+    case TweenKind::LocalMove: t.node->SetLocalPosition(Snapped(glm::mix(t.from, t.to, e), t.snapping)); break;
+    case TweenKind::Rotate: t.node->SetRotation(glm::slerp(t.rotationFrom, t.rotationTo, e)); break;
+    case TweenKind::LocalRotate: t.node->SetLocalRotation(glm::slerp(t.rotationFrom, t.rotationTo, e)); break;
+    case TweenKind::Scale: t.node->SetLocalScale(glm::mix(t.from, t.to, e)); break;
+    case TweenKind::ShakePosition: t.node->SetLocalPosition(Snapped(t.from + t.extra->shake.At(e), t.snapping)); break;
+    case TweenKind::ShakeScale: t.node->SetLocalScale(Snapped(t.from + t.extra->shake.At(e), t.snapping)); break;
+    case TweenKind::Fade: t.alpha->SetAlpha(t.from.x + (t.to.x - t.from.x) * e); break;
+    case TweenKind::Float:
+      if (t.extra && t.extra->set) t.extra->set(t.from.x + (t.to.x - t.from.x) * e);
+      break;
+    case TweenKind::Sequence: break;
+  }
+}
+
+bool TweenStore::GoTo(TweenRecord& t, double time, bool finishing) {
+  if (t.TargetGone()) return false;
+  const double requested = time;
+  if (time < t.delay) {
+    if (!t.started) {
+      t.playhead = requested;
+      return true;
+    }
+    time = t.delay;  // played back into its delay (a yoyo sequence): hold the start
+  }
+  if (!t.started && !Begin(t)) return false;
+
+  const double active = time - t.delay;
+  const double len = t.length;
+  const int loops = Loops(t);
+  int cycle;
+  double frac;
+  if (len <= 0.0) {
+    cycle = loops > 0 ? loops - 1 : 0;
+    frac = 1.0;
+  } else if (loops > 0 && active >= len * loops) {
+    cycle = loops - 1;
+    frac = 1.0;
+  } else if (finishing) {
+    // The end of the cycle that ends at `time` (an endless tween completed by Kill).
+    cycle = std::max(0, static_cast<int>(std::llround(active / len)) - 1);
+    frac = 1.0;
+  } else {
+    cycle = static_cast<int>(std::floor(active / len));
+    frac = active / len - cycle;
+  }
+  const bool backward = IsBackward(t, cycle);
+  const double progress = backward ? 1.0 - frac : frac;
+  t.playhead = requested;
+  if (t.kind == TweenKind::Sequence) return PlaySequence(t, cycle, progress, backward);
+  float eased = Evaluate(t.ease, static_cast<float>(progress));
+  if (t.kind == TweenKind::ShakePosition || t.kind == TweenKind::ShakeScale) eased = std::clamp(eased, 0.f, 1.f);
+  Apply(t, eased);
+  return !t.TargetGone();
+}
+
+void TweenStore::End(TweenRecord& t, bool complete) {
+  if (!t.alive) return;
+  t.alive = false;
+  dirty_ = true;
+  if (t.extra)
+    for (auto& item : t.extra->items)
+      if (item.type == SequenceItem::Type::Tween)
+        if (TweenRecord* child = FindLive(item.id)) End(*child, false);
+  if (complete && !t.completeFired && t.onComplete) {
+    t.completeFired = true;
+    auto callback = std::move(t.onComplete);
+    callback();
+  }
+}
+
+void TweenStore::Step(TweenRecord& t, float dt) {
+  if (t.TargetGone()) {
+    End(t, false);
+    return;
+  }
+  t.elapsed += dt;
+  const double total = Total(t);
+  const bool finished = t.elapsed >= total - kEpsilon;
+  const double time = finished ? total : t.elapsed;
+  if (t.started && !finished && time == t.playhead) return;  // frozen (time scale 0)
+  if (!GoTo(t, time)) {
+    End(t, false);
+    return;
+  }
+  if (finished) End(t, true);
+}
+
+void TweenStore::Kill(uint64_t id, bool complete) {
+  TweenRecord* t = FindLive(id);
+  // A child belongs to its sequence; killing the sequence stops it.
+  if (!t || t->owned) return;
+  if (!complete) {
+    End(*t, false);
+    return;
+  }
+  try {
+    const double total = Total(*t);
+    double target = total;
+    if (total == kInfinity) {
+      // Endless: finish the cycle it is in.
+      const double active = std::max(0.0, t->playhead - t->delay);
+      const double cycle = t->length > 0.0 ? std::floor(active / t->length) : 0.0;
+      target = t->delay + (cycle + 1.0) * t->length;
+    }
+    if (GoTo(*t, target, true))
+      End(*t, true);
+    else
+      End(*t, false);
+  } catch (const std::exception& e) {
+    ReportFailure(e.what());
+    End(*t, false);
+  } catch (...) {
+    ReportFailure("unknown exception");
+    End(*t, false);
+  }
+}
+
+void TweenStore::Update(float dt) {
+  if (updating_) return;
+  if (!(dt > 0.f)) dt = 0.f;
+  Compact();
+  updating_ = true;
+  // Tweens created from here on wait in pending_ and run from the next update.
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    TweenRecord& t = tweens_[i];
+    if (!t.alive || t.owned) continue;
+    try {
+      Step(t, dt);
+    } catch (const std::exception& e) {
+      ReportFailure(e.what());
+      End(t, false);
+    } catch (...) {
+      ReportFailure("unknown exception");
+      End(t, false);
+    }
+  }
+  updating_ = false;
+}
+
+}  // namespace engine
