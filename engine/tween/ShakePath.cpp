@@ -50,7 +50,7 @@ ShakePath ShakePath::Make(const ShakeSettings& s) {
   ShakePath path;
   path.smooth_ = s.mode == ShakeRandomness::Harmonic;
   const float wanted = std::max(0.f, static_cast<float>(s.vibrato)) * std::max(0.f, s.duration);
-  const int steps = std::clamp(static_cast<int>(std::lround(wanted)), 2, kMaxSteps);
+  const int steps = std::clamp(static_cast<int>(std::lround(std::min(wanted, float(kMaxSteps)))), 2, kMaxSteps);
   const float randomness = std::clamp(s.randomness, 0.f, 180.f);
   const Vec3 strength = glm::abs(s.strength);
   const Vec3 mask(strength.x > 0.f ? 1.f : 0.f, strength.y > 0.f ? 1.f : 0.f, strength.z > 0.f ? 1.f : 0.f);

@@ -26,6 +26,9 @@ Vec3 Snapped(Vec3 v, bool snapping) {
           static_cast<float>(RoundToEven(v.z))};
 }
 
+// An endless tween of a tiny duration may count more cycles than an int holds.
+int CycleIndex(double cycles) { return static_cast<int>(std::clamp(cycles, 0.0, 1e9)); }
+
 bool IsBackward(const TweenRecord& t, int cycle) { return t.loopType == LoopType::Yoyo && cycle % 2 == 1; }
 
 void ReportFailure(const char* what) { Log::Error(std::string("Tween stopped by an error in its callback: ") + what); }
@@ -350,11 +353,12 @@ bool TweenStore::GoTo(TweenRecord& t, double time, bool finishing) {
     frac = 1.0;
   } else if (finishing) {
     // The end of the cycle that ends at `time` (an endless tween completed by Kill).
-    cycle = std::max(0, static_cast<int>(std::llround(active / len)) - 1);
+    cycle = std::max(0, CycleIndex(std::round(active / len)) - 1);
     frac = 1.0;
   } else {
-    cycle = static_cast<int>(std::floor(active / len));
-    frac = active / len - cycle;
+    const double cycles = std::floor(active / len);
+    cycle = CycleIndex(cycles);
+    frac = active / len - cycles;
   }
   const bool backward = IsBackward(t, cycle);
   const double progress = backward ? 1.0 - frac : frac;

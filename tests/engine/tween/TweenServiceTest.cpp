@@ -400,3 +400,34 @@ TEST_F(TweenTest, CallbackInsideASequenceMayKillTheSequence) {
   EXPECT_FLOAT_EQ(X(), 1.f);
   EXPECT_FALSE(seq.IsActive());
 }
+
+TEST_F(TweenTest, NestedSequencesAndChildCallbacksRunOnTheParentsClock) {
+  int innerDone = 0, childDone = 0, outerDone = 0;
+  TweenHandle inner = tweens.Sequence()
+                          .Append(tweens.Move(node, {1.f, 0.f, 0.f}, 0.5f).SetEase(EaseKind::Linear).OnComplete([&] {
+                            ++childDone;
+                          }))
+                          .Append(tweens.Move(node, {2.f, 0.f, 0.f}, 0.5f).SetEase(EaseKind::Linear))
+                          .OnComplete([&] { ++innerDone; });
+  TweenHandle outer = tweens.Sequence()
+                          .AppendInterval(0.5f)
+                          .Append(inner)
+                          .Append(tweens.Scale(node, Vec3(2.f), 0.5f))
+                          .OnComplete([&] { ++outerDone; });
+  inner.Kill();  // owned by the outer sequence now: nothing
+  Frames(2);
+  EXPECT_EQ(X(), 0.f) << "the interval comes first";
+  Frames(2);
+  EXPECT_FLOAT_EQ(X(), 1.f);
+  EXPECT_EQ(childDone, 1);
+  Frames(2);
+  EXPECT_FLOAT_EQ(X(), 2.f);
+  EXPECT_EQ(innerDone, 1);
+  EXPECT_EQ(outerDone, 0);
+  Frames(2);
+  EXPECT_EQ(node.LocalScale(), Vec3(2.f));
+  EXPECT_EQ(outerDone, 1);
+  EXPECT_EQ(childDone, 1);
+  EXPECT_FALSE(inner.IsActive());
+  EXPECT_EQ(tweens.ActiveCount(), 0);
+}
