@@ -69,8 +69,9 @@ engine::Vec3 TutorialManager::ScreenPoint(const engine::SceneNode& worldNode) co
 void TutorialManager::Glide(engine::Vec3 from, engine::Vec3 to, float duration) {
   engine::UIImage* image = hand.Get();
   if (!image) return;
-  image->Node().SetPosition(from);
+  // Shown first: showing a node can re-place it (anchored UI), the lesson's point wins.
   ShowHand(true);
+  image->Node().SetPosition(from);
   _tutorialTween.Kill();
   _tutorialTween =
       GetScene().Service<engine::TweenService>().Move(image->Node(), to, duration, false).SetLoops(-1, engine::LoopType::Yoyo);
@@ -207,8 +208,8 @@ void TutorialManager::HideHandAfterBoxTutorialStep1(Merge::Slot&) {
 void TutorialManager::ShowBoxTutorialStep2() {
   _showingLesson = "boxStep2";
   engine::UIImage* image = hand.Get();
-  if (image) image->Node().SetPosition(ScreenPoint(detailBox->Node()));
   ShowHand(true);
+  if (image) image->Node().SetPosition(ScreenPoint(detailBox->Node()));
   _tutorialTween.Kill();
   if (image) _tutorialTween = Pulse(image->Node());
   detailBoxView->OnOpen.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep2);
@@ -233,8 +234,8 @@ void TutorialManager::ShowBoxTutorialStep3() {
   _step3Detail = engine::Handle<DetailUIView>(first);
   first->OnClickEvent.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep3);
   engine::UIImage* image = hand.Get();
-  if (image && uiDetailPoint) image->Node().SetPosition(uiDetailPoint->Position());
   ShowHand(true);
+  if (image && uiDetailPoint) image->Node().SetPosition(uiDetailPoint->Position());
   _tutorialTween.Kill();
   if (image) _tutorialTween = Pulse(image->Node());
 }
@@ -250,8 +251,8 @@ void TutorialManager::HideHandAfterBoxTutorialStep3() {
 void TutorialManager::ShowBoxTutorialStep4() {
   _showingLesson = "boxStep4";
   engine::UIImage* image = hand.Get();
-  if (image && closePoint) image->Node().SetPosition(closePoint->Position());
   ShowHand(true);
+  if (image && closePoint) image->Node().SetPosition(closePoint->Position());
   _tutorialTween.Kill();
   if (image) _tutorialTween = Pulse(image->Node());
   detailBoxView->OnClose.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep4);

@@ -1,0 +1,74 @@
+// The tutorial's pieces on the topmost canvas: the pointing hand with its soft shadow, the
+// tap lesson's text above the car, and the two points of the box panel the box lesson
+// points at (they match the panel's layout in WorkshopContent.cpp).
+#include "engine/core/Scene.h"
+#include "engine/ui/SpriteAsset.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "game/ui/TutorialManager.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/Layout.h"
+#include "scenes/WorkshopLayout.h"
+
+namespace scenes {
+namespace {
+
+const engine::SpriteAsset kHandShadow{"HandShadow", engine::SpriteKind::Hand, engine::Color(0.f, 0.f, 0.f, 1.f), 0.f};
+const engine::SpriteAsset kHand{"Hand", engine::SpriteKind::Hand, engine::Color::Rgb(0xffffff), 0.f};
+
+// A point anchored like the box panel, so it follows the panel whatever the screen's shape.
+engine::SceneNode& PanelPoint(engine::SceneNode& canvas, const char* name, engine::Vec2 offset) {
+  engine::SceneNode& node = canvas.CreateChild(name);
+  auto& rect = node.AddComponent<engine::UIRect>(engine::Vec2(1.f, 1.f));
+  rect.anchored = true;
+  rect.anchor = workshop::kPanelAnchor;
+  rect.anchoredPosition = offset;
+  return node;
+}
+
+}  // namespace
+
+void BuildTutorial(GameSceneContext& ctx) {
+  engine::SceneNode& canvas = *ctx.tutorial;
+
+  // The hand node is placed by the tutorial in screen pixels, so it is not anchored. Its own
+  // image is the shadow; the hand itself is a child drawn over it, a little up and left.
+  // The pivot at the top puts the fingertip on the point it shows.
+  engine::SceneNode& handNode = canvas.CreateChild("Hand");
+  auto& handRect = handNode.AddComponent<engine::UIRect>(engine::Vec2(76.f, 92.f));
+  handRect.pivot = engine::Vec2(0.5f, 1.f);
+  handNode.SetLocalPosition(engine::Vec3(layout::kTapAreaCenter.x + 70.f, layout::kRoadViewBottom + 150.f, 0.f));
+  auto& shadow = handNode.AddComponent<engine::UIImage>();
+  shadow.SetSprite(&kHandShadow);
+  shadow.color = engine::Color(0.f, 0.f, 0.f, 0.28f);
+  engine::SceneNode& picture = handNode.CreateChild("Picture");
+  auto& pictureRect = picture.AddComponent<engine::UIRect>(engine::Vec2(76.f, 92.f));
+  pictureRect.pivot = engine::Vec2(0.5f, 1.f);
+  picture.SetLocalPosition(engine::Vec3(-5.f, 6.f, 0.f));
+  picture.AddComponent<engine::UIImage>().SetSprite(&kHand);
+
+  engine::SceneNode& textNode = canvas.CreateChild("TapText");
+  auto& textRect = textNode.AddComponent<engine::UIRect>(engine::Vec2(440.f, 64.f));
+  textRect.anchored = true;
+  textRect.anchor = engine::Vec2(0.5f, 0.f);
+  textRect.anchoredPosition = engine::Vec2(0.f, layout::kRoadViewBottom + 330.f);
+  auto& text = textNode.AddComponent<engine::TextLabel>("Tap to speed up!");
+  text.fontSize = 44.f;
+  text.bold = true;
+  text.outline = true;
+  text.color = engine::Color::Rgb(0xfff3b0);
+
+  engine::SceneNode& node = canvas.CreateChild("TutorialManager");
+  auto& tutorial = node.AddComponent<Plugins::Code::UI::TutorialManager>();
+  tutorial.hand = &shadow;
+  tutorial.text = &text;
+  tutorial.timeToShowDetailMerge = 1.1f;
+  tutorial.timeToShowWeaponMerge = 1.3f;
+  tutorial.timeToBox = 0.45f;
+  tutorial.boxForce = 0.15f;
+  tutorial.uiDetailPoint = &PanelPoint(canvas, "UiDetailPoint", workshop::FirstEntryPoint());
+  tutorial.closePoint = &PanelPoint(canvas, "ClosePoint", workshop::ClosePoint());
+}
+
+}  // namespace scenes

@@ -1,0 +1,193 @@
+// The merge workshop: the table the board lies on (also the drag surface), the board with
+// outlined cells, the detail box, the box panel on the overlay and the buy button on the HUD.
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/SpriteAsset.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/view/CellLayout.h"
+#include "game/PhysicsLayers.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
+#include "game/ui/BuyDetailButton.h"
+#include "game/ui/DetailBoxView.h"
+#include "scenes/ChildGridLayout.h"
+#include "scenes/DetailTemplates.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/Layout.h"
+#include "scenes/Shapes.h"
+#include "scenes/WorkshopLayout.h"
+
+#include <string>
+
+namespace scenes {
+namespace {
+
+using engine::MeshShape;
+using engine::Vec2;
+using engine::Vec3;
+using shapes::Mesh;
+namespace Layers = Plugins::Code::PhysicsLayers;
+
+const engine::SpriteAsset kCard{"Card", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 22.f};
+const engine::SpriteAsset kPill{"Pill", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 30.f};
+const engine::SpriteAsset kCloseIcon{"Close", engine::SpriteKind::Cross, engine::Color::Rgb(0xffffff), 0.f};
+const engine::SpriteAsset kCoinIcon{"Coin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f), 0.f};
+const engine::SpriteAsset kPlain{"Plain", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 0.f};
+
+// The table top covers the workshop view and hides the road under it; its top face is the
+// drag surface, wider than the board so a drag beside the board still has a point.
+void BuildTable(GameSceneContext& ctx) {
+  engine::SceneNode& table = ctx.scene.CreateNode("Table", ctx.world);
+  table.SetPosition(layout::kTableCenter);
+  table.SetLayer(Layers::DragSurface);
+  table.AddComponent<engine::BoxCollider>(layout::kTableSize);
+  Mesh(table, "Top", MeshShape::Box, {0xb9824e}, Vec3(0.f), layout::kTableSize);
+  // A darker front edge gives the top a thickness from the camera's angle.
+  Mesh(table, "Edge", MeshShape::Box, {0x8a5a32}, {0.f, -0.06f, -layout::kTableSize.z * 0.5f + 0.02f},
+       {layout::kTableSize.x, 0.1f, 0.04f});
+}
+
+void BuildBoard(GameSceneContext& ctx) {
+  engine::SceneNode& board = ctx.scene.CreateNode("Board", ctx.world);
+  board.SetPosition(layout::kBoardOrigin);
+  board.AddComponent<engine::CellLayout>();
+  auto& grid = board.AddComponent<Plugins::Code::Merge::DetailGrid>();
+  grid.size = engine::Vec2i(layout::kBoardColumns, layout::kBoardRows);
+  grid.cellSize = layout::kBoardCellSize;
+  grid.detailPrefab = MakeDetailTemplate();
+  grid.detailHolder = &board.CreateChild("Details");
+  grid.creatDetailLevel = 1;
+
+  // A dark tray with one lighter tile per cell: the gaps between tiles outline the cells.
+  const float c = layout::kCellSize;
+  const Vec3 extent(c * layout::kBoardColumns, 0.f, c * layout::kBoardRows);
+  Mesh(board, "Tray", MeshShape::Box, {0x2f3b48}, {extent.x * 0.5f, 0.008f, extent.z * 0.5f},
+       {extent.x + 0.06f, 0.016f, extent.z + 0.06f});
+  for (int x = 0; x < layout::kBoardColumns; ++x)
+    for (int z = 0; z < layout::kBoardRows; ++z)
+      Mesh(board, "Cell" + std::to_string(x) + "_" + std::to_string(z), MeshShape::Box,
+           {(x + z) % 2 == 0 ? 0x71839a : 0x63758b}, {(x + 0.5f) * c, 0.02f, (z + 0.5f) * c}, {c * 0.9f, 0.01f, c * 0.9f});
+  ctx.detailGrid = &grid;
+}
+
+// The box stands right of the board; drops and taps reach it through its collider.
+void BuildBox(GameSceneContext& ctx) {
+  engine::SceneNode& node = ctx.scene.CreateNode("DetailBox", ctx.world);
+  node.SetPosition(layout::kBoxPosition);
+  node.SetLayer(Layers::DetailBox);
+  const Vec3 s = layout::kBoxSize;
+  node.AddComponent<engine::BoxCollider>(s).center = Vec3(0.f, s.y * 0.5f, 0.f);
+  Mesh(node, "Crate", MeshShape::Box, {0x9c6233}, {0.f, s.y * 0.45f, 0.f}, {s.x, s.y * 0.9f, s.z});
+  Mesh(node, "Lid", MeshShape::Box, {0xc7843f}, {0.f, s.y * 0.93f, 0.f}, {s.x * 1.06f, s.y * 0.1f, s.z * 1.06f});
+  Mesh(node, "Band", MeshShape::Box, {0x6d4220}, {0.f, s.y * 0.45f, -s.z * 0.5f - 0.002f}, {s.x * 1.01f, s.y * 0.16f, 0.01f});
+  Mesh(node, "Badge", MeshShape::Cylinder, {0x3b7fe8, true}, {0.f, s.y + 0.006f, 0.f}, {s.x * 0.45f, 0.01f, s.x * 0.45f});
+  ctx.detailBox = &node.AddComponent<Plugins::Code::Merge::DetailBox>();
+}
+
+engine::SceneNode& UiNode(engine::SceneNode& parent, const std::string& name, Vec2 size, Vec3 localPosition) {
+  engine::SceneNode& node = parent.CreateChild(name);
+  node.AddComponent<engine::UIRect>(size);
+  node.SetLocalPosition(localPosition);
+  return node;
+}
+
+engine::TextLabel& Text(engine::SceneNode& node, const std::string& text, float fontSize, uint32_t rgb, bool bold) {
+  auto& label = node.AddComponent<engine::TextLabel>(text);
+  label.fontSize = fontSize;
+  label.color = engine::Color::Rgb(rgb);
+  label.bold = bold;
+  return label;
+}
+
+void BuildPanel(GameSceneContext& ctx) {
+  // The blocker darkens everything behind the card and keeps the finger off it.
+  engine::SceneNode& blocker = ctx.overlay->CreateChild("BoxInputBlocker");
+  auto& blockerRect = blocker.AddComponent<engine::UIRect>();
+  blockerRect.anchored = true;
+  blockerRect.stretch = true;
+  blockerRect.raycastTarget = true;
+  auto& shade = blocker.AddComponent<engine::UIImage>();
+  shade.SetSprite(&kPlain);
+  shade.color = engine::Color(0.05f, 0.07f, 0.1f, 0.6f);
+
+  engine::SceneNode& panel = ctx.overlay->CreateChild("BoxPanel");
+  auto& rect = panel.AddComponent<engine::UIRect>(workshop::kPanelSize);
+  rect.anchored = true;
+  rect.anchor = workshop::kPanelAnchor;
+  rect.anchoredPosition = workshop::kPanelCenter;
+  rect.raycastTarget = true;  // a press on the card between entries stops here
+  auto& card = panel.AddComponent<engine::UIImage>();
+  card.SetSprite(&kCard);
+  card.color = engine::Color::Rgb(0xf7f3ea);
+  auto& view = panel.AddComponent<Plugins::Code::UI::DetailBoxView>();
+
+  engine::SceneNode& title = UiNode(panel, "Title", {300.f, 44.f}, {0.f, workshop::kPanelSize.y * 0.5f - 38.f, 0.f});
+  Text(title, "Detail box", 30.f, 0x2c3e50, true);
+
+  engine::SceneNode& entries = UiNode(panel, "Entries", workshop::kPanelSize, Vec3(0.f));
+  auto& grid = entries.AddComponent<ChildGridLayout>();
+  grid.columns = workshop::kEntryColumns;
+  grid.cellSize = workshop::kEntryPitch;
+  grid.origin = workshop::kFirstEntryOffset;
+
+  engine::SceneNode& close = UiNode(panel, "Close", workshop::kCloseSize, Vec3(workshop::kCloseOffset, 0.f));
+  close.GetComponent<engine::UIRect>()->raycastTarget = true;
+  auto& closeImage = close.AddComponent<engine::UIImage>();
+  closeImage.SetSprite(&kCard);
+  closeImage.color = engine::Color::Rgb(0xe74c3c);
+  auto& closeButton = close.AddComponent<engine::UIButton>();
+  engine::SceneNode& cross = UiNode(close, "Cross", {30.f, 30.f}, Vec3(0.f));
+  cross.AddComponent<engine::UIImage>().SetSprite(&kCloseIcon);
+
+  view.detailUIViewPrototype = MakeDetailEntryTemplate();
+  view.detailHolder = &entries;
+  view.closeButton = &closeButton;
+  view.inputBlocker = &blocker;
+  ctx.detailBoxView = &view;
+}
+
+// Wide and thumb-sized under the board; its state colours make it glow while a detail can
+// be bought and dim otherwise.
+void BuildBuyButton(GameSceneContext& ctx) {
+  engine::SceneNode& node = ctx.hud->CreateChild("BuyDetailButton");
+  auto& rect = node.AddComponent<engine::UIRect>(layout::kBuyButtonSize);
+  rect.anchored = true;
+  rect.anchor = Vec2(0.f, 0.f);
+  rect.anchoredPosition = layout::kBuyButtonCenter;
+  rect.raycastTarget = true;
+  auto& image = node.AddComponent<engine::UIImage>();
+  image.SetSprite(&kPill);
+  image.color = engine::Color::Rgb(0x2ecc71);
+  auto& button = node.AddComponent<engine::UIButton>();
+  button.normalColor = engine::Color(1.f, 1.f, 1.f, 1.f);
+  button.pressedColor = engine::Color(0.8f, 0.85f, 0.8f, 1.f);
+  button.disabledColor = engine::Color(0.45f, 0.45f, 0.45f, 0.85f);
+
+  const float w = layout::kBuyButtonSize.x;
+  engine::SceneNode& caption = UiNode(node, "Caption", {120.f, 40.f}, {-w * 0.5f + 72.f, 0.f, 0.f});
+  Text(caption, "BUY", 30.f, 0xffffff, true).outline = true;
+  engine::SceneNode& coin = UiNode(node, "Coin", {38.f, 38.f}, {18.f, 0.f, 0.f});
+  coin.AddComponent<engine::UIImage>().SetSprite(&kCoinIcon);
+  engine::SceneNode& price = UiNode(node, "Price", {130.f, 48.f}, {w * 0.5f - 78.f, 0.f, 0.f});
+  auto& priceText = Text(price, "0", 38.f, 0xffffff, true);
+  priceText.outline = true;
+
+  auto& buy = node.AddComponent<Plugins::Code::UI::BuyDetailButton>();
+  buy.button = &button;
+  buy.text = &priceText;
+}
+
+}  // namespace
+
+void BuildWorkshop(GameSceneContext& ctx) {
+  BuildTable(ctx);
+  BuildBoard(ctx);
+  BuildBox(ctx);
+  BuildPanel(ctx);
+  BuildBuyButton(ctx);
+}
+
+}  // namespace scenes
