@@ -111,7 +111,7 @@ engine::SceneNode* PlayerView::CreateAchievement(const std::string& text) {
   engine::SceneNode* parent = source.Parent();
   engine::SceneNode& line = parent ? parent->CreateChild(source.Name()) : GetScene().CreateNode(source.Name());
   line.SetActive(false);
-  // Lines stack downwards from the prototype's place, one line height apart.
+  // Lines stack downwards from the prototype's place, one line height apart (UI y grows upwards).
   const size_t index = _achievements ? _achievements->size() : 0;
   float lineHeight = 0.f;
   if (auto* rect = source.GetComponent<engine::UIRect>()) {
@@ -120,7 +120,7 @@ engine::SceneNode* PlayerView::CreateAchievement(const std::string& text) {
     copy.raycastTarget = rect->raycastTarget;
     lineHeight = rect->size.y;
   }
-  line.SetLocalPosition(source.LocalPosition() + engine::Vec3(0.f, lineHeight * static_cast<float>(index), 0.f));
+  line.SetLocalPosition(source.LocalPosition() + engine::Vec3(0.f, -lineHeight * static_cast<float>(index), 0.f));
   line.SetLocalRotation(source.LocalRotation());
   line.SetLocalScale(source.LocalScale());
   auto& label = line.AddComponent<engine::TextLabel>("* " + text);
