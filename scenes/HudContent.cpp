@@ -1,0 +1,126 @@
+// The head-up display on the HUD canvas: the tap area over the road view (the input
+// catcher), the top bar with the money counter and the weapon and car level badges, and the
+// area where earned money pops up.
+#include "engine/core/Scene.h"
+#include "engine/ui/SpriteAsset.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "game/player/InputCatcher.h"
+#include "game/ui/FlyMoney.h"
+#include "game/ui/FlyMoneyViewManager.h"
+#include "game/ui/MoneyView.h"
+#include "game/upgrades/CarUpgrade.h"
+#include "game/upgrades/WeaponUpgrade.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/Layout.h"
+#include "scenes/Shapes.h"
+
+#include <string>
+
+namespace scenes {
+namespace {
+
+using engine::SceneNode;
+using engine::Vec2;
+
+const engine::SpriteAsset kPanel{"Panel", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 14.f};
+const engine::SpriteAsset kCoin{"Coin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f)};
+const engine::SpriteAsset kWeaponIcon{"WeaponIcon", engine::SpriteKind::Star, engine::Color::Rgb(0xffb02e)};
+const engine::SpriteAsset kCarIcon{"CarIcon", engine::SpriteKind::Hexagon, engine::Color::Rgb(0x6fc3ff)};
+
+constexpr uint32_t kGold = 0xffd23f;
+
+// A direct child of the canvas, anchored to a point of the screen.
+SceneNode& Anchored(SceneNode& canvas, const char* name, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
+  SceneNode& node = canvas.CreateChild(name);
+  auto& rect = node.AddComponent<engine::UIRect>(size);
+  rect.anchored = true;
+  rect.anchor = anchor;
+  rect.anchoredPosition = position;
+  rect.pivot = pivot;
+  return node;
+}
+
+// A child placed by its local position (reference pixels from its parent's position).
+SceneNode& Child(SceneNode& parent, const char* name, Vec2 position, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
+  SceneNode& node = parent.CreateChild(name);
+  node.SetLocalPosition({position, 0.f});
+  auto& rect = node.AddComponent<engine::UIRect>(size);
+  rect.pivot = pivot;
+  return node;
+}
+
+engine::TextLabel& Label(SceneNode& node, std::string text, float size, uint32_t rgb, engine::TextAlign align) {
+  auto& label = node.AddComponent<engine::TextLabel>(std::move(text));
+  label.fontSize = size;
+  label.color = engine::Color::Rgb(rgb);
+  label.bold = true;
+  label.outline = true;
+  label.align = align;
+  return label;
+}
+
+engine::UIImage& Image(SceneNode& node, const engine::SpriteAsset* sprite, engine::Color color) {
+  auto& image = node.AddComponent<engine::UIImage>();
+  image.SetSprite(sprite);
+  image.color = color;
+  return image;
+}
+
+engine::TextLabel& Badge(SceneNode& hud, const char* name, float x, const engine::SpriteAsset* icon) {
+  SceneNode& badge = Anchored(hud, name, {1.f, 1.f}, {x, -layout::kTopBarHeight * 0.5f}, {96.f, 50.f});
+  Image(badge, &kPanel, engine::Color::Rgb(0x0f1420, 0.6f));
+  Image(Child(badge, "Icon", {-28.f, 0.f}, {34.f, 34.f}), icon, engine::Color::Rgb(0xffffff));
+  return Label(Child(badge, "Level", {14.f, 0.f}, {62.f, 40.f}), "Lv.1", 26.f, 0xffffff, engine::TextAlign::Center);
+}
+
+engine::ObjectTemplate FlyMoneyTemplate() {
+  return engine::ObjectTemplate("FlyMoney", [](SceneNode& root) {
+    root.AddComponent<engine::UIRect>(Vec2(220.f, 56.f));
+    auto& label = Label(root, "0$", 38.f, kGold, engine::TextAlign::Center);
+    auto& popUp = root.AddComponent<Plugins::Code::UI::FlyMoney>();
+    popUp.moneyPlace = &label;
+    popUp.fadeTime = 0.9f;
+    popUp.upOffset = 110.f;
+  });
+}
+
+}  // namespace
+
+void BuildHud(GameSceneContext& ctx) {
+  SceneNode& hud = *ctx.hud;
+
+  // First, so everything drawn later lies above it: taps over the road view.
+  SceneNode& tapArea = Anchored(hud, "TapArea", {0.f, 0.f}, layout::kTapAreaCenter, layout::kTapAreaSize);
+  tapArea.GetComponent<engine::UIRect>()->raycastTarget = true;
+  ctx.inputCatcher = &tapArea.AddComponent<Plugins::Code::User::InputCatcher>();
+
+  // Pop-ups rise over the upper road view, above the car and clear of the top bar.
+  SceneNode& flyArea = Anchored(hud, "FlyMoney", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+  auto& flyMoney = flyArea.AddComponent<Plugins::Code::UI::FlyMoneyViewManager>();
+  flyMoney.flyMoneyPrefab = FlyMoneyTemplate();
+  flyMoney.leftUp = &Child(flyArea, "LeftUp", {120.f, layout::kRoadViewTop - 90.f}, {0.f, 0.f});
+  flyMoney.leftDown = &Child(flyArea, "LeftDown", {120.f, layout::kRoadViewTop - 300.f}, {0.f, 0.f});
+  flyMoney.rightUp = &Child(flyArea, "RightUp", {layout::kScreenWidth - 120.f, layout::kRoadViewTop - 90.f}, {0.f, 0.f});
+  ctx.flyMoneyViewManager = &flyMoney;
+
+  SceneNode& topBar = Anchored(hud, "TopBar", {0.f, 1.f}, {0.f, 0.f}, {layout::kScreenWidth, layout::kTopBarHeight}, {0.f, 1.f});
+  Image(topBar, &kPanel, engine::Color::Rgb(0x1d2433, 0.55f));
+
+  SceneNode& money = Anchored(hud, "Money", {0.f, 1.f}, {16.f, -layout::kTopBarHeight * 0.5f}, {300.f, 64.f}, {0.f, 0.5f});
+  Image(Child(money, "CoinIcon", {24.f, 0.f}, {46.f, 46.f}), &kCoin, engine::Color::Rgb(0xffffff));
+  auto& moneyLabel = Label(Child(money, "Amount", {58.f, 0.f}, {240.f, 64.f}, {0.f, 0.5f}), "0$", 46.f, kGold,
+                           engine::TextAlign::Left);
+  auto& moneyView = money.AddComponent<Plugins::Code::UI::MoneyView>();
+  moneyView.moneyPlace = &moneyLabel;
+  ctx.moneyView = &moneyView;
+
+  // The level badges show what the weapon and car upgrades write.
+  engine::TextLabel& weaponLevel = Badge(hud, "WeaponBadge", -164.f, &kWeaponIcon);
+  engine::TextLabel& carLevel = Badge(hud, "CarBadge", -58.f, &kCarIcon);
+  if (auto* weapon = ctx.scene.FindComponent<Plugins::Code::User::Upgrades::WeaponUpgrade>()) weapon->levelText = &weaponLevel;
+  if (auto* car = ctx.scene.FindComponent<Plugins::Code::User::Upgrades::CarUpgrade>()) car->levelText = &carLevel;
+}
+
+}  // namespace scenes
