@@ -82,13 +82,18 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   scene.SetScreenSize({options.screenWidth, options.screenHeight});
   AddStore(scene, options);
   const GameConfigs& configs =
-      scene.AddService<GameConfigsService>(GameConfigs::Load(options.assetsDir)).Configs();
+      scene.AddService<GameConfigsService>(options.configs ? *options.configs : GameConfigs::Load(options.assetsDir))
+          .Configs();
 
   GameSceneContext ctx{scene, configs};
   ctx.world = &scene.CreateNode("World");
   ctx.hud = &AddScreenCanvas(scene, "Hud", kHudSortOrder);
   ctx.overlay = &AddScreenCanvas(scene, "Overlay", kOverlaySortOrder);
   ctx.tutorial = &AddScreenCanvas(scene, "Tutorial", kTutorialSortOrder);
+
+  // The progress record's holder belongs to no part of the world: it sits beside the
+  // composition root and loads before every reader (its execution order).
+  ctx.playerDataHolder = &scene.CreateNode("Player Data").AddComponent<Plugins::Code::User::PlayerDataHolder>();
 
   BuildCamera(ctx);
   BuildRoad(ctx);

@@ -13,9 +13,14 @@ class PreferenceStore;
 
 namespace scenes {
 
+struct GameConfigs;
+
 struct GameSceneOptions {
   // Folder holding config/<RecordName>.json.
   std::filesystem::path assetsDir;
+  // When set, these records are copied instead of loading them from assetsDir (a caller that
+  // checks the assets before it opens the store).
+  const GameConfigs* configs = nullptr;
   // The progress database. Empty: a store in memory only (nothing survives the scene).
   std::filesystem::path savePath;
   // When set, used instead of opening savePath; it must outlive the scene (tests reopen one

@@ -1,0 +1,171 @@
+#include "app/CommandLine.h"
+
+#include "engine/platform/PreferenceStore.h"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#ifndef ROADMERGE_DEFAULT_ASSETS_DIR
+#define ROADMERGE_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseInteger(std::string_view text, T& out) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::filesystem::path DefaultAssetsDir() {
+  // The source tree's assets when run from a build tree, else ./assets.
+  std::error_code ec;
+  const std::filesystem::path built(ROADMERGE_DEFAULT_ASSETS_DIR);
+  if (std::filesystem::is_directory(built, ec)) return built;
+  return std::filesystem::path("assets");
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "usage: roadmerge [options]\n"
+         "  (no options)         play in a window (portrait 540x960, resizable)\n"
+         "  --headless           run without a window at a fixed 1/60 s frame (needs --frames)\n"
+         "  --frames N           run N frames (N > 0), then quit the way the player would\n"
+         "  --script FILE        play the input actions of FILE (wait N frames, tap, click buy, bonus\n"
+         "                       detail|income|firerate, box, box-entry N, box-close, drag X,Z TARGET,\n"
+         "                       key Q|W|E|R, quit; TARGET is X,Z, weapon, car, box or off)\n"
+         "  --bot                let the autoplayer play through pointer input\n"
+         "  --seed N             seed of the random source (a run repeats bit for bit)\n"
+         "  --save PATH          progress database (default: " +
+         engine::PreferenceStore::DefaultPath().string() +
+         ")\n"
+         "  --assets DIR         folder holding config/*.json (default: the game's assets)\n"
+         "  --screenshot FILE    write the frame after the run as PNG (window build)\n"
+         "  --example            the storage example scene instead of the game\n"
+         "  --help               this text\n"
+         "Headless runs print one JSON summary line on stdout; logs go to stderr.\n";
+}
+
+std::string CheckSavePathWritable(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string name = "save path '" + path.string() + "'";
+  if (path.empty()) return "the save path is empty";
+  if (fs::exists(path, ec)) {
+    if (fs::is_directory(path, ec)) return name + " is a directory";
+    if (::access(path.c_str(), R_OK | W_OK) != 0) return name + " is not writable";
+  }
+  // SQLite writes its journal beside the file: the folder must take new files. A missing
+  // folder is created at open, so the nearest existing ancestor decides.
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  while (!fs::exists(dir, ec)) {
+    const fs::path up = dir.parent_path();
+    if (up.empty() || up == dir) return name + ": no existing folder above it";
+    dir = up;
+  }
+  if (!fs::is_directory(dir, ec)) return name + ": '" + dir.string() + "' is not a folder";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return name + ": folder '" + dir.string() + "' is not writable";
+  return {};
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  ParsedCommandLine result;
+  AppOptions& o = result.options;
+  std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  bool hasSave = false;
+  bool hasAssets = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= args.size()) {
+        result.error = std::string(a) + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--example") {
+      o.example = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return result;
+      int64_t n = 0;
+      if (!ParseInteger(v, n) || n <= 0) {
+        result.error = "--frames needs a positive whole number, got '" + std::string(v) + "'";
+        return result;
+      }
+      o.frames = n;
+    } else if (a == "--seed") {
+      if (!value(v)) return result;
+      uint64_t n = 0;
+      if (!ParseInteger(v, n)) {
+        result.error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + std::string(v) + "'";
+        return result;
+      }
+      o.seed = n;
+    } else if (a == "--script") {
+      if (!value(v)) return result;
+      o.scriptPath = std::string(v);
+    } else if (a == "--save") {
+      if (!value(v)) return result;
+      o.savePath = std::string(v);
+      hasSave = true;
+    } else if (a == "--assets") {
+      if (!value(v)) return result;
+      o.assetsDir = std::string(v);
+      hasAssets = true;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return result;
+      o.screenshotPath = std::string(v);
+    } else {
+      result.error = "unknown option '" + std::string(a) + "' (see --help)";
+      return result;
+    }
+  }
+  if (o.help) return result;
+
+  if (o.headless && !o.frames) {
+    result.error = "--headless needs --frames N";
+    return result;
+  }
+  if (o.headless && !o.screenshotPath.empty()) {
+    result.error = "--screenshot needs the window; it cannot be combined with --headless";
+    return result;
+  }
+  if (o.example && (o.bot || !o.scriptPath.empty())) {
+    result.error = "--bot and --script play the game scene; they cannot be combined with --example";
+    return result;
+  }
+  std::error_code ec;
+  if (!o.scriptPath.empty() && !std::filesystem::is_regular_file(o.scriptPath, ec)) {
+    result.error = "script file '" + o.scriptPath.string() + "' does not exist";
+    return result;
+  }
+  if (!hasAssets) o.assetsDir = DefaultAssetsDir();
+  if (!std::filesystem::is_directory(o.assetsDir, ec)) {
+    result.error = "assets folder '" + o.assetsDir.string() + "' does not exist";
+    return result;
+  }
+  if (!hasSave) o.savePath = engine::PreferenceStore::DefaultPath();
+  if (std::string why = CheckSavePathWritable(o.savePath); !why.empty()) {
+    result.error = why;
+    return result;
+  }
+  return result;
+}
+
+}  // namespace app

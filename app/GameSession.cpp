@@ -1,0 +1,90 @@
+#include "app/GameSession.h"
+
+#include "app/AutoPlayer.h"
+#include "app/RunSummary.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStore.h"
+#include "scenes/ExampleScene.h"
+#include "scenes/GameConfigs.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameSceneProbe.h"
+#include "scenes/PointerGestures.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace app {
+
+GameSession::GameSession(const AppOptions& options) : options_(options) {
+  // Parse first: a bad script must stop the run before the store is opened.
+  Script script;
+  if (!options_.scriptPath.empty()) {
+    script = LoadScript(options_.scriptPath);
+    if (!script.ok()) throw std::runtime_error(script.error);
+  }
+  if (options_.seed) engine::Random::Seed(*options_.seed);
+  // Faulty assets stop the run before the store is opened, so the save stays untouched.
+  std::optional<scenes::GameConfigs> configs;
+  if (!options_.example) configs = scenes::GameConfigs::Load(options_.assetsDir);
+
+  store_ = engine::PreferenceStore::Open(options_.savePath);
+  scene_ = std::make_unique<engine::Scene>();
+  if (options_.example) {
+    scenes::BuildExampleScene(*scene_, *store_);
+    return;
+  }
+  scenes::GameSceneOptions sceneOptions;
+  sceneOptions.assetsDir = options_.assetsDir;
+  sceneOptions.configs = &*configs;
+  sceneOptions.store = store_.get();
+  scenes::BuildGameScene(*scene_, sceneOptions);
+
+  probe_ = std::make_unique<scenes::GameSceneProbe>(*scene_);
+  gestures_ = std::make_unique<scenes::PointerGestures>(*scene_);
+  if (!options_.scriptPath.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(script), *probe_, *gestures_);
+  if (options_.bot) bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_);
+}
+
+GameSession::~GameSession() {
+  // Drivers first (they point into the scene), then the scene, then the store (which
+  // commits what the scene handed over).
+  bot_.reset();
+  script_.reset();
+  gestures_.reset();
+  probe_.reset();
+  scene_.reset();
+  store_.reset();
+}
+
+void GameSession::Frame(float deltaTime) {
+  if (finished_) return;
+  if (gestures_) {
+    // The script plays first; the autoplayer takes over once the script has run out.
+    if (script_) script_->Update();
+    if (bot_ && (!script_ || script_->Finished())) bot_->Update();
+    gestures_->Feed();
+  }
+  scene_->Frame(deltaTime);
+  ++frames_;
+}
+
+bool GameSession::Done() const {
+  if (script_ && script_->QuitRequested()) return true;
+  return options_.frames && frames_ >= *options_.frames;
+}
+
+void GameSession::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  scene_->Quit();  // the quit steps; the store's service flushes last
+  store_->Flush();
+}
+
+std::string GameSession::Summary(double wallSeconds) {
+  return BuildRunSummary(*scene_, probe_.get(), frames_, wallSeconds);
+}
+
+}  // namespace app

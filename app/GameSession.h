@@ -1,0 +1,69 @@
+// One run of roadmerge: the store opened at the save path, the random source seeded, the game
+// scene (or the storage example) built by the scene code, and the input drivers that play it
+// (a script, the autoplayer). The headless runner and the window program both step it, so a
+// window run and a headless run of the same options play the same game.
+//
+// Order of ownership: the store outlives the scene, the scene outlives the drivers.
+#pragma once
+
+#include "app/AppOptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Scene;
+class PreferenceStore;
+}  // namespace engine
+
+namespace scenes {
+class GameSceneProbe;
+class PointerGestures;
+}  // namespace scenes
+
+namespace app {
+
+class AutoPlayer;
+class ScriptPlayer;
+
+class GameSession {
+ public:
+  // Throws PersistentStorage::ConfigError / engine::InjectionError for faulty assets or
+  // scene authoring, std::runtime_error for a script that does not parse.
+  explicit GameSession(const AppOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  engine::Scene& Scene() { return *scene_; }
+  engine::PreferenceStore& Store() { return *store_; }
+  // The game scene's probe (null for the storage example).
+  scenes::GameSceneProbe* Probe() { return probe_.get(); }
+
+  // This frame's scripted and autoplayed input, then one frame of `deltaTime` seconds.
+  void Frame(float deltaTime);
+  int64_t Frames() const { return frames_; }
+  // The frame budget is spent or the script said quit.
+  bool Done() const;
+
+  // The application-quit steps and the store's flush; once, on every normal way out.
+  void Finish();
+  bool Finished() const { return finished_; }
+
+  // The one-line JSON summary of the run (call after Finish()).
+  std::string Summary(double wallSeconds);
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<engine::PreferenceStore> store_;
+  std::unique_ptr<engine::Scene> scene_;
+  std::unique_ptr<scenes::GameSceneProbe> probe_;
+  std::unique_ptr<scenes::PointerGestures> gestures_;
+  std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<AutoPlayer> bot_;
+  int64_t frames_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace app

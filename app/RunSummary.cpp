@@ -1,0 +1,59 @@
+#include "app/RunSummary.h"
+
+#include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStoreService.h"
+#include "persistent_storage/Json.h"
+#include "game/storage/PlayerStorageObject.h"
+#include "scenes/GameSceneProbe.h"
+
+namespace app {
+namespace {
+
+using PersistentStorage::Json;
+
+// The stored text as JSON; text that does not parse is kept as a string, so the summary
+// still shows what the store holds.
+Json StoredRecord(engine::Scene& scene, std::string_view key) {
+  auto* service = scene.FindService<engine::PreferenceStoreService>();
+  if (!service) return nullptr;
+  const std::string* text = service->Store().Find(key);
+  if (!text) return nullptr;
+  std::string error;
+  if (auto json = PersistentStorage::ParseJson(*text, error)) return std::move(*json);
+  return *text;
+}
+
+}  // namespace
+
+std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe, int64_t frames, double wallSeconds) {
+  Json out = Json::object();
+  out["frames"] = frames;
+  out["simSeconds"] = static_cast<float>(scene.Time().TimeSinceStart());
+  out["wallSeconds"] = static_cast<float>(wallSeconds);
+  out["record"] = StoredRecord(scene, probe ? Plugins::Code::StorageObjects::PlayerStorageObject::kPrefKey : std::string_view("PlayerData"));
+  Json board = Json::array();
+  Json boxPanel = Json::array();
+  Json enemy = nullptr;
+  bool bonusShown = false;
+  Json lesson = nullptr;
+  if (probe) {
+    for (const auto& level : probe->BoardLevels()) board.push_back(level ? Json(*level) : Json(nullptr));
+    for (int level : probe->BoxPanelLevels()) boxPanel.push_back(level);
+    if (auto e = probe->EnemyOnRoad()) {
+      enemy = Json::object();
+      enemy["order"] = e->order;
+      enemy["hp"] = e->hp;
+      enemy["startHp"] = e->startHp;
+    }
+    bonusShown = probe->BonusChoiceShown();
+    if (const char* l = probe->Lesson()) lesson = l;
+  }
+  out["board"] = std::move(board);
+  out["boxPanel"] = std::move(boxPanel);
+  out["enemy"] = std::move(enemy);
+  out["bonusChoiceShown"] = bonusShown;
+  out["lesson"] = std::move(lesson);
+  return out.dump();
+}
+
+}  // namespace app

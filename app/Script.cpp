@@ -1,0 +1,142 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool ParseInt(std::string_view text, int& out, bool allowNegative) {
+  if (text.empty() || text.front() == '+') return false;
+  if (!allowNegative && text.front() == '-') return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseCell(std::string_view text, engine::Vec2i& out) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  return ParseInt(text.substr(0, comma), out.x, true) && ParseInt(text.substr(comma + 1), out.y, true);
+}
+
+// Empty on success, else what is wrong with the line.
+std::string ParseLine(const std::vector<std::string_view>& w, ScriptAction& a) {
+  using Kind = ScriptAction::Kind;
+  const std::string_view verb = w[0];
+  auto arity = [&](size_t n, const char* usage) -> std::string {
+    return w.size() == n + 1 ? std::string() : std::string("expected '") + usage + "'";
+  };
+  if (verb == "wait") {
+    if (auto e = arity(1, "wait N"); !e.empty()) return e;
+    a.kind = Kind::Wait;
+    if (!ParseInt(w[1], a.count, false)) return "'" + std::string(w[1]) + "' is not a frame count";
+  } else if (verb == "tap") {
+    if (auto e = arity(0, "tap"); !e.empty()) return e;
+    a.kind = Kind::Tap;
+  } else if (verb == "click") {
+    if (w.size() != 2 || w[1] != "buy") return "expected 'click buy'";
+    a.kind = Kind::ClickBuy;
+  } else if (verb == "bonus") {
+    if (auto e = arity(1, "bonus detail|income|firerate"); !e.empty()) return e;
+    a.kind = Kind::Bonus;
+    if (w[1] == "detail") a.bonus = scenes::BonusKind::Detail;
+    else if (w[1] == "income") a.bonus = scenes::BonusKind::Income;
+    else if (w[1] == "firerate") a.bonus = scenes::BonusKind::FireRate;
+    else return "unknown bonus '" + std::string(w[1]) + "' (detail, income or firerate)";
+  } else if (verb == "box") {
+    if (auto e = arity(0, "box"); !e.empty()) return e;
+    a.kind = Kind::Box;
+  } else if (verb == "box-entry") {
+    if (auto e = arity(1, "box-entry N"); !e.empty()) return e;
+    a.kind = Kind::BoxEntry;
+    if (!ParseInt(w[1], a.count, false)) return "'" + std::string(w[1]) + "' is not an entry index";
+  } else if (verb == "box-close") {
+    if (auto e = arity(0, "box-close"); !e.empty()) return e;
+    a.kind = Kind::BoxClose;
+  } else if (verb == "drag") {
+    if (auto e = arity(2, "drag X,Z TARGET"); !e.empty()) return e;
+    a.kind = Kind::Drag;
+    if (!ParseCell(w[1], a.from)) return "'" + std::string(w[1]) + "' is not a cell X,Z";
+    const std::string_view t = w[2];
+    engine::Vec2i cell{0};
+    if (t == "weapon") a.target = scenes::DragTarget::Weapon();
+    else if (t == "car") a.target = scenes::DragTarget::Car();
+    else if (t == "box") a.target = scenes::DragTarget::Box();
+    else if (t == "off") a.target = scenes::DragTarget::Off();
+    else if (ParseCell(t, cell)) a.target = scenes::DragTarget::Cell(cell.x, cell.y);
+    else return "unknown drag target '" + std::string(t) + "' (X,Z, weapon, car, box or off)";
+  } else if (verb == "key") {
+    if (auto e = arity(1, "key Q|W|E|R"); !e.empty()) return e;
+    a.kind = Kind::Key;
+    if (w[1] == "Q") a.key = engine::Key::Q;
+    else if (w[1] == "W") a.key = engine::Key::W;
+    else if (w[1] == "E") a.key = engine::Key::E;
+    else if (w[1] == "R") a.key = engine::Key::R;
+    else return "unknown key '" + std::string(w[1]) + "' (Q, W, E or R)";
+  } else if (verb == "quit") {
+    if (auto e = arity(0, "quit"); !e.empty()) return e;
+    a.kind = Kind::Quit;
+  } else {
+    return "unknown action '" + std::string(verb) + "'";
+  }
+  return {};
+}
+
+}  // namespace
+
+Script ParseScript(std::string_view text) {
+  Script script;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    ++lineNumber;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto words = Words(line);
+    if (!words.empty()) {
+      ScriptAction action;
+      action.line = lineNumber;
+      if (std::string why = ParseLine(words, action); !why.empty()) {
+        script.actions.clear();
+        script.error = "line " + std::to_string(lineNumber) + ": " + why;
+        return script;
+      }
+      script.actions.push_back(action);
+    }
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return script;
+}
+
+Script LoadScript(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Script s;
+    s.error = "cannot read script file '" + path.string() + "'";
+    return s;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  Script s = ParseScript(text.str());
+  if (!s.ok()) s.error = path.string() + ": " + s.error;
+  return s;
+}
+
+}  // namespace app

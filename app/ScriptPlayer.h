@@ -1,0 +1,37 @@
+// Plays a parsed script on a running game scene: each action becomes finger gestures at the
+// points the camera projects for its target, one action after another. A `bonus` action
+// waits until the bonus buttons have popped up (the choice comes when an enemy dies, which a
+// script cannot time to the frame); every other action is sent as soon as the one before it
+// has been sent completely.
+#pragma once
+
+#include "app/Script.h"
+#include "scenes/GameSceneProbe.h"
+#include "scenes/PointerGestures.h"
+
+#include <cstddef>
+
+namespace app {
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer(Script script, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures);
+
+  // Queues the next gestures when the previous ones are out; call before each frame.
+  void Update();
+  bool Finished() const { return next_ >= script_.actions.size() && gestures_.Idle(); }
+  // A `quit` action was reached (after the gestures before it were sent).
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  // Queues `action`; false when it must wait (bonus choice not shown yet).
+  bool Start(const ScriptAction& action);
+
+  Script script_;
+  scenes::GameSceneProbe& probe_;
+  scenes::PointerGestures& gestures_;
+  size_t next_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace app
