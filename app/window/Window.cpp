@@ -1,0 +1,152 @@
+#include "app/window/Window.h"
+
+#include "app/GameSession.h"
+#include "app/window/WindowInput.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+constexpr float kFixedFrame = 1.f / 60.f;
+// A frame longer than this (a stall, a debugger) advances the game by this much only.
+constexpr float kMaxFrame = 0.1f;
+
+}  // namespace
+
+std::string WindowUnavailableMessage(const std::string& missing) {
+  return "roadmerge: cannot open the game window: " + missing +
+         ".\n  To play without a window, run headless: roadmerge --headless --frames 3600 --bot"
+         " (or --script FILE).\n  For a screenshot with no display: SDL_VIDEODRIVER=offscreen roadmerge --frames 300"
+         " --screenshot shot.png";
+}
+
+int RunWindow(const AppOptions& options) {
+  const Clock::time_point start = Clock::now();
+
+  // A run that ends by itself (frames, a screenshot) may use an invisible window when there
+  // is no display; one a person plays must be seen.
+  engine::GlWindowOptions windowOptions;
+  windowOptions.title = options.example ? "roadmerge - storage example" : "roadmerge";
+  windowOptions.allowInvisible = options.frames.has_value() || !options.screenshotPath.empty();
+  engine::GlWindow window;
+  std::string error;
+  if (!window.Open(windowOptions, error)) {
+    std::cerr << WindowUnavailableMessage(error) << "\n";
+    return 3;
+  }
+  engine::Renderer renderer;
+  if (!renderer.Init("", error)) {
+    std::cerr << WindowUnavailableMessage(error) << "\n";
+    return 3;
+  }
+
+  std::unique_ptr<GameSession> session;
+  try {
+    session = std::make_unique<GameSession>(options);
+  } catch (const std::exception& e) {
+    std::cerr << "roadmerge: " << e.what() << "\n";
+    return 1;
+  }
+  engine::Scene& scene = session->Scene();
+  engine::Vec2i pixels = window.DrawableSize();
+  scene.SetScreenSize(engine::Vec2(pixels));
+  engine::Log::Info("window: " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + " pixels, " +
+                    window.Description() + " (" + window.Driver() + ")");
+
+  // A counted run steps fixed frames as fast as it can, like the headless runner, so it
+  // plays the same game and measures the renderer; a played run follows the clock.
+  const bool counted = options.frames.has_value();
+  window.SetVsync(!counted);
+  WindowInput input(window.Sdl());
+  bool paused = false;
+  bool quit = false;
+  Clock::time_point last = Clock::now();
+  Clock::time_point firstShown{};
+  double renderSeconds = 0.0;
+
+  while (!quit && !session->Done()) {
+    WindowInput::Result events;
+    SDL_Event e;
+    if (paused && SDL_WaitEventTimeout(&e, 500)) input.Handle(e, scene, events);
+    while (SDL_PollEvent(&e)) input.Handle(e, scene, events);
+    if (events.quit) break;
+    if (events.background && !paused) {
+      // In the background the game stops and what it has is on disk, in case the system
+      // ends the app there.
+      paused = true;
+      session->Store().Flush();
+      engine::Log::Info("window: paused in the background");
+    }
+    if (events.foreground && paused) {
+      paused = false;
+      last = Clock::now();  // the time away is not game time
+      engine::Log::Info("window: resumed");
+    }
+    if (paused) continue;
+    if (events.resized || window.DrawableSize() != pixels) {
+      pixels = window.DrawableSize();
+      if (pixels.x > 0 && pixels.y > 0) scene.SetScreenSize(engine::Vec2(pixels));
+    }
+
+    const Clock::time_point now = Clock::now();
+    const float dt = counted ? kFixedFrame : std::clamp(static_cast<float>(Seconds(now - last)), 0.f, kMaxFrame);
+    last = now;
+    session->Frame(dt);
+
+    const Clock::time_point renderStart = Clock::now();
+    renderer.Render(scene, pixels);
+    window.Swap();
+    renderSeconds += Seconds(Clock::now() - renderStart);
+    if (session->Frames() == 1) {
+      firstShown = Clock::now();
+      engine::Log::Info("window: first frame shown " + std::to_string(Seconds(firstShown - start)) + " s after start");
+    }
+    input.SyncTextInput(scene);
+  }
+
+  const Clock::time_point loopEnd = Clock::now();
+  int code = 0;
+  if (!options.screenshotPath.empty()) {
+    // The picture of the scene as the run left it, drawn once more into the back buffer.
+    renderer.Render(scene, pixels);
+    const auto rgba = renderer.ReadPixels(pixels);
+    if (!engine::PngWriter::Write(options.screenshotPath.string(), pixels.x, pixels.y, rgba, error)) {
+      std::cerr << "roadmerge: " << error << "\n";
+      code = 1;
+    } else {
+      engine::Log::Info("window: screenshot written to " + options.screenshotPath.string());
+    }
+  }
+  const int64_t frames = session->Frames();
+  session->Finish();
+  if (frames > 1 && firstShown != Clock::time_point{}) {
+    const double wall = Seconds(loopEnd - firstShown);
+    char line[200];
+    std::snprintf(line, sizeof line, "window: %lld frames, %.1f frames per second, %.2f ms rendering per frame",
+                  static_cast<long long>(frames), static_cast<double>(frames - 1) / std::max(wall, 1e-9),
+                  1000.0 * renderSeconds / static_cast<double>(frames));
+    engine::Log::Info(line);
+  }
+  if (counted) std::cout << session->Summary(Seconds(Clock::now() - start)) << std::endl;
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,143 @@
+#include "app/window/WindowInput.h"
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/ui/PointerRouter.h"
+
+namespace app {
+
+using engine::Vec2;
+
+WindowInput::WindowInput(SDL_Window* window) : window_(window) { SDL_StopTextInput(); }
+
+Vec2 WindowInput::FromWindowPoint(int x, int y) const {
+  // Window points to drawable pixels (they differ on high-DPI screens), then y up.
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
+  const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.f;
+  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(dh) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+Vec2 WindowInput::FromTouch(float x, float y) const {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  return {x * static_cast<float>(dw), (1.f - y) * static_cast<float>(dh)};
+}
+
+int WindowInput::PointerOf(SDL_FingerID finger) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  const int id = nextPointer_++;
+  fingers_[finger] = id;
+  return id;
+}
+
+void WindowInput::Handle(const SDL_Event& e, engine::Scene& scene, Result& result) {
+  auto& router = scene.Service<engine::PointerRouter>();
+  auto& keyboard = scene.Service<engine::Keyboard>();
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      result.quit = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      result.background = true;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      result.foreground = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          result.background = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          result.foreground = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          result.resized = true;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          result.quit = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches arrive as finger events; SDL's mouse copies of them would press twice.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      router.PointerDown(FromWindowPoint(e.button.x, e.button.y), 0);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      router.PointerMove(FromWindowPoint(e.motion.x, e.motion.y), 0);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      router.PointerUp(FromWindowPoint(e.button.x, e.button.y), 0);
+      break;
+    case SDL_FINGERDOWN:
+      router.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y), PointerOf(e.tfinger.fingerId));
+      break;
+    case SDL_FINGERMOTION:
+      if (fingers_.count(e.tfinger.fingerId))
+        router.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y), PointerOf(e.tfinger.fingerId));
+      break;
+    case SDL_FINGERUP:
+      if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+        router.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y), it->second);
+        fingers_.erase(it);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      if (router.FocusedField()) router.TypeText(e.text.text);
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      const bool editing = router.FocusedField() != nullptr;
+      if (key == SDLK_ESCAPE) {
+        result.quit = true;
+      } else if (key == SDLK_BACKSPACE) {
+        if (editing) router.Backspace();
+        keyboard.Press(engine::Key::Backspace);
+      } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        if (editing) router.Submit();
+        keyboard.Press(engine::Key::Return);
+      } else if (!editing && !e.key.repeat) {
+        // Letters typed into a field are text, not the debug time-scale keys.
+        switch (key) {
+          case SDLK_q: keyboard.Press(engine::Key::Q); break;
+          case SDLK_w: keyboard.Press(engine::Key::W); break;
+          case SDLK_e: keyboard.Press(engine::Key::E); break;
+          case SDLK_r: keyboard.Press(engine::Key::R); break;
+          case SDLK_SPACE: keyboard.Press(engine::Key::Space); break;
+          default: break;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowInput::SyncTextInput(engine::Scene& scene) {
+  const bool want = scene.Service<engine::PointerRouter>().FocusedField() != nullptr;
+  if (want == textInput_) return;
+  textInput_ = want;
+  if (want)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+}  // namespace app

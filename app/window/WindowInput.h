@@ -1,0 +1,49 @@
+// Turns the window's SDL events into the engine's input: mouse and touch become pointer
+// presses, moves and releases (pixels, origin bottom-left), typed text goes to the focused
+// text field, Q W E R to the keyboard service. Reports what the loop must act on: quitting,
+// going to the background and coming back, a changed drawable size.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+class WindowInput {
+ public:
+  struct Result {
+    bool quit = false;        // Esc, the window closed, the system ends the app
+    bool background = false;  // minimised, hidden or sent to the background
+    bool foreground = false;  // back from that
+    bool resized = false;
+  };
+
+  // Text input starts closed (SDL opens it by default on desktops).
+  explicit WindowInput(SDL_Window* window);
+
+  // Handles one event for `scene`; the result is or-ed into `result`.
+  void Handle(const SDL_Event& event, engine::Scene& scene, Result& result);
+  // Keeps the platform's text input (a phone's on-screen keyboard) open while a field edits.
+  void SyncTextInput(engine::Scene& scene);
+
+ private:
+  engine::Vec2 FromWindowPoint(int x, int y) const;
+  engine::Vec2 FromTouch(float x, float y) const;
+  int PointerOf(SDL_FingerID finger);
+
+  SDL_Window* window_;
+  bool mouseDown_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+  int nextPointer_ = 1;  // 0 is the mouse
+  bool textInput_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,121 @@
+#include "engine/render/GlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+bool IsInvisibleDriver(const std::string& name) { return name == "offscreen" || name == "dummy"; }
+
+// A context of the given kind, or null (SDL's error says why).
+SDL_GLContext TryContext(SDL_Window* window, bool es) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+GlWindow::~GlWindow() { Close(); }
+
+void GlWindow::Close() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  context_ = nullptr;
+  window_ = nullptr;
+  videoInit_ = false;
+}
+
+bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
+  Close();
+  // Touch arrives as touch events; the mouse events SDL would also make of it are dropped by
+  // the input code, so a finger is never counted twice.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Going to the background must not end the program: it pauses and saves.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    error = std::string("no display: the video system could not start (") + SDL_GetError() + ")";
+    if ((!display || !*display) && (!wayland || !*wayland)) error += "; neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  videoInit_ = true;
+  driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (IsInvisibleDriver(driver_) && !options.allowInvisible && !(asked && *asked)) {
+    error = "no display: no window can be shown (DISPLAY and WAYLAND_DISPLAY are not set)";
+    Close();
+    return false;
+  }
+
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                             options.size.y, flags);
+  if (!window_) {
+    error = std::string("no window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_GLContext ctx = TryContext(window_, false);
+  std::string coreError = ctx ? "" : SDL_GetError();
+  if (!ctx) ctx = TryContext(window_, true);
+  if (!ctx) {
+    error = "no OpenGL 3.3 context: " + coreError + " (OpenGL ES 3.0 neither: " + SDL_GetError() + ")";
+    Close();
+    return false;
+  }
+  context_ = ctx;
+  SDL_GL_MakeCurrent(window_, ctx);
+  const int version = epoxy_gl_version();
+  const bool desktop = epoxy_is_desktop_gl();
+  if ((desktop && version < 33) || (!desktop && version < 30)) {
+    error = "no OpenGL 3.3 context: the driver offers only " + std::string(desktop ? "OpenGL " : "OpenGL ES ") +
+            std::to_string(version / 10) + "." + std::to_string(version % 10);
+    Close();
+    return false;
+  }
+  const auto str = [](GLenum e) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(e));
+    return std::string(s ? s : "?");
+  };
+  description_ = std::string(desktop ? "OpenGL " : "OpenGL ES ") + str(GL_VERSION) + ", " + str(GL_RENDERER);
+  return true;
+}
+
+Vec2i GlWindow::DrawableSize() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+Vec2i GlWindow::WindowSize() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void GlWindow::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void GlWindow::SetVsync(bool on) {
+  // Adaptive sync first; plain vsync where that is not offered.
+  if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+  SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+}  // namespace engine

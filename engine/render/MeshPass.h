@@ -1,0 +1,74 @@
+// Draws every active MeshRenderer of a scene: the six unit shapes live in GPU buffers once,
+// and each frame the instances (model matrix, normal matrix, colour) are uploaded in one
+// buffer and drawn with one instanced call per run of equal shapes.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/RenderSettings.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer;
+
+struct WorldView {
+  Mat4 view{1.f};
+  Mat4 projection{1.f};
+  Mat4 viewProj{1.f};
+  Vec3 cameraPos{0.f};
+  Vec3 cameraRight{1.f, 0.f, 0.f};
+  Vec3 cameraUp{0.f, 1.f, 0.f};
+  Vec3 cameraForward{0.f, 0.f, 1.f};
+  Vec3 fogColor{1.f};
+  Vec2 fogRange{30.f, 85.f};
+  float fieldOfView = 60.f;
+  Vec2 screen{1.f};
+};
+
+class MeshPass {
+ public:
+  MeshPass() = default;
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  bool Init(std::string& error);
+  // Opaque meshes first (depth written), then translucent ones back to front.
+  void Draw(const std::vector<const MeshRenderer*>& meshes, const WorldView& view, const RenderSettings& settings);
+  int DrawCalls() const { return drawCalls_; }
+  int Instances() const { return instances_; }
+
+ private:
+  struct Instance {
+    float model[16];
+    float normal[12];  // three columns; the first w is 1 for unlit
+    float color[4];
+  };
+  struct Item {
+    int shape;
+    float depth;
+    Instance data;
+  };
+  void DrawRuns(const std::vector<Item>& items);
+
+  static constexpr int kShapes = 6;
+  GlProgram program_;
+  std::array<GLuint, kShapes> vao_{};
+  std::array<GLuint, kShapes> vbo_{};
+  std::array<GLsizei, kShapes> vertexCount_{};
+  GLuint instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  std::vector<Item> opaque_;
+  std::vector<Item> translucent_;
+  std::vector<Instance> upload_;
+  int drawCalls_ = 0;
+  int instances_ = 0;
+};
+
+}  // namespace engine

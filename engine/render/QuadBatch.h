@@ -1,0 +1,83 @@
+// Collects quads (UI images, text, sprites, particles) of one pass into one stream vertex
+// buffer, uploaded once, and draws them in submission order with the quad program, splitting
+// draws only where the texture or the blend mode changes.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class BlendMode { Alpha, Additive };
+
+struct QuadStyle {
+  int kind = 0;          // shaders::QuadKind
+  Color color;
+  float fill = 1.f;      // share of the width drawn, from the left
+  float radius = 0.f;    // rounded-rect corner, in the quad's local units
+  GLuint texture = 0;    // text quads
+  Vec2 uvMin{0.f, 0.f};  // texture coordinates of the bottom-left corner
+  Vec2 uvMax{1.f, 1.f};
+};
+
+// Where the batch draws: the camera matrix, and fog for quads in the world.
+struct QuadPassParams {
+  Mat4 viewProj{1.f};
+  bool fog = false;
+  Vec3 cameraPos{0.f};
+  Vec2 fogRange{0.f, 1.f};
+};
+
+class QuadBatch {
+ public:
+  QuadBatch() = default;
+  ~QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+
+  bool Init(std::string& error);
+
+  void Begin(const QuadPassParams& params);
+  void SetBlend(BlendMode mode);
+  // `corners` in drawing space, counter-clockwise from the bottom-left; `halfSize` is the
+  // quad's half extent in its own units (those of the corner radius).
+  void Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& style);
+  // Uploads and draws the pass. GL state other than blending is the caller's.
+  void End();
+  int DrawCalls() const { return drawCalls_; }
+  void ResetStats() { drawCalls_ = 0; }
+
+ private:
+  struct Vertex {
+    float position[3];
+    float local[2];
+    float half[2];
+    float color[4];
+    float shape[4];
+    float uv[2];
+  };
+  GlProgram program_;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  size_t capacity_ = 0;
+  struct Segment {
+    size_t first = 0;
+    size_t count = 0;
+    GLuint texture = 0;
+    BlendMode blend = BlendMode::Alpha;
+  };
+  std::vector<Vertex> vertices_;
+  std::vector<Segment> segments_;
+  GLuint texture_ = 0;
+  BlendMode blend_ = BlendMode::Alpha;
+  GLuint whiteTexture_ = 0;
+  int drawCalls_ = 0;
+  GLint uViewProj_ = -1, uFogOn_ = -1, uCameraPos_ = -1, uFog_ = -1, uTexture_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/MeshPass.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/SpritePass.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/UiPass.h"
+#include "engine/ui/Canvas.h"
+#include "engine/view/MeshRenderer.h"
+#include "engine/view/ParticleEffect.h"
+#include "engine/view/SceneCamera.h"
+#include "engine/view/SpriteRenderer.h"
+
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+
+// What the world passes draw, gathered in one walk of the active part of the tree.
+struct DrawList {
+  std::vector<const MeshRenderer*> meshes;
+  std::vector<const SpriteRenderer*> sprites;
+  std::vector<const ParticleEffect*> effects;
+  std::vector<const Canvas*> worldCanvases;
+
+  void Clear() {
+    meshes.clear();
+    sprites.clear();
+    effects.clear();
+    worldCanvases.clear();
+  }
+  void Collect(const SceneNode& node) {
+    if (!node.ActiveInHierarchy()) return;
+    for (const auto& c : node.Components()) {
+      if (!c->Enabled() || c->IsPendingDestroy()) continue;
+      const Component* p = c.get();
+      if (auto* m = dynamic_cast<const MeshRenderer*>(p)) meshes.push_back(m);
+      else if (auto* s = dynamic_cast<const SpriteRenderer*>(p)) sprites.push_back(s);
+      else if (auto* e = dynamic_cast<const ParticleEffect*>(p)) effects.push_back(e);
+      else if (auto* k = dynamic_cast<const Canvas*>(p); k && k->mode == Canvas::Mode::World) worldCanvases.push_back(k);
+    }
+    for (const auto& child : node.Children()) Collect(*child);
+  }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  GlProgram sky;
+  GLuint emptyVao = 0;
+  MeshPass meshes;
+  QuadBatch quads;
+  TextCache text;
+  UiPass ui{quads, text};
+  SpritePass sprites{quads};
+  DrawList list;
+
+  ~Impl() {
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+  // Fonts close before the font library does.
+  impl_.reset();
+  if (ttfInit_) TTF_Quit();
+}
+
+bool Renderer::Init(const std::string& fontDir, std::string& error) {
+  Impl& m = *impl_;
+  if (!ttfInit_) {
+    if (TTF_Init() != 0) {
+      error = std::string("the font library could not start: ") + TTF_GetError();
+      return false;
+    }
+    ttfInit_ = true;
+  }
+  if (!m.text.Init(fontDir, error)) return false;
+  if (!m.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!m.meshes.Init(error)) return false;
+  if (!m.quads.Init(error)) return false;
+  // Core profiles draw nothing without a vertex array bound, even one with no attributes.
+  glGenVertexArrays(1, &m.emptyVao);
+  return true;
+}
+
+void Renderer::Render(Scene& scene, Vec2i pixels) {
+  Impl& m = *impl_;
+  stats_ = RenderStats{};
+  m.quads.ResetStats();
+  glViewport(0, 0, pixels.x, pixels.y);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+
+  SceneCamera* camera = SceneCamera::Main(scene);
+  const Color background = camera ? camera->background : Color::Rgb(0x202830);
+  glClearColor(background.r, background.g, background.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera && pixels.x > 0 && pixels.y > 0) {
+    WorldView view;
+    const SceneNode& cn = camera->Node();
+    view.view = camera->ViewMatrix();
+    view.projection = camera->ProjectionMatrix();
+    view.viewProj = view.projection * view.view;
+    view.cameraPos = cn.Position();
+    view.cameraForward = cn.Forward();
+    view.cameraRight = cn.Right();
+    view.cameraUp = cn.Up();
+    view.fieldOfView = camera->fieldOfView;
+    view.screen = Vec2(pixels);
+    const Vec3 bg = Rgb(background);
+    const Vec3 horizon = glm::mix(bg, Vec3(1.f, 0.97f, 0.92f), settings_.horizonLift);
+    const Vec3 zenith = bg * settings_.zenithShade;
+    view.fogColor = horizon;
+    const float fogEnd = std::min(settings_.fogEnd, camera->farClip);
+    view.fogRange = Vec2(std::min(settings_.fogStart, fogEnd * 0.5f), fogEnd);
+
+    // Sky first, behind everything: depth untouched.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    m.sky.Use();
+    const Mat4 inv = glm::inverse(view.viewProj);
+    glUniformMatrix4fv(m.sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(m.sky.Uniform("uCameraPos"), 1, glm::value_ptr(view.cameraPos));
+    glUniform3fv(m.sky.Uniform("uZenith"), 1, glm::value_ptr(zenith));
+    glUniform3fv(m.sky.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
+    const Vec3 ground = horizon * 0.85f;
+    glUniform3fv(m.sky.Uniform("uGround"), 1, glm::value_ptr(ground));
+    glBindVertexArray(m.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+
+    m.list.Clear();
+    for (const auto& top : scene.Root().Children()) m.list.Collect(*top);
+    m.meshes.Draw(m.list.meshes, view, settings_);
+    m.ui.DrawWorld(m.list.worldCanvases, view);
+    m.sprites.Draw(m.list.sprites, m.list.effects, scene.Time().TimeSinceStart(), view);
+    stats_.drawCalls += m.meshes.DrawCalls() + 1;
+    stats_.meshInstances = m.meshes.Instances();
+    stats_.particles = m.sprites.ParticleCount();
+  }
+
+  m.ui.DrawScreen(scene, Vec2(pixels));
+  stats_.uiQuads = m.ui.QuadCount();
+  stats_.drawCalls += m.quads.DrawCalls();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  m.text.EndFrame();
+  stats_.textEntries = m.text.EntryCount();
+  stats_.textBytes = m.text.TextureBytes();
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(Vec2i pixels) const {
+  const auto w = static_cast<size_t>(std::max(pixels.x, 0));
+  const auto h = static_cast<size_t>(std::max(pixels.y, 0));
+  std::vector<uint8_t> bottomUp(w * h * 4);
+  if (bottomUp.empty()) return bottomUp;
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glFinish();
+  glReadPixels(0, 0, pixels.x, pixels.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  // GL rows start at the bottom; image files start at the top.
+  std::vector<uint8_t> topDown(bottomUp.size());
+  for (size_t y = 0; y < h; ++y)
+    std::copy_n(bottomUp.data() + (h - 1 - y) * w * 4, w * 4, topDown.data() + y * w * 4);
+  for (size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
+  return topDown;
+}
+
+}  // namespace engine

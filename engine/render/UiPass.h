@@ -1,0 +1,49 @@
+// Draws UI layers: screen canvases in screen pixels (by sortOrder, each subtree a node before
+// its children) and world canvases in the 3D world (hit-point bars). Images become
+// procedural sprite quads, labels become text textures; pressed buttons sink a little and
+// disabled ones dim their labels.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshPass.h"
+
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class QuadBatch;
+class Scene;
+class SceneNode;
+class TextCache;
+
+class UiPass {
+ public:
+  UiPass(QuadBatch& batch, TextCache& text) : batch_(batch), text_(text) {}
+
+  // Every active screen canvas of `scene`, over what is drawn already.
+  void DrawScreen(Scene& scene, Vec2 screenPixels);
+  // World canvases, depth tested against the meshes.
+  void DrawWorld(const std::vector<const Canvas*>& canvases, const WorldView& view);
+
+  int QuadCount() const { return quads_; }
+
+ private:
+  struct Context {
+    bool world = false;
+    const WorldView* view = nullptr;
+    double time = 0.0;  // unscaled seconds, for the caret's blink
+  };
+  void DrawTree(const SceneNode& node, const SceneNode& canvasNode, const Mat4& extra, Color tint, const Context& ctx);
+  // Draws the label of `node` in `rect` (local units); returns the right edge of the text.
+  float DrawText(const SceneNode& node, const Mat4& m, Vec2 rectMin, Vec2 rectMax, Color tint, const Context& ctx);
+  void Quad(const Mat4& m, Vec2 localMin, Vec2 localMax, int kind, Color color, float fill, float radius);
+  // Screen pixels per local unit of `m` at its origin.
+  float PixelsPerUnit(const Mat4& m, const Context& ctx) const;
+
+  QuadBatch& batch_;
+  TextCache& text_;
+  int quads_ = 0;
+};
+
+}  // namespace engine
