@@ -163,7 +163,7 @@ bool AutoPlayer::OpenBox() {
 bool AutoPlayer::TapInBursts() {
   if (frame_ % kBurstPeriod >= kBurstLength) return false;
   if (frame_ - lastTapFrame_ < kFramesBetweenTaps) return false;
-  if (!probe_.TapPoint()) return false;
+  // Where the tap lands is found when it is sent; a covered tap area takes no tap.
   lastTapFrame_ = frame_;
   scenes::GameSceneProbe* probe = &probe_;
   gestures_.Click([probe] { return probe->TapPoint(); });

@@ -220,12 +220,15 @@ std::optional<engine::Vec2> GameSceneProbe::TapPoint() {
   const engine::ScreenRect r =
       rect ? rect->GetScreenRect()
            : engine::ScreenRect{{0.f, layout::kRoadViewBottom}, {layout::kScreenWidth, layout::kRoadViewTop}};
-  // The centre first, then a grid over the area: money pop-ups or labels may lie on top.
+  // The point that worked last time first (hit tests walk every canvas), then the centre,
+  // then a grid over the area: money pop-ups or labels may lie on top.
+  if (lastTapPoint_ && r.Contains(*lastTapPoint_) && IsSameOrBelow(router.HitUI(*lastTapPoint_), catcher->Node()))
+    return lastTapPoint_;
   std::vector<engine::Vec2> points{r.Center()};
   for (float fy : {0.3f, 0.7f, 0.15f, 0.85f, 0.5f})
     for (float fx : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) points.push_back(r.min + r.Size() * engine::Vec2(fx, fy));
   for (const engine::Vec2& p : points)
-    if (IsSameOrBelow(router.HitUI(p), catcher->Node())) return p;
+    if (IsSameOrBelow(router.HitUI(p), catcher->Node())) return lastTapPoint_ = p;
   return std::nullopt;
 }
 

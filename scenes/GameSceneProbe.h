@@ -145,6 +145,7 @@ class GameSceneProbe {
   engine::Handle<Plugins::Code::UI::TutorialManager> tutorial_;
   engine::Handle<Plugins::Code::User::Upgrades::WeaponUpgrade> weaponUpgrade_;
   engine::Handle<Plugins::Code::User::Upgrades::CarUpgrade> carUpgrade_;
+  std::optional<engine::Vec2> lastTapPoint_;
 };
 
 }  // namespace scenes
