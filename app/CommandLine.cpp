@@ -85,7 +85,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     auto value = [&](std::string_view& out) {
-      if (i + 1 >= args.size()) {
+      // "--frames --bot" is a forgotten value, not a frame count named "--bot".
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
         result.error = std::string(a) + " needs a value";
         return false;
       }

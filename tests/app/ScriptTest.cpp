@@ -1,0 +1,107 @@
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::ParseScript;
+using Kind = app::ScriptAction::Kind;
+
+TEST(ScriptTest, ParsesEveryActionWithItsArguments) {
+  const auto s = ParseScript(
+      "# a whole session\n"
+      "wait 30\n"
+      "tap\n"
+      "click buy\n"
+      "\n"
+      "bonus detail\n"
+      "bonus income   # the money one\n"
+      "bonus firerate\n"
+      "box\n"
+      "box-entry 2\n"
+      "box-close\n"
+      "drag 0,1 2,-1\n"
+      "drag 3,2 weapon\n"
+      "drag 0,0 car\n"
+      "drag 1,0 box\n"
+      "drag 1,1 off\n"
+      "key R\n"
+      "quit\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.actions.size(), 16u);
+  EXPECT_EQ(s.actions[0].kind, Kind::Wait);
+  EXPECT_EQ(s.actions[0].count, 30);
+  EXPECT_EQ(s.actions[0].line, 2);
+  EXPECT_EQ(s.actions[2].kind, Kind::ClickBuy);
+  EXPECT_EQ(s.actions[3].bonus, scenes::BonusKind::Detail);
+  EXPECT_EQ(s.actions[3].line, 6);
+  EXPECT_EQ(s.actions[4].bonus, scenes::BonusKind::Income);
+  EXPECT_EQ(s.actions[5].bonus, scenes::BonusKind::FireRate);
+  EXPECT_EQ(s.actions[7].kind, Kind::BoxEntry);
+  EXPECT_EQ(s.actions[7].count, 2);
+  EXPECT_EQ(s.actions[9].kind, Kind::Drag);
+  EXPECT_EQ(s.actions[9].from, engine::Vec2i(0, 1));
+  EXPECT_EQ(s.actions[9].target.kind, scenes::DragTarget::Kind::Cell);
+  EXPECT_EQ(s.actions[9].target.cell, engine::Vec2i(2, -1));
+  EXPECT_EQ(s.actions[10].target.kind, scenes::DragTarget::Kind::Weapon);
+  EXPECT_EQ(s.actions[11].target.kind, scenes::DragTarget::Kind::Car);
+  EXPECT_EQ(s.actions[12].target.kind, scenes::DragTarget::Kind::Box);
+  EXPECT_EQ(s.actions[13].target.kind, scenes::DragTarget::Kind::Off);
+  EXPECT_EQ(s.actions[14].key, engine::Key::R);
+  EXPECT_EQ(s.actions[15].kind, Kind::Quit);
+}
+
+TEST(ScriptTest, EmptyAndCommentOnlyScriptsHaveNoActions) {
+  for (const char* text : {"", "\n\n", "# nothing\n   # here\n", "\r\n\t\r\n"}) {
+    const auto s = ParseScript(text);
+    EXPECT_TRUE(s.ok()) << text;
+    EXPECT_TRUE(s.actions.empty()) << text;
+  }
+}
+
+TEST(ScriptTest, WindowsLineEndsAreAccepted) {
+  const auto s = ParseScript("tap\r\nwait 5\r\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.actions.size(), 2u);
+  EXPECT_EQ(s.actions[1].count, 5);
+}
+
+// Each malformed line is reported with its own line number, and no action survives.
+TEST(ScriptTest, MalformedLinesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"tap\njump\n", "line 2: unknown action 'jump'"},
+      {"wait\n", "line 1: expected 'wait N'"},
+      {"wait -3\n", "line 1: '-3' is not a frame count"},
+      {"wait 2.5\n", "line 1: '2.5' is not a frame count"},
+      {"wait 99999999999\n", "line 1: '99999999999' is not a frame count"},
+      {"tap now\n", "line 1: expected 'tap'"},
+      {"click sell\n", "line 1: expected 'click buy'"},
+      {"\n\nbonus money\n", "line 3: unknown bonus 'money'"},
+      {"box-entry first\n", "line 1: 'first' is not an entry index"},
+      {"drag 0,0\n", "line 1: expected 'drag X,Z TARGET'"},
+      {"drag 0;0 weapon\n", "line 1: '0;0' is not a cell X,Z"},
+      {"drag 0,0 roof\n", "line 1: unknown drag target 'roof'"},
+      {"drag 0,0 1,x\n", "line 1: unknown drag target '1,x'"},
+      {"key Z\n", "line 1: unknown key 'Z'"},
+      {"quit now\n", "line 1: expected 'quit'"},
+      {"Tap\n", "line 1: unknown action 'Tap'"},
+  };
+  for (const Case& c : cases) {
+    const auto s = ParseScript(c.text);
+    EXPECT_FALSE(s.ok()) << c.text;
+    EXPECT_EQ(s.error.rfind(c.expected, 0), 0u) << c.text << " gave: " << s.error;
+    EXPECT_TRUE(s.actions.empty());
+  }
+}
+
+TEST(ScriptTest, MissingFileIsAnError) {
+  const auto s = app::LoadScript("/nonexistent/roadmerge/script.txt");
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
