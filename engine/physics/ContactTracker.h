@@ -1,0 +1,46 @@
+// Finds the contacts that began in a physics step: collider pairs touching now that were
+// not touching after the previous step. Its buffers are reused, so once warm a step
+// allocates nothing here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class btDispatcher;
+class btOverlappingPairCache;
+
+namespace engine {
+
+class PhysicsEntry;
+
+class ContactTracker {
+ public:
+  struct Pair {
+    PhysicsEntry* a;  // the lower entry id first, so delivery order is reproducible
+    PhysicsEntry* b;
+  };
+
+  // After a step, before the entries' moved flags are cleared. Pairs with a dynamic body come
+  // from Bullet's contact manifolds; pairs of two node-driven colliders from the broadphase
+  // pairs, tested exactly when either side moved and otherwise kept as they were. Returns
+  // the pairs that began, in order of entry ids; valid until an entry is removed.
+  const std::vector<Pair>& Update(btDispatcher& dispatcher, btOverlappingPairCache& pairs);
+  // The slop within which shapes count as touching.
+  static constexpr float kTouchDistance = 1e-3f;
+  // Number of touching pairs after the last update.
+  size_t TouchingCount() const { return previous_.size(); }
+  void Clear();
+  bool WasTouching(uint64_t key) const;
+
+ private:
+  struct Keyed {
+    uint64_t key;
+    Pair pair;
+  };
+  std::vector<Keyed> current_;
+  std::vector<uint64_t> previous_;  // sorted keys of the pairs touching after the last update
+  std::vector<Pair> begun_;
+};
+
+}  // namespace engine
