@@ -1,0 +1,94 @@
+// Helpers for the driving and combat tests on the real game scene: configuration assets
+// with chosen numbers, and handles on the enemies and bullets of the running scene.
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/view/ParticleEffect.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/weapons/Bullet.h"
+#include "support/GameSceneFixture.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace combat_test {
+
+// A copy of the game's configuration assets in a temporary folder, with some files
+// replaced, so a test runs the real scene on numbers it can reason about.
+class TempAssets {
+ public:
+  TempAssets() {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("roadmerge-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir_ / "config");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testing_support::GameSceneFixture::GameAssetsDir() / "config"))
+      std::filesystem::copy_file(entry.path(), dir_ / "config" / entry.path().filename());
+  }
+  ~TempAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TempAssets(const TempAssets&) = delete;
+  TempAssets& operator=(const TempAssets&) = delete;
+
+  // Replaces config/<record>.json with `json`.
+  TempAssets& Set(const std::string& record, const std::string& json) {
+    std::ofstream(dir_ / "config" / (record + ".json")) << json;
+    return *this;
+  }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+inline testing_support::GameSceneFixture::Options WithAssets(const TempAssets& assets) {
+  testing_support::GameSceneFixture::Options o;
+  o.assetsDir = assets.Dir();
+  return o;
+}
+
+// The enemies of the scene that are still alive (arriving or on the road).
+inline std::vector<Plugins::Code::Enemies::Enemy*> LiveEnemies(engine::Scene& scene) {
+  std::vector<Plugins::Code::Enemies::Enemy*> out;
+  for (auto* e : scene.FindComponents<Plugins::Code::Enemies::Enemy>())
+    if (e->IsAlive && e->Node().ActiveInHierarchy() && !e->IsPendingDestroy() && !e->Node().IsPendingDestroy()) out.push_back(e);
+  return out;
+}
+
+inline Plugins::Code::Enemies::Enemy* LiveEnemy(engine::Scene& scene) {
+  auto all = LiveEnemies(scene);
+  return all.empty() ? nullptr : all.front();
+}
+
+inline std::vector<Plugins::Code::User::Weapons::Bullet*> Bullets(engine::Scene& scene) {
+  std::vector<Plugins::Code::User::Weapons::Bullet*> out;
+  for (auto* b : scene.FindComponents<Plugins::Code::User::Weapons::Bullet>())
+    if (!b->Node().IsPendingDestroy()) out.push_back(b);
+  return out;
+}
+
+// Steps until an enemy has arrived on the road; its handle, or null after `maxSeconds`.
+inline Plugins::Code::Enemies::Enemy* WaitForEnemyOnRoad(testing_support::GameSceneFixture& game, float maxSeconds = 10.f) {
+  Plugins::Code::Enemies::Enemy* found = nullptr;
+  game.RunUntil(
+      [&] {
+        for (auto* e : LiveEnemies(game.Scene()))
+          if (e->IsOnRoad()) return (found = e) != nullptr;
+        return false;
+      },
+      static_cast<int>(maxSeconds * 60.f));
+  return found;
+}
+
+// Kills the enemy on the road at once, as a final bullet would.
+inline void Kill(Plugins::Code::Enemies::Enemy& enemy) { enemy.TakeDamage(enemy.hp + 1000.f); }
+
+}  // namespace combat_test

@@ -1,0 +1,191 @@
+// The endless road on a small scene: the belt's layout, its two speeds, seamless recycling
+// one segment per frame, and the looks of a segment.
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UIRect.h"
+#include "game/player/InputCatcher.h"
+#include "game/player/InputCatcherConfig.h"
+#include "game/road/Platform.h"
+#include "game/road/Road.h"
+#include "game/road/RoadConfig.h"
+#include "tests/game/CombatTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Plugins::Code::Levels::Platform;
+using Plugins::Code::Levels::Road;
+using RoadConfig = Plugins::Code::Levels::Configs::RoadConfig;
+using TapConfig = Plugins::Code::User::SO::InputCatcherConfig;
+
+class RoadInstaller : public engine::Component, public engine::IInstaller {
+ public:
+  RoadConfig* road = nullptr;
+  TapConfig* tap = nullptr;
+  Plugins::Code::User::InputCatcher* catcher = nullptr;
+  void InstallBindings(engine::InjectionContainer& c) override {
+    c.Bind(*road);
+    c.Bind(*tap);
+    c.Bind(*catcher);
+  }
+};
+
+class RoadScene {
+ public:
+  explicit RoadScene(RoadConfig::Values values = {}, int looks = 3)
+      : roadConfig(values), tapConfig({.bonusDropSpeed = 0.f, .tapBonusIncrease = 0.01f, .maxBonus = 2.f,
+                                        .notTapTimeToEnemyOvertake = 100.f, .delayBetweenTapsToDropBonus = 100.f}) {
+    auto& installer = scene.CreateNode("Installer").AddComponent<RoadInstaller>();
+    engine::SceneNode& canvas = scene.CreateNode("Hud");
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneNode& area = canvas.CreateChild("TapArea");
+    area.AddComponent<engine::UIRect>(engine::Vec2(540.f, 960.f)).raycastTarget = true;
+    area.SetLocalPosition({270.f, 480.f, 0.f});
+    catcher = &area.AddComponent<Plugins::Code::User::InputCatcher>();
+
+    engine::SceneNode& node = scene.CreateNode("Road");
+    road = &node.AddComponent<Road>();
+    road->platformPrefab = engine::ObjectTemplate("Segment", [looks](engine::SceneNode& root) {
+      auto& platform = root.AddComponent<Platform>();
+      engine::SceneNode& views = root.CreateChild("Views");
+      for (int i = 0; i < looks; ++i) views.CreateChild("Look" + std::to_string(i));
+      platform.viewsHolder = &views;
+    });
+    road->endPoint = &node.CreateChild("EndPoint");
+    road->enemyHolder = &scene.CreateNode("Enemies");
+    installer.road = &roadConfig;
+    installer.tap = &tapConfig;
+    installer.catcher = catcher;
+    engine::StartScene(scene);
+  }
+
+  std::vector<float> SegmentZ() {
+    std::vector<float> z;
+    for (const auto& p : road->Platforms()) z.push_back(p->Node().Position().z);
+    return z;
+  }
+  void Tap() {
+    engine::LogCapture quiet;
+    auto& router = scene.Service<engine::PointerRouter>();
+    router.PointerDown({270.f, 480.f});
+    router.PointerUp({270.f, 480.f});
+    scene.Frame(0.f);
+  }
+
+  engine::Scene scene;
+  RoadConfig roadConfig;
+  TapConfig tapConfig;
+  Plugins::Code::User::InputCatcher* catcher = nullptr;
+  Road* road = nullptr;
+};
+
+TEST(Road, DefaultBeltSitsHalfABeltBehindTheOrigin) {
+  RoadScene s;
+  EXPECT_EQ(s.road->Node().Position(), engine::Vec3(0.f, 0.f, -10.f));
+  EXPECT_EQ(s.SegmentZ(), (std::vector<float>{-10.f, 0.f}));
+  EXPECT_EQ(s.road->endPoint->Position().z, -20.f);
+  ASSERT_NE(s.road->Enemies(), nullptr);
+  EXPECT_TRUE(s.road->Enemies()->empty());
+  EXPECT_TRUE(s.road->IsAllEnemiesDead());
+}
+
+TEST(Road, ASegmentThatPassedTheEndReappearsOneBeltAheadKeepingTheOvershoot) {
+  RoadScene s;
+  // Untapped speed 6: 10 units take 1 2/3 s; a long frame lands the head 0.5 past the end.
+  s.scene.Frame(1.75f);  // head at -20.5 after moving (this frame's check came first)
+  EXPECT_FLOAT_EQ(s.SegmentZ()[0], -20.5f);
+  s.scene.Frame(0.f);
+  // Recycled by adding the belt length: 20 ahead of where it was, just behind the other's end.
+  EXPECT_EQ(s.SegmentZ(), (std::vector<float>{-10.5f, -0.5f}));
+}
+
+TEST(Road, AtMostOneSegmentIsRecycledPerFrame) {
+  RoadScene s({.platformCount = 3});  // 3 x 10, node at -15, end at -25
+  s.scene.Frame(6.f);                 // every segment moved 36 back: all past the end
+  const auto before = s.SegmentZ();
+  s.scene.Frame(0.f);
+  auto after = s.SegmentZ();
+  EXPECT_EQ(after[2], before[0] + 30.f);
+  EXPECT_EQ(after[0], before[1]);
+  s.scene.Frame(0.f);
+  after = s.SegmentZ();
+  EXPECT_EQ(after[2], before[1] + 30.f);
+}
+
+TEST(Road, SpeedIsTappedAboveOneAndUntappedAtExactlyOne) {
+  RoadScene s;
+  s.scene.Frame(0.f);
+  const float z0 = s.SegmentZ()[1];
+  s.scene.Frame(0.5f);
+  EXPECT_FLOAT_EQ(s.SegmentZ()[1], z0 - 3.f);  // nonTappedSpeed 6
+  s.Tap();                                      // bonus 1.01: any excess is "tapped"
+  ASSERT_GT(s.catcher->Bonus(), 1.f);
+  ASSERT_LT(s.catcher->Bonus(), 1.02f);
+  const float z1 = s.SegmentZ()[1];
+  s.scene.Frame(0.5f);
+  EXPECT_FLOAT_EQ(s.SegmentZ()[1], z1 - 5.f);  // tappedSpeed 10
+}
+
+TEST(Road, FrozenTimeStopsTheBelt) {
+  RoadScene s;
+  s.scene.Frame(0.f);
+  const auto before = s.SegmentZ();
+  s.scene.Time().SetTimeScale(0.f);
+  for (int i = 0; i < 30; ++i) s.scene.Frame(1.f / 60.f);
+  EXPECT_EQ(s.SegmentZ(), before);
+}
+
+TEST(Road, SegmentsShowExactlyOneLookAndRecyclingChoosesAgain) {
+  engine::Random::Seed(7);
+  RoadScene s({.platformCount = 2}, 3);
+  std::set<std::string> shown;
+  for (int frame = 0; frame < 600; ++frame) {
+    for (const auto& p : s.road->Platforms()) {
+      engine::SceneNode& views = *p->viewsHolder;
+      int active = 0;
+      for (const auto& look : views.Children())
+        if (look->ActiveSelf()) {
+          ++active;
+          shown.insert(look->Name());
+        }
+      ASSERT_EQ(active, 1);
+    }
+    s.scene.Frame(0.2f);
+  }
+  EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST(Road, ASegmentWithOneLookAlwaysShowsIt) {
+  RoadScene s({.platformCount = 2}, 1);
+  for (int frame = 0; frame < 100; ++frame) {
+    for (const auto& p : s.road->Platforms()) ASSERT_TRUE(p->viewsHolder->Child(0).ActiveSelf());
+    s.scene.Frame(0.3f);
+  }
+}
+
+// On the real scene: while the dying enemy's death listeners run it is still listed but no
+// longer alive, so the spawner already sees "all dead".
+TEST(Road, AllDeadHoldsWhileTheDyingEnemyIsStillListed) {
+  testing_support::GameSceneFixture game;
+  auto* enemy = combat_test::WaitForEnemyOnRoad(game);
+  ASSERT_NE(enemy, nullptr);
+  auto* road = game.Probe().Road();
+  ASSERT_EQ(road->Enemies()->size(), 1u);
+  EXPECT_FALSE(road->IsAllEnemiesDead());
+  combat_test::Kill(*enemy);
+  EXPECT_TRUE(road->Enemies()->empty());
+  EXPECT_TRUE(road->IsAllEnemiesDead());
+  EXPECT_TRUE(game.BonusViewShown());  // the spawner's listener saw no live enemy
+}
+
+}  // namespace
