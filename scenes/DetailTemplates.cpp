@@ -40,6 +40,10 @@ constexpr std::array<uint32_t, workshop::kDetailLevels> kLevelColors = {
     0x3b7fe8,  // 5 blue bolt
     0xa35be3,  // 6 purple crystal
     0xffc21f,  // 7 gold core
+    0xff5fa2,  // 8 pink capsule
+    0x9be15d,  // 9 lime spindle
+    0xc9d2dc,  // 10 silver tower
+    0xff3df2,  // 11 magenta crown
 };
 
 // Footprint of a detail: a little under a cell, so neighbours never touch.
@@ -101,13 +105,50 @@ void Core(engine::SceneNode& n, Look look) {
          {kSize * 0.16f, kSize * 0.3f, kSize * 0.16f}, {90.f, 90.f * i, 0.f});
 }
 
+void Capsule(engine::SceneNode& n, Look look) {
+  const float r = kSize * 0.34f;
+  Mesh(n, "Body", MeshShape::Cylinder, look, {0.f, kBase + r + kSize * 0.2f, 0.f}, {r * 2.f, kSize * 0.4f, r * 2.f});
+  Mesh(n, "Bottom", MeshShape::Sphere, look, {0.f, kBase + r, 0.f}, Vec3(r * 2.f));
+  Mesh(n, "Top", MeshShape::Sphere, {0xffffff}, {0.f, kBase + r + kSize * 0.4f, 0.f}, Vec3(r * 2.f));
+}
+
+void Spindle(engine::SceneNode& n, Look look) {
+  const float h = kSize * 0.5f;
+  Mesh(n, "Lower", MeshShape::Cone, look, {0.f, kBase + h * 0.5f, 0.f}, {kSize * 0.8f, h, kSize * 0.8f}, {180.f, 0.f, 0.f});
+  Mesh(n, "Upper", MeshShape::Cone, look, {0.f, kBase + h * 1.5f, 0.f}, {kSize * 0.8f, h, kSize * 0.8f});
+}
+
+void Tower(engine::SceneNode& n, Look look) {
+  float y = kBase;
+  for (int i = 0; i < 4; ++i) {
+    const float d = kSize * (0.9f - 0.17f * i);
+    const float h = kSize * 0.22f;
+    Mesh(n, "Ring" + std::to_string(i), MeshShape::Cylinder, i % 2 == 0 ? look : Look{0x59636e}, {0.f, y + h * 0.5f, 0.f},
+         {d, h, d});
+    y += h;
+  }
+}
+
+void Crown(engine::SceneNode& n, Look look) {
+  look.unlit = true;
+  Mesh(n, "Band", MeshShape::Cylinder, look, {0.f, kBase + kSize * 0.18f, 0.f}, {kSize * 0.86f, kSize * 0.36f, kSize * 0.86f});
+  for (int i = 0; i < 5; ++i) {
+    const float a = glm::radians(72.f * i);
+    Mesh(n, "Point" + std::to_string(i), MeshShape::Cone, look,
+         {std::sin(a) * kSize * 0.32f, kBase + kSize * 0.52f, std::cos(a) * kSize * 0.32f}, {kSize * 0.2f, kSize * 0.34f, kSize * 0.2f});
+  }
+  Mesh(n, "Jewel", MeshShape::Sphere, {0xffffff, true}, {0.f, kBase + kSize * 0.4f, 0.f}, Vec3(kSize * 0.26f));
+}
+
 using Builder = void (*)(engine::SceneNode&, Look);
-constexpr std::array<Builder, workshop::kDetailLevels> kLevelBuilders = {Cube, Gear, Wedge, Sphere, Cone, Bolt, Crystal, Core};
+constexpr std::array<Builder, workshop::kDetailLevels> kLevelBuilders = {Cube,    Gear,     Wedge,   Sphere,  Cone,  Bolt,
+                                                                         Crystal, Core,     Capsule, Spindle, Tower, Crown};
 
 constexpr std::array<engine::SpriteKind, workshop::kDetailLevels> kLevelPictures = {
     engine::SpriteKind::RoundedRect, engine::SpriteKind::Gear,    engine::SpriteKind::Triangle,
     engine::SpriteKind::Circle,      engine::SpriteKind::Diamond, engine::SpriteKind::Bolt,
-    engine::SpriteKind::Hexagon,     engine::SpriteKind::Star,
+    engine::SpriteKind::Hexagon,     engine::SpriteKind::Star,    engine::SpriteKind::Circle,
+    engine::SpriteKind::Diamond,     engine::SpriteKind::Hexagon, engine::SpriteKind::Star,
 };
 
 const std::array<engine::SpriteAsset, workshop::kDetailLevels>& Pictures() {

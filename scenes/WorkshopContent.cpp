@@ -69,7 +69,7 @@ void BuildBoard(GameSceneContext& ctx) {
   for (int x = 0; x < layout::kBoardColumns; ++x)
     for (int z = 0; z < layout::kBoardRows; ++z)
       Mesh(board, "Cell" + std::to_string(x) + "_" + std::to_string(z), MeshShape::Box,
-           {(x + z) % 2 == 0 ? 0x71839a : 0x63758b}, {(x + 0.5f) * c, 0.02f, (z + 0.5f) * c}, {c * 0.9f, 0.01f, c * 0.9f});
+           {(x + z) % 2 == 0 ? 0x71839au : 0x63758bu}, {(x + 0.5f) * c, 0.02f, (z + 0.5f) * c}, {c * 0.9f, 0.01f, c * 0.9f});
   ctx.detailGrid = &grid;
 }
 
