@@ -9,7 +9,10 @@ void LookAtCamera::OnUpdate(float) {
   engine::SceneCamera* camera = cam.Get();
   if (!camera) return;  // no camera in this scene (a headless test): nothing to face
   engine::SceneNode& node = Node();
-  node.LookAt(camera->Node().Position(), engine::kVecUp);
+  // A world canvas is read from its -z side (as a screen is, by a camera looking along +z),
+  // so its forward points along the line of sight, away from the camera: the text reads
+  // the right way round and the bar fills from the left as seen.
+  node.LookAt(2.f * node.Position() - camera->Node().Position(), engine::kVecUp);
   // The look is worked out in the world; only the local pitch is kept, so a rotated parent
   // still turns the element with it.
   const engine::Vec3 euler = node.LocalEulerAngles();

@@ -136,10 +136,9 @@ void BuildBody(SceneNode& root, const EnemySpec& s) {
 }
 
 void BuildHpBar(SceneNode& root, Enemies::HpBar& bar, float height) {
-  // LookAtCamera keeps only the local pitch; the camera is behind the enemy, so the pivot
-  // turns the bar half round first and the remaining look needs no yaw.
+  // LookAtCamera keeps only the local pitch; the camera is behind the enemy and looks the
+  // way the enemy drives, so the bar needs no yaw of its own.
   SceneNode& pivot = Point(root, "HpBarPivot", {0.f, height + 0.55f, 0.f});
-  pivot.SetLocalEulerAngles({0.f, 180.f, 0.f});
   SceneNode& canvasNode = Point(pivot, "HpBar", Vec3(0.f));
   canvasNode.SetLocalScale(Vec3(0.01f));  // one unit per 100 pixels
   canvasNode.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::World;
