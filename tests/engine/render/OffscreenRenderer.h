@@ -77,9 +77,10 @@ class OffscreenRenderer {
   bool Available() const { return ok_; }
   const std::string& Why() const { return why_; }
 
-  // Renders `scene` at `size` (the scene's screen size is set to it first) and reads it back.
-  Picture Render(Scene& scene, Vec2i size) {
-    if (scene.ScreenSize() != Vec2(size)) scene.SetScreenSize(Vec2(size));
+  // Renders `scene` at its screen size and reads it back. (Set a new screen size before a
+  // frame: the UI lays itself out for it in the frame, as in the game.)
+  Picture Render(Scene& scene) {
+    const Vec2i size(scene.ScreenSize());
     Picture p;
     p.size = size;
     // The offscreen window is the size it was opened with; larger pictures go to a

@@ -24,8 +24,6 @@ using namespace rendertest;
 
 namespace {
 
-const Vec2i kPortrait{540, 960};
-
 float Luma(Vec3 c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
 bool IsRed(Vec3 c) { return c.x > 0.45f && c.y < 0.3f && c.z < 0.3f; }
 bool IsGreen(Vec3 c) { return c.y > 0.5f && c.x < 0.35f && c.z < 0.45f; }
@@ -43,7 +41,7 @@ class RendererTest : public ::testing::Test {
     s_.Start();
   }
   Picture Shot(const char* dumpName = nullptr) {
-    Picture p = OffscreenRenderer::Get().Render(s_.scene, kPortrait);
+    Picture p = OffscreenRenderer::Get().Render(s_.scene);
     if (dumpName) OffscreenRenderer::Dump(p, dumpName);
     return p;
   }
@@ -192,7 +190,7 @@ TEST_P(RendererScreenTest, UiKeepsItsPlaceOnEveryScreen) {
   const Vec2i size = GetParam();
   ShowcaseScene s{Vec2(size)};
   s.Start();
-  const Picture p = OffscreenRenderer::Get().Render(s.scene, size);
+  const Picture p = OffscreenRenderer::Get().Render(s.scene);
   OffscreenRenderer::Dump(p, "showcase_" + std::to_string(size.x) + "x" + std::to_string(size.y));
   const float k = std::min(size.x / 540.f, size.y / 960.f);
   EXPECT_TRUE(IsGreen(p.At(ShowcaseScene::kGreenCenter * k)));
