@@ -3,7 +3,13 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
 #include "engine/view/ParticleEffect.h"
+#include "game/PhysicsLayers.h"
+#include "game/enemies/HpBar.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/weapons/Bullet.h"
@@ -86,6 +92,37 @@ inline Plugins::Code::Enemies::Enemy* WaitForEnemyOnRoad(testing_support::GameSc
       },
       static_cast<int>(maxSeconds * 60.f));
   return found;
+}
+
+// A plain enemy template: a box on the Enemy layer with a bar and `targets` target points.
+inline engine::ObjectTemplate PlainEnemy(std::string name, int order, float hp, int targets = 2, int deathMoneyBonus = 1) {
+  return engine::ObjectTemplate(std::move(name), [order, hp, targets, deathMoneyBonus](engine::SceneNode& root) {
+    root.SetLayer(Plugins::Code::PhysicsLayers::Enemy);
+    root.AddComponent<engine::BoxCollider>(engine::Vec3(1.2f, 1.f, 2.f)).center = {0.f, 0.5f, 0.f};
+    auto& enemy = root.AddComponent<Plugins::Code::Enemies::Enemy>();
+    enemy.order = order;
+    enemy.hp = hp;
+    enemy.deathMoneyBonus = deathMoneyBonus;
+    auto& bar = root.AddComponent<Plugins::Code::Enemies::HpBar>();
+    engine::SceneNode& barNode = root.CreateChild("Bar");
+    barNode.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::World;
+    engine::SceneNode& fill = barNode.CreateChild("Fill");
+    fill.AddComponent<engine::UIRect>();
+    auto& image = fill.AddComponent<engine::UIImage>();
+    image.filled = true;
+    bar.image = &image;
+    enemy.hpBar = &bar;
+    for (int i = 0; i < targets; ++i) {
+      engine::SceneNode& point = root.CreateChild("Target" + std::to_string(i));
+      point.SetLocalPosition({0.3f * static_cast<float>(i) - 0.15f, 0.5f, -0.9f});
+      enemy.decals.emplace_back(&point.AddComponent<engine::ParticleEffect>());
+    }
+  });
+}
+
+// Replaces the spawner's templates; call after the scene is built, before its first frame.
+inline void SetEnemyTemplates(testing_support::GameSceneFixture& game, std::vector<engine::ObjectTemplate> templates) {
+  game.Scene().FindComponent<Plugins::Code::Enemies::EnemySpawner>()->enemyPrefabs = std::move(templates);
 }
 
 // Kills the enemy on the road at once, as a final bullet would.
