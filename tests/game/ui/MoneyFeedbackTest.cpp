@@ -1,0 +1,114 @@
+// Money feedback on the real scene: every amount pops up at a random point of the area, is
+// added to the record and saved at once, and the counter follows the total.
+#include "engine/core/Scene.h"
+#include "engine/ui/TextLabel.h"
+#include "game/player/PlayerData.h"
+#include "game/ui/FlyMoney.h"
+#include "game/ui/FlyMoneyViewManager.h"
+#include "game/ui/MoneyView.h"
+#include "tests/game/CombatTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Plugins::Code::UI::FlyMoney;
+using Plugins::Code::UI::FlyMoneyViewManager;
+using testing_support::GameSceneFixture;
+
+std::vector<FlyMoney*> PopUps(engine::Scene& scene) {
+  std::vector<FlyMoney*> out;
+  for (auto* p : scene.FindComponents<FlyMoney>())
+    if (!p->Node().IsPendingDestroy()) out.push_back(p);
+  return out;
+}
+
+std::string Counter(engine::Scene& scene) {
+  auto* view = scene.FindComponent<Plugins::Code::UI::MoneyView>();
+  return view && view->moneyPlace ? view->moneyPlace->Text() : std::string();
+}
+
+TEST(MoneyFeedback, AnAmountPopsUpIsAddedAndSavedAndTheCounterFollows) {
+  GameSceneFixture game;
+  game.Step();
+  auto* manager = game.Scene().FindComponent<FlyMoneyViewManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(Counter(game.Scene()), "0$");
+  game.Record().Money = 100.f;
+  manager->AddMoneyAndShow(2.5f);
+  auto popUps = PopUps(game.Scene());
+  ASSERT_EQ(popUps.size(), 1u);
+  EXPECT_EQ(popUps[0]->moneyPlace->Text(), "2.5$");
+  EXPECT_FLOAT_EQ(game.Record().Money, 102.5f);
+  EXPECT_NE(game.StoredRecordText().find("\"Money\":102.5"), std::string::npos);
+  EXPECT_EQ(Counter(game.Scene()), "102$");  // halves go to the even neighbour
+  manager->AddMoneyAndShow(1.f);
+  EXPECT_EQ(Counter(game.Scene()), "104$");  // 103.5
+
+  // A tiny amount still counts, though it shows as 0$.
+  manager->AddMoneyAndShow(0.004f);
+  EXPECT_EQ(PopUps(game.Scene()).back()->moneyPlace->Text(), "0$");
+  EXPECT_FLOAT_EQ(game.Record().Money, 103.504f);
+}
+
+TEST(MoneyFeedback, PopUpsLandInsideTheAreaRiseFadeAndGo) {
+  GameSceneFixture game;
+  game.Step();
+  auto* manager = game.Scene().FindComponent<FlyMoneyViewManager>();
+  const float left = manager->leftUp->Position().x, right = manager->rightUp->Position().x;
+  const float bottom = manager->leftDown->Position().y, top = manager->leftUp->Position().y;
+  for (int i = 0; i < 20; ++i) manager->AddMoneyAndShow(1.f);
+  auto popUps = PopUps(game.Scene());
+  ASSERT_EQ(popUps.size(), 20u);
+  std::vector<engine::Handle<FlyMoney>> handles;
+  float minX = 1e9f, maxX = -1e9f;
+  for (FlyMoney* p : popUps) {
+    const engine::Vec3 at = p->Node().Position();
+    EXPECT_GE(at.x, left);
+    EXPECT_LE(at.x, right);
+    EXPECT_GE(at.y, bottom);
+    EXPECT_LE(at.y, top);
+    minX = std::min(minX, at.x);
+    maxX = std::max(maxX, at.x);
+    handles.emplace_back(p);
+  }
+  EXPECT_GT(maxX - minX, (right - left) * 0.3f);  // spread over the area
+  const float startY = popUps[0]->Node().Position().y;
+  const float fade = popUps[0]->fadeTime;
+  game.RunSeconds(fade * 0.5f);
+  EXPECT_GT(handles[0]->Node().Position().y, startY);
+  EXPECT_LT(handles[0]->moneyPlace->Alpha(), 1.f);
+  game.RunSeconds(fade * 0.5f + 0.1f);
+  for (const auto& h : handles) EXPECT_TRUE(h.IsDestroyed());
+}
+
+TEST(MoneyFeedback, ZeroAndNegativeAmountsAreShownAndAdded) {
+  GameSceneFixture game;
+  game.Step();
+  auto* manager = game.Scene().FindComponent<FlyMoneyViewManager>();
+  manager->AddMoneyAndShow(0.f);
+  manager->AddMoneyAndShow(-3.f);
+  auto popUps = PopUps(game.Scene());
+  ASSERT_EQ(popUps.size(), 2u);
+  EXPECT_EQ(popUps[0]->moneyPlace->Text(), "0$");
+  EXPECT_EQ(popUps[1]->moneyPlace->Text(), "-3$");
+  EXPECT_FLOAT_EQ(game.Record().Money, -3.f);
+  EXPECT_EQ(Counter(game.Scene()), "-3$");
+}
+
+TEST(MoneyFeedback, AKillPaysIncomeTimesBonusTimesTheCurrentWeaponsMoneyPerHit) {
+  GameSceneFixture game;
+  game.Step();
+  Plugins::Code::Enemies::Enemy* enemy = combat_test::LiveEnemy(game.Scene());
+  ASSERT_NE(enemy, nullptr);
+  game.Record().IncomeMultiplier = 1.5f;
+  const float before = game.Record().Money;
+  combat_test::Kill(*enemy);
+  // The sedan's deathMoneyBonus is 5 and the level-0 weapon pays 1 per hit.
+  EXPECT_FLOAT_EQ(game.Record().Money - before, 1.5f * 5.f * 1.f);
+}
+
+}  // namespace

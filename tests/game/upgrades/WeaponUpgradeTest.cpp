@@ -1,0 +1,103 @@
+// The weapon upgrade on the real scene (weapons of levels 0 to 4 on the roof): the saved
+// level's weapon is the one shown and firing, higher levels are taken at once, the rest
+// refused, and the level survives a restart.
+#include "engine/core/Scene.h"
+#include "engine/ui/TextLabel.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerData.h"
+#include "game/upgrades/WeaponUpgrade.h"
+#include "game/weapons/Weapon.h"
+#include "tests/game/CombatTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Plugins::Code::User::Upgrades::WeaponUpgrade;
+using Plugins::Code::User::Weapons::Weapon;
+using testing_support::GameSceneFixture;
+
+std::string RecordWithWeaponLevel(int level) {
+  return R"({"WeaponLevel":)" + std::to_string(level) +
+         R"(,"CarLevel":0,"Money":0.0,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,"FireRateMultiplier":1.0,)"
+         R"("EnemyKilled":0,"LastEnemyOrder":0,"Details":[],"DetailsInTrash":[],"TapWasShown":true,)"
+         R"("DetailMergeTutorialWasShown":true,"WeaponMergeTutorialWasShown":true,"BoxTutorialWasShown":true})";
+}
+
+GameSceneFixture::Options Saved(int level) {
+  GameSceneFixture::Options o;
+  o.storedRecord = RecordWithWeaponLevel(level);
+  return o;
+}
+
+std::vector<int> ShownLevels(engine::Scene& scene) {
+  std::vector<int> out;
+  for (Weapon* w : scene.FindComponents<Weapon>())
+    if (w->Node().ActiveSelf()) out.push_back(w->Level());
+  return out;
+}
+
+std::string Label(WeaponUpgrade& upgrade) { return upgrade.levelText ? upgrade.levelText->Text() : "<no label>"; }
+
+TEST(WeaponUpgrade, ShowsOnlyTheSavedLevelsWeapon) {
+  GameSceneFixture game;
+  game.Step();
+  WeaponUpgrade& upgrade = *game.Probe().WeaponUpgrade();
+  EXPECT_EQ(game.Scene().FindComponents<Weapon>().size(), 5u);
+  EXPECT_EQ(ShownLevels(game.Scene()), std::vector<int>{0});
+  EXPECT_EQ(upgrade.CurrentLevel(), 0);
+  EXPECT_EQ(Label(upgrade), "Lv.1");
+  ASSERT_NE(game.Probe().Player()->CurrentWeapon(), nullptr);
+  EXPECT_EQ(game.Probe().Player()->CurrentWeapon()->Level(), 0);
+}
+
+TEST(WeaponUpgrade, TakesOnlyHigherLevelsItHasAndSavesThem) {
+  GameSceneFixture game;
+  game.Step();
+  WeaponUpgrade& upgrade = *game.Probe().WeaponUpgrade();
+  EXPECT_FALSE(upgrade.Upgrade(0));
+  EXPECT_TRUE(upgrade.Upgrade(1));
+  EXPECT_EQ(ShownLevels(game.Scene()), std::vector<int>{1});
+  EXPECT_EQ(Label(upgrade), "Lv.2");
+  EXPECT_NE(game.StoredRecordText().find("\"WeaponLevel\":1"), std::string::npos);
+  EXPECT_FALSE(upgrade.Upgrade(1));
+  EXPECT_TRUE(upgrade.Upgrade(3));  // levels may be skipped
+  EXPECT_EQ(ShownLevels(game.Scene()), std::vector<int>{3});
+  EXPECT_FALSE(upgrade.Upgrade(5));  // above the highest weapon
+  EXPECT_EQ(upgrade.CurrentLevel(), 3);
+  EXPECT_TRUE(upgrade.Upgrade(4));
+  EXPECT_EQ(game.Probe().Player()->CurrentWeapon()->Level(), 4);
+}
+
+TEST(WeaponUpgrade, TheUpgradedWeaponComesBackAfterARestart) {
+  GameSceneFixture game;
+  game.Step();
+  ASSERT_TRUE(game.Probe().WeaponUpgrade()->Upgrade(2));
+  game.Restart();
+  game.Step();
+  EXPECT_EQ(ShownLevels(game.Scene()), std::vector<int>{2});
+  EXPECT_EQ(Label(*game.Probe().WeaponUpgrade()), "Lv.3");
+}
+
+TEST(WeaponUpgrade, ASavedLevelWithoutAWeaponShowsNoneAndRefusesEverything) {
+  GameSceneFixture game(Saved(7));
+  game.Step();
+  WeaponUpgrade& upgrade = *game.Probe().WeaponUpgrade();
+  EXPECT_TRUE(ShownLevels(game.Scene()).empty());
+  EXPECT_EQ(upgrade.CurrentWeapon(), nullptr);
+  EXPECT_EQ(game.Probe().Player()->CurrentWeapon(), nullptr);
+  EXPECT_EQ(Label(upgrade), "Lv.8");
+  for (int level = 0; level <= 8; ++level) EXPECT_FALSE(upgrade.Upgrade(level)) << level;
+  // Without a weapon nothing shoots, and a kill pays nothing: the game goes on.
+  game.RunSeconds(4.f);
+  auto* enemy = combat_test::LiveEnemy(game.Scene());
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->hp, enemy->StartHp());
+  combat_test::Kill(*enemy);
+  EXPECT_EQ(game.Record().Money, 0.f);
+}
+
+}  // namespace
