@@ -1,13 +1,13 @@
 #include "app/window/Window.h"
 
 #include "app/GameSession.h"
-#include "app/window/WindowInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlInput.h"
 
 #include <SDL.h>
 
@@ -75,7 +75,7 @@ int RunWindow(const AppOptions& options) {
   // plays the same game and measures the renderer; a played run follows the clock.
   const bool counted = options.frames.has_value();
   window.SetVsync(!counted);
-  WindowInput input(window.Sdl());
+  engine::SdlInput input(window.Sdl());
   bool paused = false;
   bool quit = false;
   Clock::time_point last = Clock::now();
@@ -83,7 +83,7 @@ int RunWindow(const AppOptions& options) {
   double renderSeconds = 0.0;
 
   while (!quit && !session->Done()) {
-    WindowInput::Result events;
+    engine::SdlInput::Result events;
     SDL_Event e;
     if (paused && SDL_WaitEventTimeout(&e, 500)) input.Handle(e, scene, events);
     while (SDL_PollEvent(&e)) input.Handle(e, scene, events);

@@ -40,18 +40,33 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Going to the background must not end the program: it pauses and saves.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = asked && *asked;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A desktop without a display server: say so at once rather than let SDL probe every
+  // driver (and the Wayland library complain on stderr); runs that end by themselves get
+  // the offscreen driver straight away.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!driverAsked && !(display && *display) && !(wayland && *wayland)) {
+    if (!options.allowInvisible) {
+      error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
     error = std::string("no display: the video system could not start (") + SDL_GetError() + ")";
-    if ((!display || !*display) && (!wayland || !*wayland)) error += "; neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
   videoInit_ = true;
   driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (IsInvisibleDriver(driver_) && !options.allowInvisible && !(asked && *asked)) {
-    error = "no display: no window can be shown (DISPLAY and WAYLAND_DISPLAY are not set)";
+  if (IsInvisibleDriver(driver_) && !options.allowInvisible && !driverAsked) {
+    const char* x11 = std::getenv("DISPLAY");
+    error = std::string("no display: no window can be shown") +
+            (x11 && *x11 ? std::string(" (the display server at DISPLAY=") + x11 + " cannot be reached)"
+                         : std::string(" (no display server found)"));
     Close();
     return false;
   }

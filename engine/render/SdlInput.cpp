@@ -1,16 +1,14 @@
-#include "app/window/WindowInput.h"
+#include "engine/render/SdlInput.h"
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/ui/PointerRouter.h"
 
-namespace app {
+namespace engine {
 
-using engine::Vec2;
+SdlInput::SdlInput(SDL_Window* window) : window_(window) { SDL_StopTextInput(); }
 
-WindowInput::WindowInput(SDL_Window* window) : window_(window) { SDL_StopTextInput(); }
-
-Vec2 WindowInput::FromWindowPoint(int x, int y) const {
+Vec2 SdlInput::FromWindowPoint(int x, int y) const {
   // Window points to drawable pixels (they differ on high-DPI screens), then y up.
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -20,22 +18,22 @@ Vec2 WindowInput::FromWindowPoint(int x, int y) const {
   return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(dh) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
-Vec2 WindowInput::FromTouch(float x, float y) const {
+Vec2 SdlInput::FromTouch(float x, float y) const {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   return {x * static_cast<float>(dw), (1.f - y) * static_cast<float>(dh)};
 }
 
-int WindowInput::PointerOf(SDL_FingerID finger) {
+int SdlInput::PointerOf(SDL_FingerID finger) {
   if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
   const int id = nextPointer_++;
   fingers_[finger] = id;
   return id;
 }
 
-void WindowInput::Handle(const SDL_Event& e, engine::Scene& scene, Result& result) {
-  auto& router = scene.Service<engine::PointerRouter>();
-  auto& keyboard = scene.Service<engine::Keyboard>();
+void SdlInput::Handle(const SDL_Event& e, Scene& scene, Result& result) {
+  auto& router = scene.Service<PointerRouter>();
+  auto& keyboard = scene.Service<Keyboard>();
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -99,7 +97,9 @@ void WindowInput::Handle(const SDL_Event& e, engine::Scene& scene, Result& resul
       }
       break;
     case SDL_TEXTINPUT:
-      if (router.FocusedField()) router.TypeText(e.text.text);
+      // The router applies text in order with the presses queued before it, so a click on
+      // a field and the typing after it in one frame both land.
+      router.TypeText(e.text.text);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
@@ -107,19 +107,19 @@ void WindowInput::Handle(const SDL_Event& e, engine::Scene& scene, Result& resul
       if (key == SDLK_ESCAPE) {
         result.quit = true;
       } else if (key == SDLK_BACKSPACE) {
-        if (editing) router.Backspace();
-        keyboard.Press(engine::Key::Backspace);
+        router.Backspace();
+        keyboard.Press(Key::Backspace);
       } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        if (editing) router.Submit();
-        keyboard.Press(engine::Key::Return);
+        router.Submit();
+        keyboard.Press(Key::Return);
       } else if (!editing && !e.key.repeat) {
         // Letters typed into a field are text, not the debug time-scale keys.
         switch (key) {
-          case SDLK_q: keyboard.Press(engine::Key::Q); break;
-          case SDLK_w: keyboard.Press(engine::Key::W); break;
-          case SDLK_e: keyboard.Press(engine::Key::E); break;
-          case SDLK_r: keyboard.Press(engine::Key::R); break;
-          case SDLK_SPACE: keyboard.Press(engine::Key::Space); break;
+          case SDLK_q: keyboard.Press(Key::Q); break;
+          case SDLK_w: keyboard.Press(Key::W); break;
+          case SDLK_e: keyboard.Press(Key::E); break;
+          case SDLK_r: keyboard.Press(Key::R); break;
+          case SDLK_SPACE: keyboard.Press(Key::Space); break;
           default: break;
         }
       }
@@ -130,8 +130,8 @@ void WindowInput::Handle(const SDL_Event& e, engine::Scene& scene, Result& resul
   }
 }
 
-void WindowInput::SyncTextInput(engine::Scene& scene) {
-  const bool want = scene.Service<engine::PointerRouter>().FocusedField() != nullptr;
+void SdlInput::SyncTextInput(Scene& scene) {
+  const bool want = scene.Service<PointerRouter>().FocusedField() != nullptr;
   if (want == textInput_) return;
   textInput_ = want;
   if (want)
@@ -140,4 +140,4 @@ void WindowInput::SyncTextInput(engine::Scene& scene) {
     SDL_StopTextInput();
 }
 
-}  // namespace app
+}  // namespace engine

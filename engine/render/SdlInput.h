@@ -1,4 +1,4 @@
-// Turns the window's SDL events into the engine's input: mouse and touch become pointer
+// Turns a window's SDL events into the engine's input: mouse and touch become pointer
 // presses, moves and releases (pixels, origin bottom-left), typed text goes to the focused
 // text field, Q W E R to the keyboard service. Reports what the loop must act on: quitting,
 // going to the background and coming back, a changed drawable size.
@@ -12,12 +12,10 @@
 #include <map>
 
 namespace engine {
+
 class Scene;
-}
 
-namespace app {
-
-class WindowInput {
+class SdlInput {
  public:
   struct Result {
     bool quit = false;        // Esc, the window closed, the system ends the app
@@ -27,16 +25,16 @@ class WindowInput {
   };
 
   // Text input starts closed (SDL opens it by default on desktops).
-  explicit WindowInput(SDL_Window* window);
+  explicit SdlInput(SDL_Window* window);
 
   // Handles one event for `scene`; the result is or-ed into `result`.
-  void Handle(const SDL_Event& event, engine::Scene& scene, Result& result);
+  void Handle(const SDL_Event& event, Scene& scene, Result& result);
   // Keeps the platform's text input (a phone's on-screen keyboard) open while a field edits.
-  void SyncTextInput(engine::Scene& scene);
+  void SyncTextInput(Scene& scene);
 
  private:
-  engine::Vec2 FromWindowPoint(int x, int y) const;
-  engine::Vec2 FromTouch(float x, float y) const;
+  Vec2 FromWindowPoint(int x, int y) const;
+  Vec2 FromTouch(float x, float y) const;
   int PointerOf(SDL_FingerID finger);
 
   SDL_Window* window_;
@@ -46,4 +44,4 @@ class WindowInput {
   bool textInput_ = false;
 };
 
-}  // namespace app
+}  // namespace engine

@@ -21,9 +21,13 @@ int KindOf(SpriteShape shape) {
   return shaders::kQuadSoftDisc;
 }
 
-// Effects start bright (sparks, flashes) or dull (smoke, dust); bright ones add light, dull
-// ones cover what lies behind them, which an additive puff of grey could not.
-bool IsBright(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b >= 0.7f; }
+// Sparks and flashes start in a bright, saturated colour and add light; smoke, dust and
+// exhaust puffs (greys and whites) cover what lies behind them instead, as added light
+// would make a white puff glow like a lamp.
+bool IsGlowing(const Color& c) {
+  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b >= 0.55f && hi - lo >= 0.3f;
+}
 
 }  // namespace
 
@@ -45,7 +49,7 @@ void SpritePass::Draw(const std::vector<const SpriteRenderer*>& sprites,
     const float uniform = (std::abs(scale.x) + std::abs(scale.y) + std::abs(scale.z)) / 3.f;
     particles_.clear();
     ParticleSampler::Sample(*e, now, node.Position(), node.Rotation(), uniform, particles_);
-    const bool additive = IsBright(e->startColor);
+    const bool additive = IsGlowing(e->startColor);
     for (const Particle& p : particles_)
       items_.push_back({p.position, Vec2(p.size * 0.5f), p.color, shaders::kQuadSoftDisc, additive,
                         glm::dot(p.position - view.cameraPos, view.cameraForward)});

@@ -58,10 +58,12 @@ TextCache::~TextCache() = default;
 bool TextCache::Init(const std::string& fontDir, std::string& error) {
   namespace fs = std::filesystem;
   std::vector<fs::path> dirs;
+  const char* env = std::getenv("ROADMERGE_FONT_DIR");
   if (!fontDir.empty()) {
     dirs.emplace_back(fontDir);
+  } else if (env && *env) {
+    dirs.emplace_back(env);  // a folder asked for is the only one looked in
   } else {
-    if (const char* env = std::getenv("ROADMERGE_FONT_DIR"); env && *env) dirs.emplace_back(env);
     dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
     dirs.emplace_back("/usr/local/share/fonts/truetype/dejavu");
     dirs.emplace_back("/usr/share/fonts/TTF");

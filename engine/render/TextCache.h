@@ -28,8 +28,8 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // Finds the font files: in `fontDir` when not empty, else in the usual system places
-  // (ROADMERGE_FONT_DIR first). Fails with a message naming the missing file.
+  // Finds the font files: in `fontDir` when not empty, else in $ROADMERGE_FONT_DIR when set,
+  // else in the usual system places. Fails with a message naming the missing file.
   bool Init(const std::string& fontDir, std::string& error);
 
   // The raster size used for text wanted at `pixelSize`: sizes are rounded to a few steps so

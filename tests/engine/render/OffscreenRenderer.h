@@ -102,6 +102,7 @@ class OffscreenRenderer {
   }
 
   Renderer& Raw() { return renderer_; }
+  GlWindow& Window() { return window_; }
 
  private:
   OffscreenRenderer();
