@@ -161,11 +161,13 @@ const std::array<engine::SpriteAsset, workshop::kDetailLevels>& Pictures() {
   return pictures;
 }
 
-// A small world-space canvas above the detail that keeps facing the camera.
+// A small world-space canvas on the detail's front that keeps facing the camera.
 void LevelLabel(engine::SceneNode& root, Plugins::Code::Merge::Detail& detail) {
   engine::SceneNode& node = root.CreateChild("Label");
-  node.SetLocalPosition({0.f, kBase + kSize * 1.2f, 0.f});
-  node.SetLocalScale(Vec3(0.0032f));
+  // On the mesh's front, toward the camera: the board is seen at an angle, and a label
+  // higher up would reach into the row behind, one lower would hide behind the row in front.
+  node.SetLocalPosition({0.f, kBase + kSize * 0.75f, -kSize * 0.45f});
+  node.SetLocalScale(Vec3(0.0025f));
   node.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::World;
   node.AddComponent<engine::UIRect>(engine::Vec2(92.f, 40.f));
   node.AddComponent<LookAtCamera>();

@@ -38,7 +38,11 @@ void DetailBoxView::CloseClicked() { Hide(false); }
 void DetailBoxView::AddDetail(int level) {
   if (!_detailUIViews) _detailUIViews.emplace();
   DetailUIView& entry = container->Instantiate<DetailUIView>(detailUIViewPrototype, nullptr);
+  // Keeping the world pose would also keep the world scale, shrinking the entry under a
+  // canvas scaled for a larger screen: the authored local scale is put back.
+  const engine::Vec3 authoredScale = entry.Node().LocalScale();
   entry.Node().SetParent(detailHolder.Get(), true);
+  entry.Node().SetLocalScale(authoredScale);
   entry.Init(level);
   _detailUIViews->emplace_back(&entry);
   Sort();
