@@ -163,10 +163,16 @@ bool AutoPlayer::OpenBox() {
 bool AutoPlayer::TapInBursts() {
   if (frame_ % kBurstPeriod >= kBurstLength) return false;
   if (frame_ - lastTapFrame_ < kFramesBetweenTaps) return false;
-  // Where the tap lands is found when it is sent; a covered tap area takes no tap.
   lastTapFrame_ = frame_;
-  scenes::GameSceneProbe* probe = &probe_;
-  gestures_.Click([probe] { return probe->TapPoint(); });
+  // Finding a free point of the tap area hit-tests the UI; the thumb stays where it worked
+  // and looks again now and then (a money pop-up may come to lie there).
+  if (!tapPoint_ || frame_ - tapPointFrame_ >= kTapPointLifetime) {
+    tapPoint_ = probe_.TapPoint();
+    tapPointFrame_ = frame_;
+  }
+  if (!tapPoint_) return false;
+  const engine::Vec2 at = *tapPoint_;
+  gestures_.Click([at] { return std::optional<engine::Vec2>(at); });
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "scenes/PointerGestures.h"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace app {
@@ -39,6 +40,9 @@ class AutoPlayer {
   std::mt19937_64 random_;
   int64_t frame_ = 0;
   int64_t lastTapFrame_ = -1000;
+  static constexpr int64_t kTapPointLifetime = 30;
+  std::optional<engine::Vec2> tapPoint_;
+  int64_t tapPointFrame_ = 0;
 
   // The lowest detail level the weapon / the car refused at its current level (a level
   // above their highest); reset when their level changes.
