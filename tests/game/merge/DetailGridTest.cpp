@@ -2,6 +2,8 @@
 // let go over cells, beside the board, on the weapon; and the saved board, good and bad.
 #include "game/merge/WorkshopTestScene.h"
 
+#include "engine/physics/PhysicsWorld.h"
+
 #include <gtest/gtest.h>
 
 namespace roadmerge_test {
@@ -125,6 +127,26 @@ TEST_F(DetailGridTest, WeaponTakesHigherLevelsAndRefusesTheRest) {
   EXPECT_EQ(FreeCounts, (std::vector<int>{11}));
   w->Frames();
   EXPECT_EQ(w->grid->detailHolder->ChildCount(), 1u);
+}
+
+TEST_F(DetailGridTest, ADropTargetThatTakesNothingLeavesTheDropToTheBoard) {
+  Start();
+  w->grid->CreateDetailWithLevel(2);
+  // A collider on a drop layer without an upgradable or a box, hanging in the line of sight
+  // of cell (2,0,3), half way to the camera.
+  const engine::Vec3 cell = WorkshopScene::SurfacePoint(w->SlotAt(2, 3).WorldPosition());
+  const engine::Vec3 eye = w->Camera().Node().Position();
+  engine::SceneNode& plinth = w->scene.CreateNode("Plinth");
+  plinth.SetLayer(L::Weapon);
+  plinth.SetPosition(cell + (eye - cell) * 0.5f);
+  plinth.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f, 0.2f, 0.6f));
+  w->Frames();
+  const auto hit = w->scene.Service<engine::PhysicsWorld>().Raycast(w->Camera().ScreenPointToRay(w->Screen(cell)), 1000.f,
+                                                                    engine::PhysicsLayerMask::Of({L::Weapon}));
+  ASSERT_TRUE(hit && hit->node == &plinth);  // the drop ray meets it
+  w->DragCellToCell(0, 0, 2, 3);
+  EXPECT_EQ(w->LevelAt(2, 3), 2);
+  EXPECT_TRUE(w->SlotAt(0, 0).IsFree());
 }
 
 TEST_F(DetailGridTest, AnyDragDistanceWithoutASurfaceHitTestsTheOwnCell) {
