@@ -1,7 +1,7 @@
 // The endless road: the belt of segments, its end point and the holder of the enemies.
-// Each segment carries four looks under "Views" (the road picks one at every recycling):
-// countryside trees, a race track with barriers, a town with lamps and houses, and a desert
-// with cacti. All share warm asphalt, lane marks and kerbs, with their own colours.
+// Each segment carries warm asphalt, lane marks and kerbs, and four looks under "Views" (the
+// road picks one at every recycling): countryside trees, a race track with barriers, a town
+// with lamps and houses, and a desert with cacti, each on its own ground.
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/PhysicsLayers.h"
@@ -29,36 +29,36 @@ constexpr float kHalfRoad = layout::kRoadWidth * 0.5f;
 constexpr float kKerbWidth = 0.3f;
 constexpr float kGroundWidth = 40.f;
 
-struct Palette {
-  uint32_t asphalt, laneMark, kerbA, kerbB, ground;
-};
-
-// Asphalt, lane dashes and striped kerbs along a segment of `length` (local z 0..length).
-void BuildSurface(SceneNode& look, float length, const Palette& p) {
+// The surface every look shares: asphalt, lane dashes and the kerbs' base colour. Moving a
+// segment touches every node below it each frame, so the shared parts are built once per
+// segment and the looks add only what differs.
+void BuildSurface(SceneNode& root, float length) {
   const float mid = length * 0.5f;
-  Mesh(look, "Asphalt", MeshShape::Box, {p.asphalt}, {0.f, -0.05f, mid}, {layout::kRoadWidth, 0.1f, length});
-  // Ground on both sides, a hair lower so the kerbs sit proud of it.
-  const float groundCenter = kHalfRoad + kKerbWidth + kGroundWidth * 0.5f;
-  Mesh(look, "GroundLeft", MeshShape::Box, {p.ground}, {-groundCenter, -0.08f, mid}, {kGroundWidth, 0.1f, length});
-  Mesh(look, "GroundRight", MeshShape::Box, {p.ground}, {groundCenter, -0.08f, mid}, {kGroundWidth, 0.1f, length});
-
-  // Dashes every 3 units down the middle: the eye reads the speed from them.
-  const int dashes = std::max(1, static_cast<int>(length / 3.f));
+  Mesh(root, "Asphalt", MeshShape::Box, {0x5b5350}, {0.f, -0.05f, mid}, {layout::kRoadWidth, 0.1f, length});
+  // Dashes every 4 units down the middle: the eye reads the speed from them.
+  const int dashes = std::max(1, static_cast<int>(length / 4.f));
   const float pitch = length / static_cast<float>(dashes);
   for (int i = 0; i < dashes; ++i)
-    Mesh(look, "LaneMark" + std::to_string(i), MeshShape::Box, {p.laneMark, true},
+    Mesh(root, "LaneMark" + std::to_string(i), MeshShape::Box, {0xf4ecd6, true},
          {0.f, 0.005f, pitch * (static_cast<float>(i) + 0.5f)}, {0.12f, 0.01f, pitch * 0.45f});
-  // Kerbs in alternating blocks.
-  const int blocks = std::max(2, static_cast<int>(length / 1.5f));
+  // White kerbs with red blocks.
+  const int blocks = std::max(1, static_cast<int>(length / 4.f));
   const float block = length / static_cast<float>(blocks);
   for (int side = -1; side <= 1; side += 2) {
-    for (int i = 0; i < blocks; ++i) {
-      const uint32_t colour = (i % 2 == 0) ? p.kerbA : p.kerbB;
-      Mesh(look, std::string(side < 0 ? "KerbL" : "KerbR") + std::to_string(i), MeshShape::Box, {colour},
-           {static_cast<float>(side) * (kHalfRoad + kKerbWidth * 0.5f), 0.04f, block * (static_cast<float>(i) + 0.5f)},
-           {kKerbWidth, 0.12f, block * 0.98f});
-    }
+    const float x = static_cast<float>(side) * (kHalfRoad + kKerbWidth * 0.5f);
+    Mesh(root, side < 0 ? "KerbL" : "KerbR", MeshShape::Box, {0xf2f2f2}, {x, 0.04f, mid}, {kKerbWidth, 0.12f, length});
+    for (int i = 0; i < blocks; ++i)
+      Mesh(root, std::string(side < 0 ? "KerbStripeL" : "KerbStripeR") + std::to_string(i), MeshShape::Box, {0xd94a3a},
+           {x, 0.05f, block * (static_cast<float>(i) + 0.25f)}, {kKerbWidth + 0.01f, 0.12f, block * 0.5f});
   }
+}
+
+// A look's ground on both sides of the road.
+void BuildVerge(SceneNode& look, float length, uint32_t ground) {
+  const float mid = length * 0.5f;
+  const float groundCenter = kHalfRoad + kKerbWidth + kGroundWidth * 0.5f;
+  Mesh(look, "GroundLeft", MeshShape::Box, {ground}, {-groundCenter, -0.08f, mid}, {kGroundWidth, 0.1f, length});
+  Mesh(look, "GroundRight", MeshShape::Box, {ground}, {groundCenter, -0.08f, mid}, {kGroundWidth, 0.1f, length});
 }
 
 void Tree(SceneNode& look, const std::string& name, Vec3 at, float height, uint32_t leaves) {
@@ -70,9 +70,9 @@ void Tree(SceneNode& look, const std::string& name, Vec3 at, float height, uint3
 
 void Countryside(SceneNode& views, float length) {
   SceneNode& look = views.CreateChild("Countryside");
-  BuildSurface(look, length, {0x5b5350, 0xf4ecd6, 0xd94a3a, 0xf2f2f2, 0x7cc46a});
+  BuildVerge(look, length, 0x7cc46a);
   const uint32_t greens[] = {0x3e9e4f, 0x5bb85d, 0x2f8a46};
-  const int count = std::max(2, static_cast<int>(length / 4.f));
+  const int count = std::max(2, static_cast<int>(length / 5.f));
   for (int i = 0; i < count; ++i) {
     const float z = length * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
     const float x = kHalfRoad + 1.6f + static_cast<float>(i % 3) * 1.1f;
@@ -84,9 +84,9 @@ void Countryside(SceneNode& views, float length) {
 
 void RaceTrack(SceneNode& views, float length) {
   SceneNode& look = views.CreateChild("RaceTrack");
-  BuildSurface(look, length, {0x4f4a4a, 0xffffff, 0x1f1f24, 0xf5c518, 0x9ccf6e});
+  BuildVerge(look, length, 0x9ccf6e);
   // Yellow and black barrier blocks right behind the kerbs, orange posts between them.
-  const int blocks = std::max(2, static_cast<int>(length / 2.f));
+  const int blocks = std::max(2, static_cast<int>(length / 4.f));
   for (int side = -1; side <= 1; side += 2) {
     const float x = static_cast<float>(side) * (kHalfRoad + kKerbWidth + 0.6f);
     for (int i = 0; i < blocks; ++i) {
@@ -94,9 +94,9 @@ void RaceTrack(SceneNode& views, float length) {
       Mesh(look, std::string("Barrier") + (side < 0 ? "L" : "R") + std::to_string(i), MeshShape::Box,
            {i % 2 == 0 ? 0xf5c518u : 0x26262bu}, {x, 0.3f, z}, {0.35f, 0.6f, length / static_cast<float>(blocks) * 0.9f});
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
       Mesh(look, std::string("Post") + (side < 0 ? "L" : "R") + std::to_string(i), MeshShape::Cylinder, {0xff8a1f},
-           {x + static_cast<float>(side) * 0.5f, 0.7f, length * (static_cast<float>(i) + 0.2f) / 3.f}, {0.12f, 1.4f, 0.12f});
+           {x + static_cast<float>(side) * 0.5f, 0.7f, length * (static_cast<float>(i) + 0.2f) / 2.f}, {0.12f, 1.4f, 0.12f});
   }
   // A start-finish stripe across the asphalt.
   Mesh(look, "Stripe", MeshShape::Box, {0xffffff, true}, {0.f, 0.006f, length * 0.5f}, {layout::kRoadWidth, 0.012f, 0.3f});
@@ -104,9 +104,9 @@ void RaceTrack(SceneNode& views, float length) {
 
 void Town(SceneNode& views, float length) {
   SceneNode& look = views.CreateChild("Town");
-  BuildSurface(look, length, {0x625a55, 0xf6d96b, 0xb0b0b8, 0xe8e8ee, 0xc9c2b2});
+  BuildVerge(look, length, 0xc9c2b2);
   const uint32_t walls[] = {0xf28f6b, 0x6fb7e0, 0xf6d25c, 0x9b7fd6};
-  const int lamps = std::max(1, static_cast<int>(length / 6.f));
+  const int lamps = std::max(1, static_cast<int>(length / 8.f));
   for (int i = 0; i < lamps; ++i) {
     const float z = length * (static_cast<float>(i) + 0.5f) / static_cast<float>(lamps);
     for (int side = -1; side <= 1; side += 2) {
@@ -116,7 +116,7 @@ void Town(SceneNode& views, float length) {
       Mesh(look, "LampLight" + s, MeshShape::Sphere, {0xfff2a8, true}, {x, 2.45f, z}, {0.3f, 0.3f, 0.3f});
     }
   }
-  const int houses = std::max(1, static_cast<int>(length / 5.f));
+  const int houses = std::max(1, static_cast<int>(length / 6.f));
   for (int i = 0; i < houses; ++i) {
     const float z = length * (static_cast<float>(i) + 0.5f) / static_cast<float>(houses);
     for (int side = -1; side <= 1; side += 2) {
@@ -131,8 +131,8 @@ void Town(SceneNode& views, float length) {
 
 void Desert(SceneNode& views, float length) {
   SceneNode& look = views.CreateChild("Desert");
-  BuildSurface(look, length, {0x6b5d52, 0xfff4d6, 0xe07a3a, 0xf7e3c3, 0xe8c88a});
-  const int count = std::max(2, static_cast<int>(length / 4.f));
+  BuildVerge(look, length, 0xe8c88a);
+  const int count = std::max(2, static_cast<int>(length / 6.f));
   for (int i = 0; i < count; ++i) {
     const float z = length * (static_cast<float>(i) + 0.3f) / static_cast<float>(count);
     for (int side = -1; side <= 1; side += 2) {
@@ -148,18 +148,13 @@ void Desert(SceneNode& views, float length) {
 
 void BuildSegment(SceneNode& root, float length) {
   auto& platform = root.AddComponent<Plugins::Code::Levels::Platform>();
+  BuildSurface(root, length);
   SceneNode& views = root.CreateChild("Views");
   Countryside(views, length);
   RaceTrack(views, length);
   Town(views, length);
   Desert(views, length);
   platform.viewsHolder = &views;
-
-  // The surface fallen enemy parts land on.
-  SceneNode& ground = root.CreateChild("Ground");
-  ground.SetLayer(Plugins::Code::PhysicsLayers::Road);
-  auto& collider = ground.AddComponent<engine::BoxCollider>(Vec3(layout::kRoadWidth + 2.f * kKerbWidth + 4.f, 0.2f, length));
-  collider.center = {0.f, -0.1f, length * 0.5f};
 }
 
 }  // namespace
@@ -175,6 +170,14 @@ void BuildRoad(GameSceneContext& ctx) {
   // Enemies move in world space; their holder stays at the origin rather than under the road.
   road.enemyHolder = &ctx.scene.CreateNode("Enemies", ctx.world);
   ctx.road = &road;
+
+  // The surface fallen enemy parts land on: one still box under the whole belt rather than
+  // one per segment, so physics never has to follow the sliding segments.
+  SceneNode& ground = ctx.scene.CreateNode("RoadGround", ctx.world);
+  ground.SetLayer(Plugins::Code::PhysicsLayers::Road);
+  const float belt = length * static_cast<float>(ctx.configs.road.PlatformCount());
+  auto& collider = ground.AddComponent<engine::BoxCollider>(Vec3(layout::kRoadWidth + 2.f * kKerbWidth + 4.f, 0.2f, belt));
+  collider.center = {0.f, -0.1f, 0.f};
 }
 
 }  // namespace scenes

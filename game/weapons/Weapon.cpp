@@ -95,8 +95,10 @@ engine::TimedRoutine Weapon::ShootCoroutine() {
       // The road drops enemies as they die, so this is a list of dead or destroyed entries
       // only if someone else filled it: nothing to shoot at.
       if (!enemy) break;
+      // Once per chosen enemy: the removal it does is the same however often it runs, and an
+      // enemy that survives many bursts must not pile up one listener per burst.
+      enemy->OnDead.Add(this, &Weapon::RemoveFromRoad);
     }
-    enemy->OnDead.Add(this, &Weapon::RemoveFromRoad);
 
     const float pause = ((1.f / weaponConfig->BurstRate()) / playerDataHolder->PlayerData().FireRateMultiplier) /
                         inputCatcher->Bonus();

@@ -121,6 +121,18 @@ TEST(Weapon, ADeathDuringABurstStillRunsItsShotsWithoutBulletsThenTheRoutineEnds
   EXPECT_FALSE(weapon->IsShooting());
 }
 
+TEST(Weapon, ALongFightAddsOneDeathListenerPerTargetNotPerBurst) {
+  TempAssets assets;
+  GameSceneFixture game(Sturdy(RoundNumbers(assets)));
+  combat_test::SetEnemyTemplates(game, {combat_test::PlainEnemy("Tank", 1, 1e6f)});
+  Enemy* enemy = combat_test::WaitForEnemyOnRoad(game);
+  ASSERT_NE(enemy, nullptr);
+  game.RunSeconds(1.f);
+  const size_t listeners = enemy->OnDead.ListenerCount();
+  game.RunSeconds(10.f);  // a dozen bursts more
+  EXPECT_EQ(enemy->OnDead.ListenerCount(), listeners);
+}
+
 TEST(Weapon, EnablingWithNoEnemyOnTheRoadEndsTheRoutineAtOnce) {
   TempAssets assets;
   GameSceneFixture game(Sturdy(RoundNumbers(assets)));
