@@ -140,7 +140,7 @@ void BuildHpBar(SceneNode& root, Enemies::HpBar& bar, float height) {
   // way the enemy drives, so the bar needs no yaw of its own.
   SceneNode& pivot = Point(root, "HpBarPivot", {0.f, height + 0.55f, 0.f});
   SceneNode& canvasNode = Point(pivot, "HpBar", Vec3(0.f));
-  canvasNode.SetLocalScale(Vec3(0.01f));  // one unit per 100 pixels
+  canvasNode.SetLocalScale(Vec3(0.014f));  // readable from the far end of the overtake range
   canvasNode.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::World;
   canvasNode.AddComponent<LookAtCamera>();
 
