@@ -47,8 +47,16 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate(float deltaTime) { (void)deltaTime; }
-  virtual void OnFixedUpdate(float fixedDeltaTime) { (void)fixedDeltaTime; }
+  // The base versions only tell the scene that this type has no such step, so that the frame
+  // loop stops calling it; an override must not call them.
+  virtual void OnUpdate(float deltaTime) {
+    (void)deltaTime;
+    noUpdate_ = true;
+  }
+  virtual void OnFixedUpdate(float fixedDeltaTime) {
+    (void)fixedDeltaTime;
+    noFixedUpdate_ = true;
+  }
   virtual void OnDisable() {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
@@ -73,6 +81,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;     // OnDestroy ran
+  bool noUpdate_ = false;      // the type has no per-frame step
+  bool noFixedUpdate_ = false; // the type has no fixed step
 };
 
 }  // namespace engine

@@ -210,7 +210,7 @@ void Scene::Frame(float unscaledDeltaTime) {
   ++walking_;
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && c->enableCalled_) c->OnUpdate(dt);
+    if (c && !c->noUpdate_ && c->started_ && c->enableCalled_) c->OnUpdate(dt);
   }
   --walking_;
   MergeIncoming();
@@ -229,7 +229,7 @@ void Scene::Frame(float unscaledDeltaTime) {
     ++walking_;
     for (size_t i = 0; i < live_.size(); ++i) {
       Component* c = live_[i];
-      if (c && c->started_ && c->enableCalled_) c->OnFixedUpdate(GameTime::kFixedDeltaTime);
+      if (c && !c->noFixedUpdate_ && c->started_ && c->enableCalled_) c->OnFixedUpdate(GameTime::kFixedDeltaTime);
     }
     --walking_;
     MergeIncoming();

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+// One counter for every node of every scene: a stamp taken later is always larger, so the
+// largest stamp up a node's chain changes whenever anything in that chain changes.
+uint64_t NextChangeStamp() {
+  static uint64_t counter = 1;
+  return ++counter;
+}
+}  // namespace
+
 SceneNode::SceneNode(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 SceneNode::~SceneNode() = default;
@@ -112,18 +121,27 @@ void SceneNode::RefreshActiveInHierarchy() {
 void SceneNode::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("SetLayer: layer of node '" + name_ + "' must be 0..31");
   layer_ = layer;
-  ++transformVersion_;  // physics re-reads filters on version change
+  changeStamp_ = NextChangeStamp();  // physics re-reads filters on version change
+}
+
+uint64_t SceneNode::TransformVersion() const {
+  uint64_t v = changeStamp_;
+  for (const SceneNode* p = Parent(); p; p = p->Parent()) v = std::max(v, p->changeStamp_);
+  return v;
 }
 
 void SceneNode::MarkTransformDirty() {
-  ++transformVersion_;
-  if (worldDirty_) {
-    // A dirty node's descendants are dirty already, but their versions must still move.
-    for (auto& c : children_) c->MarkTransformDirty();
-    return;
-  }
+  changeStamp_ = NextChangeStamp();
+  PropagateDirty();
+}
+
+void SceneNode::PropagateDirty() {
+  // A dirty node's descendants are dirty already (a node is only cleaned after its parent),
+  // so the walk stops there: moving a big subtree every frame costs one node when nobody read
+  // its world transforms in between.
+  if (worldDirty_) return;
   worldDirty_ = true;
-  for (auto& c : children_) c->MarkTransformDirty();
+  for (auto& c : children_) c->PropagateDirty();
 }
 
 void SceneNode::UpdateWorld() const {

@@ -88,8 +88,9 @@ class SceneNode final : public Object {
   Vec3 Up() const { return Rotation() * kVecUp; }
   // Turns the node so that its forward axis points at `worldPoint`.
   void LookAt(Vec3 worldPoint, Vec3 worldUp = kVecUp);
-  // Changes whenever this node's world transform may have changed.
-  uint64_t TransformVersion() const { return transformVersion_; }
+  // Changes whenever this node's world transform may have changed (its own, a parent's or an
+  // ancestor's change, or a move to another parent): the largest change stamp up the chain.
+  uint64_t TransformVersion() const;
 
   // --- components ------------------------------------------------------------------------
   template <class T, class... A>
@@ -152,6 +153,7 @@ class SceneNode final : public Object {
 
   void Attach(std::unique_ptr<Component> component);
   void MarkTransformDirty();
+  void PropagateDirty();
   void UpdateWorld() const;
   void RefreshActiveInHierarchy();
 
@@ -171,7 +173,7 @@ class SceneNode final : public Object {
   mutable Quat worldRotation_ = QuatIdentity();
   mutable Vec3 worldScale_{1.f};
   mutable bool worldDirty_ = true;
-  uint64_t transformVersion_ = 1;
+  uint64_t changeStamp_ = 1;  // from one scene-wide counter, so stamps only grow
 };
 
 }  // namespace engine
