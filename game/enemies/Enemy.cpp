@@ -41,14 +41,16 @@ void Enemy::Init(float additionalHp) {
   else
     engine::Log::Error("Enemy '" + Node().Name() + "' has no hit-point bar");
 
-  // The tween's target is this enemy's node, so its completion never outlives the enemy.
+  engine::Handle<Enemy> self(this);
   GetScene()
       .Service<engine::TweenService>()
       .Move(Node(), {_startPosition.x, _startPosition.y, 0.f}, actionConfig->GetRandomMoveTime())
       .SetEase(engine::EaseKind::OutBack)
-      .OnComplete([this] {
-        road->AddEnemy(*this);
-        _onRoad = true;
+      .OnComplete([self] {
+        if (Enemy* enemy = self.Get()) {
+          enemy->road->AddEnemy(*enemy);
+          enemy->_onRoad = true;
+        }
       });
 }
 
