@@ -62,17 +62,58 @@ void Canvas::Layout() {
     if (UIRect* rect = node.Child(i).GetComponent<UIRect>()) rect->ApplyAnchor();
 }
 
-std::vector<Canvas*> Canvas::ScreenCanvases(Scene& scene) {
-  std::vector<Canvas*> out;
-  scene.WalkNodes([&](SceneNode& n) {
-    if (!n.ActiveInHierarchy()) return;
-    for (const auto& c : n.Components())
-      if (auto* canvas = dynamic_cast<Canvas*>(c.get());
-          canvas && canvas->mode == Mode::Screen && canvas->IsActiveAndEnabled() && !canvas->IsPendingDestroy())
-        out.push_back(canvas);
-  });
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return out;
-}
+namespace {
+
+// The screen canvases of a scene in draw order, kept up to date as canvases come and go, so
+// that hit tests and drawing never walk the whole tree. The order among canvases of equal
+// sortOrder is their tree order, worked out again only when the set changes.
+class CanvasRegistry : public SceneService {
+ public:
+  explicit CanvasRegistry(Scene& scene) : scene_(scene) {}
+
+  void Add(Canvas& c) {
+    members_.emplace_back(&c);
+    dirty_ = true;
+  }
+  void Remove(Canvas& c) {
+    std::erase_if(members_, [&](const Handle<Canvas>& h) { return h.Get() == &c || !h; });
+    dirty_ = true;
+  }
+
+  const std::vector<Canvas*>& Ordered() {
+    if (dirty_) Rebuild();
+    result_.clear();
+    for (Canvas* c : ordered_)
+      if (c->mode == Canvas::Mode::Screen && c->IsActiveAndEnabled() && !c->IsPendingDestroy()) result_.push_back(c);
+    return result_;
+  }
+
+ private:
+  void Rebuild() {
+    dirty_ = false;
+    ordered_.clear();
+    scene_.WalkNodes([&](SceneNode& n) {
+      if (!n.ActiveInHierarchy()) return;
+      for (const auto& h : members_)
+        if (Canvas* c = h.Get(); c && &c->Node() == &n) ordered_.push_back(c);
+    });
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  }
+
+  Scene& scene_;
+  std::vector<Handle<Canvas>> members_;
+  std::vector<Canvas*> ordered_;
+  std::vector<Canvas*> result_;
+  bool dirty_ = true;
+};
+
+}  // namespace
+
+void Canvas::OnEnable() { GetScene().Service<CanvasRegistry>().Add(*this); }
+
+void Canvas::OnDisable() { GetScene().Service<CanvasRegistry>().Remove(*this); }
+
+std::vector<Canvas*> Canvas::ScreenCanvases(Scene& scene) { return scene.Service<CanvasRegistry>().Ordered(); }
 
 }  // namespace engine

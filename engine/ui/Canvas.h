@@ -39,6 +39,8 @@ class Canvas : public Component {
   bool IsNested() const;
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate(float deltaTime) override;
   // Places the canvas and its anchored children for the current screen size.
   void Layout();

@@ -2,15 +2,41 @@
 
 #include "engine/core/Scene.h"
 
+#include <vector>
+
 namespace engine {
 
+namespace {
+
+// Cameras register as they become active, so that finding the main camera (asked many times
+// per frame by pointer routing, projections and look-at components) never walks the tree.
+class CameraRegistry : public SceneService {
+ public:
+  explicit CameraRegistry(Scene&) {}
+  std::vector<Handle<SceneCamera>> cameras;
+};
+
+}  // namespace
+
 SceneCamera* SceneCamera::Main(Scene& scene) {
+  auto& registry = scene.Service<CameraRegistry>();
+  for (const auto& h : registry.cameras)
+    if (SceneCamera* c = h.Get(); c && c->IsActiveAndEnabled()) return c;
+  // Before the cameras' enable steps (a scene being built or starting up, whose creation
+  // steps may already ask): the first active, enabled camera in the tree.
   SceneCamera* found = nullptr;
   scene.WalkNodes([&](SceneNode& n) {
     if (found || !n.ActiveInHierarchy()) return;
     if (auto* c = n.GetComponent<SceneCamera>(); c && c->Enabled()) found = c;
   });
   return found;
+}
+
+void SceneCamera::OnEnable() { GetScene().Service<CameraRegistry>().cameras.emplace_back(this); }
+
+void SceneCamera::OnDisable() {
+  std::erase_if(GetScene().Service<CameraRegistry>().cameras,
+                [&](const Handle<SceneCamera>& h) { return h.Get() == this || !h; });
 }
 
 float SceneCamera::Aspect() const {

@@ -17,8 +17,12 @@ class SceneCamera : public Component {
   float farClip = 1000.f;
   Color background = Color::Rgb(0x87c8f0);
 
-  // The scene's main camera: the first active camera (depth first), or null.
+  // The scene's main camera: the first camera that became active and is still active and
+  // enabled, or null.
   static SceneCamera* Main(Scene& scene);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   // x, y in screen pixels; z = distance in front of the camera along its forward axis.
   Vec3 WorldToScreenPoint(Vec3 world) const;
