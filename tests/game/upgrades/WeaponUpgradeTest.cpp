@@ -72,6 +72,25 @@ TEST(WeaponUpgrade, TakesOnlyHigherLevelsItHasAndSavesThem) {
   EXPECT_EQ(game.Probe().Player()->CurrentWeapon()->Level(), 4);
 }
 
+TEST(WeaponUpgrade, AnAcceptedUpgradeShakesTheWeaponsScaleAndLeavesItAsItWas) {
+  GameSceneFixture game;
+  game.Step();
+  Weapon* next = nullptr;
+  for (Weapon* w : game.Scene().FindComponents<Weapon>())
+    if (w->Level() == 1) next = w;
+  ASSERT_NE(next, nullptr);
+  const engine::Vec3 scale = next->Node().LocalScale();
+  ASSERT_TRUE(game.Probe().WeaponUpgrade()->Upgrade(1));
+  bool moved = false;
+  for (int i = 0; i < 12; ++i) {  // the authored shake lasts 0.35 s
+    game.Step();
+    moved = moved || glm::length(next->Node().LocalScale() - scale) > 1e-3f;
+  }
+  EXPECT_TRUE(moved);
+  game.RunSeconds(0.4f);
+  EXPECT_LT(glm::length(next->Node().LocalScale() - scale), 1e-5f);
+}
+
 TEST(WeaponUpgrade, TheUpgradedWeaponComesBackAfterARestart) {
   GameSceneFixture game;
   game.Step();
