@@ -51,24 +51,24 @@ const Vec3 kSpawnPoint{kLaneX, 0.f, -22.f};
 
 const engine::SpriteAsset kBarSprite{"HpBar", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 6.f};
 
-struct PartSpec {
+struct PartKind {
   const char* name;
   Vec3 position, size;
   uint32_t colour;
   float hpPercent;  // tears off at or below this share of hit points
 };
 
-struct EnemySpec {
+struct EnemyKind {
   const char* name;
   int order;
   float hp;
   int deathMoneyBonus;
   uint32_t paint, trim;
   float width, length, chassisHeight, cabinHeight, cabinLength, cabinZ;
-  std::vector<PartSpec> parts;
+  std::vector<PartKind> parts;
 };
 
-std::vector<EnemySpec> Specs() {
+std::vector<EnemyKind> Kinds() {
   // Parts sit on the faces the camera sees (rear and left), where the hits land.
   return {
       {"Sedan", 1, 20.f, 5, 0x2fb5a8, 0xf4f4f4, 1.24f, 2.3f, 0.42f, 0.4f, 1.2f, -0.1f,
@@ -114,7 +114,7 @@ engine::ParticleEffect& Effect(SceneNode& parent, const std::string& name, Vec3 
   return fx;
 }
 
-void BuildBody(SceneNode& root, const EnemySpec& s) {
+void BuildBody(SceneNode& root, const EnemyKind& s) {
   SceneNode& body = root.CreateChild("Body");
   const float halfL = s.length * 0.5f;
   const float chassisTop = 0.28f + s.chassisHeight;
@@ -161,7 +161,7 @@ void BuildHpBar(SceneNode& root, Enemies::HpBar& bar, float height) {
   bar.image = &fillImage;
 }
 
-void BuildEnemy(SceneNode& root, const EnemySpec& s) {
+void BuildEnemy(SceneNode& root, const EnemyKind& s) {
   root.SetLayer(Plugins::Code::PhysicsLayers::Enemy);
   const float height = 0.28f + s.chassisHeight + s.cabinHeight;
   auto& collider = root.AddComponent<engine::BoxCollider>(Vec3(s.width, height, s.length));
@@ -177,7 +177,7 @@ void BuildEnemy(SceneNode& root, const EnemySpec& s) {
 
   SceneNode& parts = root.CreateChild("Parts");
   SceneNode& partEffects = root.CreateChild("PartEffects");
-  for (const PartSpec& p : s.parts) {
+  for (const PartKind& p : s.parts) {
     SceneNode& part = Mesh(parts, p.name, MeshShape::Box, {p.colour}, p.position, p.size);
     part.SetLayer(Plugins::Code::PhysicsLayers::Part);
     part.AddComponent<engine::BoxCollider>();  // the unit box, scaled with the part
@@ -227,8 +227,8 @@ void BuildEnemies(GameSceneContext& ctx) {
   SceneNode& node = ctx.scene.CreateNode("EnemySpawner", ctx.world);
   auto& spawner = node.AddComponent<Enemies::EnemySpawner>();
   spawner.spawnPoint = &Point(node, "SpawnPoint", kSpawnPoint);
-  for (const EnemySpec& spec : Specs())
-    spawner.enemyPrefabs.emplace_back(spec.name, [spec](SceneNode& root) { BuildEnemy(root, spec); });
+  for (const EnemyKind& kind : Kinds())
+    spawner.enemyPrefabs.emplace_back(kind.name, [kind](SceneNode& root) { BuildEnemy(root, kind); });
   ctx.enemySpawner = &spawner;
 }
 

@@ -27,19 +27,19 @@ struct CustomFormat {
   int maxDecimals = 0;
 };
 
-CustomFormat ParseCustom(std::string_view spec) {
+CustomFormat ParseCustom(std::string_view pattern) {
   CustomFormat f;
-  const size_t first = spec.find_first_of("0#.");
+  const size_t first = pattern.find_first_of("0#.");
   if (first == std::string_view::npos) {
-    f.prefix = std::string(spec);
+    f.prefix = std::string(pattern);
     f.minInteger = 1;
     return f;
   }
-  const size_t last = spec.find_last_of("0#.");
-  f.prefix = std::string(spec.substr(0, first));
-  f.suffix = std::string(spec.substr(last + 1));
+  const size_t last = pattern.find_last_of("0#.");
+  f.prefix = std::string(pattern.substr(0, first));
+  f.suffix = std::string(pattern.substr(last + 1));
   bool afterPoint = false;
-  for (char c : spec.substr(first, last - first + 1)) {
+  for (char c : pattern.substr(first, last - first + 1)) {
     if (c == '.') {
       afterPoint = true;
     } else if (c == '0') {
@@ -84,10 +84,10 @@ void RoundDecimal(const std::string& text, int decimals, std::string& integer, s
   fraction = all.substr(all.size() - static_cast<size_t>(decimals));
 }
 
-std::string ApplyCustom(std::string_view spec, double value) {
+std::string ApplyCustom(std::string_view pattern, double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  const CustomFormat f = ParseCustom(spec);
+  const CustomFormat f = ParseCustom(pattern);
   const bool negative = value < 0;
   std::string integer, fraction;
   RoundDecimal(ShortestFixed(std::fabs(value)), f.maxDecimals, integer, fraction);
@@ -115,7 +115,7 @@ std::string ApplyPlain(double value) {
   return ShortestFixed(value);
 }
 
-// Expands every "{0}" / "{0:spec}" of `composite` with `render(spec)`; "{{" and "}}" are
+// Expands every "{0}" / "{0:pattern}" of `composite` with `render(pattern)`; "{{" and "}}" are
 // literal braces. Placeholders with another index are left as they are.
 template <class Render>
 std::string Expand(std::string_view composite, Render render) {
@@ -149,14 +149,14 @@ std::string Expand(std::string_view composite, Render render) {
 }  // namespace
 
 std::string NumberFormat::Format(std::string_view composite, double value) {
-  return Expand(composite, [value](std::string_view spec, bool custom) {
-    return custom ? ApplyCustom(spec, value) : ApplyPlain(value);
+  return Expand(composite, [value](std::string_view pattern, bool custom) {
+    return custom ? ApplyCustom(pattern, value) : ApplyPlain(value);
   });
 }
 
 std::string NumberFormat::Format(std::string_view composite, int value) {
-  return Expand(composite, [value](std::string_view spec, bool custom) {
-    return custom ? ApplyCustom(spec, static_cast<double>(value)) : std::to_string(value);
+  return Expand(composite, [value](std::string_view pattern, bool custom) {
+    return custom ? ApplyCustom(pattern, static_cast<double>(value)) : std::to_string(value);
   });
 }
 
