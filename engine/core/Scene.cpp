@@ -43,6 +43,8 @@ Scene::~Scene() {
   // services: components may talk to services in their disable and destroy steps.
   while (!root_->children_.empty()) DestroyNow(*root_->children_.back());
   while (!prototypes_->children_.empty()) DestroyNow(*prototypes_->children_.back());
+  walking_ = 0;
+  ReleaseGraveyard();
   services_.clear();
 }
 
@@ -160,19 +162,20 @@ void Scene::RegisterLive(Component& c) {
     incoming_.push_back(&c);
     return;
   }
-  if (needsCompact_) CompactLive();
-  auto pos = std::upper_bound(live_.begin(), live_.end(), &c,
-                              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-  live_.insert(pos, &c);
+  CompactLive();
+  auto insert = [&c](std::vector<Component*>& list) {
+    auto pos = std::upper_bound(list.begin(), list.end(), &c,
+                                [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    list.insert(pos, &c);
+  };
+  insert(live_);
+  insert(updaters_);
+  insert(fixedUpdaters_);
 }
 
 void Scene::UnregisterLive(Component& c) {
-  for (auto& p : live_)
-    if (p == &c) {
-      p = nullptr;
-      needsCompact_ = true;
-      return;
-    }
+  // The caller marked it destroyed; the lists drop it at the next compaction.
+  needsCompact_ = true;
   std::erase(incoming_, &c);
 }
 
@@ -185,8 +188,23 @@ void Scene::MergeIncoming() {
 
 void Scene::CompactLive() {
   if (!needsCompact_ || walking_ > 0) return;
-  std::erase(live_, nullptr);
+  std::erase_if(live_, [](const Component* c) { return c->destroyed_; });
+  std::erase_if(updaters_, [](const Component* c) { return c->destroyed_ || c->noUpdate_; });
+  std::erase_if(fixedUpdaters_, [](const Component* c) { return c->destroyed_ || c->noFixedUpdate_; });
   needsCompact_ = false;
+}
+
+void Scene::ReleaseGraveyard() {
+  if (graveyardNodes_.empty() && graveyardComponents_.empty()) return;
+  needsCompact_ = true;
+  CompactLive();
+  if (needsCompact_) return;  // still walking a list: release later
+  auto components = std::move(graveyardComponents_);
+  auto nodes = std::move(graveyardNodes_);
+  graveyardComponents_.clear();
+  graveyardNodes_.clear();
+  components.clear();
+  nodes.clear();
 }
 
 void Scene::RunStage(FrameStage stage, float dt) {
@@ -208,9 +226,10 @@ void Scene::Frame(float unscaledDeltaTime) {
   RunPendingStarts();
 
   ++walking_;
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && !c->noUpdate_ && c->started_ && c->enableCalled_) c->OnUpdate(dt);
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (c->started_ && c->enableCalled_ && !c->noUpdate_) c->OnUpdate(dt);
+    if (c->noUpdate_) needsCompact_ = true;
   }
   --walking_;
   MergeIncoming();
@@ -227,9 +246,10 @@ void Scene::Frame(float unscaledDeltaTime) {
     time_.fixedAccumulator_ -= GameTime::kFixedDeltaTime;
     ++steps;
     ++walking_;
-    for (size_t i = 0; i < live_.size(); ++i) {
-      Component* c = live_[i];
-      if (c && !c->noFixedUpdate_ && c->started_ && c->enableCalled_) c->OnFixedUpdate(GameTime::kFixedDeltaTime);
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+      Component* c = fixedUpdaters_[i];
+      if (c->started_ && c->enableCalled_ && !c->noFixedUpdate_) c->OnFixedUpdate(GameTime::kFixedDeltaTime);
+      if (c->noFixedUpdate_) needsCompact_ = true;
     }
     --walking_;
     MergeIncoming();
@@ -249,7 +269,7 @@ void Scene::Quit() {
   quit_ = true;
   std::vector<Handle<Component>> list;
   for (Component* c : live_)
-    if (c) list.emplace_back(c);
+    if (!c->destroyed_) list.emplace_back(c);
   for (auto& h : list) {
     Component* c = h.Get();
     if (c && c->enableCalled_) c->OnApplicationQuit();
@@ -264,6 +284,7 @@ void Scene::Destroy(SceneNode& node) {
   node.MarkPendingDestroy();
   if (!running_ && !inFrame_) {
     DestroyNow(node);
+    ReleaseGraveyard();
     return;
   }
   destroyNodes_.emplace_back(&node);
@@ -274,6 +295,7 @@ void Scene::Destroy(Component& component) {
   component.MarkPendingDestroy();
   if (!running_ && !inFrame_) {
     DestroyNow(component);
+    ReleaseGraveyard();
     return;
   }
   destroyComponents_.emplace_back(&component);
@@ -291,6 +313,7 @@ void Scene::FlushDestroyed() {
     for (auto& h : nodes)
       if (SceneNode* n = h.Get()) DestroyNow(*n);
   }
+  ReleaseGraveyard();
 }
 
 void Scene::DestroyNow(SceneNode& node) {
@@ -312,15 +335,20 @@ void Scene::DestroyNow(SceneNode& node) {
       c->destroyed_ = true;
       UnregisterLive(*c);
     }
+  // From here on the subtree is gone for everyone: handles answer destroyed at once, though
+  // the memory waits in the graveyard until the step lists have let go of it.
+  node.Walk([](SceneNode& n) {
+    n.life_->destroyed = true;
+    for (const auto& c : n.components_) c->life_->destroyed = true;
+  });
   // The destroy steps may have moved the node; remove it from wherever it is now.
   SceneNode* parent = node.parent_;
   if (!parent) return;
   auto& siblings = parent->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &node; });
   if (it == siblings.end()) return;
-  std::unique_ptr<SceneNode> doomed = std::move(*it);
+  graveyardNodes_.push_back(std::move(*it));
   siblings.erase(it);
-  doomed.reset();
 }
 
 void Scene::DestroyNow(Component& component) {
@@ -331,10 +359,11 @@ void Scene::DestroyNow(Component& component) {
   }
   component.destroyed_ = true;
   UnregisterLive(component);
+  component.life_->destroyed = true;
   auto& list = component.node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
   if (it != list.end()) {
-    std::unique_ptr<Component> doomed = std::move(*it);
+    graveyardComponents_.push_back(std::move(*it));
     list.erase(it);
   }
 }

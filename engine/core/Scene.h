@@ -142,6 +142,7 @@ class Scene {
   void UnregisterLive(Component& c);
   void MergeIncoming();
   void CompactLive();
+  void ReleaseGraveyard();
   void ActivityChanged(SceneNode& node, bool wasActive);
   void FlushDestroyed();
   void DestroyNow(SceneNode& node);
@@ -156,8 +157,15 @@ class Scene {
   Vec2 screenSize_{540.f, 960.f};
   uint64_t screenVersion_ = 1;
 
-  std::vector<Component*> live_;      // created components, by (ExecutionOrder, sequence)
-  std::vector<Component*> incoming_;  // created while live_ was being walked
+  // Created components by (ExecutionOrder, sequence); the two step lists drop the types that
+  // turn out to have no such step. Destroyed components leave them at the next compaction,
+  // before their memory is released from the graveyard.
+  std::vector<Component*> live_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> incoming_;  // created while a step list was being walked
+  std::vector<std::unique_ptr<SceneNode>> graveyardNodes_;
+  std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<SceneNode>> destroyNodes_;
   std::vector<Handle<Component>> destroyComponents_;
