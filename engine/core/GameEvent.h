@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -33,30 +34,30 @@ class GameEvent {
 
   // Adds a free-standing listener; the returned id removes it again.
   ListenerId Add(Function fn) {
-    Entry e;
-    e.id = ++nextId_;
-    e.fn = std::move(fn);
+    auto e = std::make_unique<Entry>();
+    e->id = ++nextId_;
+    e->fn = std::move(fn);
     entries_.push_back(std::move(e));
-    return entries_.back().id;
+    return entries_.back()->id;
   }
 
   // Adds a member function of `object`; Remove(object, method) removes exactly this listener
   // (the earliest one still present, if it was added several times).
   template <class C, class M>
   ListenerId Add(C* object, M method) {
-    Entry e;
-    e.id = ++nextId_;
-    e.owner = object;
-    e.method = MethodKey(method);
-    if constexpr (std::is_base_of_v<Object, C>) e.life = object->Life();
-    e.fn = [object, method](Args... args) { (object->*method)(args...); };
+    auto e = std::make_unique<Entry>();
+    e->id = ++nextId_;
+    e->owner = object;
+    e->method = MethodKey(method);
+    if constexpr (std::is_base_of_v<Object, C>) e->life = object->Life();
+    e->fn = [object, method](Args... args) { (object->*method)(args...); };
     entries_.push_back(std::move(e));
-    return entries_.back().id;
+    return entries_.back()->id;
   }
 
   bool Remove(ListenerId id) {
     for (auto& e : entries_)
-      if (e.alive && e.id == id) return Kill(e);
+      if (e->alive && e->id == id) return Kill(*e);
     return false;
   }
 
@@ -64,13 +65,13 @@ class GameEvent {
   bool Remove(C* object, M method) {
     const auto key = MethodKey(method);
     for (auto& e : entries_)
-      if (e.alive && e.owner == static_cast<const void*>(object) && e.method == key) return Kill(e);
+      if (e->alive && e->owner == static_cast<const void*>(object) && e->method == key) return Kill(*e);
     return false;
   }
 
   void Clear() {
-    for (auto& e : entries_) e.alive = false;
-    Compact();
+    for (auto& e : entries_) e->alive = false;
+    if (raising_ == 0) Compact();
   }
 
   void Raise(Args... args) {
@@ -83,22 +84,22 @@ class GameEvent {
       }
     } guard{this};
     for (size_t i = 0; i < count; ++i) {
-      Entry& e = entries_[i];
+      // Entries live on the heap and are only freed outside a raise, so a listener that adds
+      // or removes listeners never pulls the running one from under itself.
+      Entry& e = *entries_[i];
       if (!e.alive) continue;
       if (e.life && e.life->destroyed) {
         e.alive = false;
         continue;
       }
-      // Copy: the listener may add listeners, which can reallocate the vector.
-      Function fn = e.fn;
-      fn(args...);
+      e.fn(args...);
     }
   }
 
   size_t ListenerCount() const {
     size_t n = 0;
     for (const auto& e : entries_)
-      if (e.alive && !(e.life && e.life->destroyed)) ++n;
+      if (e->alive && !(e->life && e->life->destroyed)) ++n;
     return n;
   }
 
@@ -129,10 +130,10 @@ class GameEvent {
   }
 
   void Compact() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
   }
 
-  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;
   ListenerId nextId_ = 0;
   int raising_ = 0;
 };

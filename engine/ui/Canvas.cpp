@@ -110,9 +110,14 @@ class CanvasRegistry : public SceneService {
 
 }  // namespace
 
-void Canvas::OnEnable() { GetScene().Service<CanvasRegistry>().Add(*this); }
+void Canvas::OnEnable() {
+  // World canvases (bars, labels) come and go with their objects and are never hit-tested.
+  if (mode == Mode::Screen) GetScene().Service<CanvasRegistry>().Add(*this);
+}
 
-void Canvas::OnDisable() { GetScene().Service<CanvasRegistry>().Remove(*this); }
+void Canvas::OnDisable() {
+  if (mode == Mode::Screen) GetScene().Service<CanvasRegistry>().Remove(*this);
+}
 
 std::vector<Canvas*> Canvas::ScreenCanvases(Scene& scene) { return scene.Service<CanvasRegistry>().Ordered(); }
 
