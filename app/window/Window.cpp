@@ -144,6 +144,12 @@ int RunWindow(const AppOptions& options) {
                   static_cast<long long>(frames), static_cast<double>(frames - 1) / std::max(wall, 1e-9),
                   1000.0 * renderSeconds / static_cast<double>(frames));
     engine::Log::Info(line);
+    const engine::RenderStats& s = renderer.Stats();
+    engine::Log::Info("window: last frame drew " + std::to_string(s.meshInstances) + " meshes (" +
+                      std::to_string(s.meshesCulled) + " out of sight), " +
+                      std::to_string(s.particles) + " particles, " + std::to_string(s.uiQuads) + " UI quads in " +
+                      std::to_string(s.drawCalls) + " draw calls; " + std::to_string(s.textEntries) +
+                      " text textures (" + std::to_string(s.textBytes / 1024) + " KiB)");
   }
   if (counted) std::cout << session->Summary(Seconds(Clock::now() - start)) << std::endl;
   return code;

@@ -37,7 +37,8 @@ std::string GlProgram::VersionHeader() {
   return "#version 330 core\n";
 }
 
-bool GlProgram::Build(const std::string& name, const char* vertexBody, const char* fragmentBody, std::string& error) {
+bool GlProgram::Build(const std::string& name, const char* vertexBody, const std::string& fragmentBody,
+                      std::string& error, const std::string& defines) {
   const std::string header = VersionHeader();
   std::string log;
   const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertexBody, log);
@@ -45,7 +46,7 @@ bool GlProgram::Build(const std::string& name, const char* vertexBody, const cha
     error = name + " vertex shader: " + log;
     return false;
   }
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragmentBody, log);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + defines + fragmentBody, log);
   if (!fs) {
     glDeleteShader(vs);
     error = name + " fragment shader: " + log;

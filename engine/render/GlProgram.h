@@ -16,8 +16,10 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   // Compiles and links; on failure returns false and leaves the compiler's log in `error`,
-  // prefixed with `name`.
-  bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody, std::string& error);
+  // prefixed with `name`. `defines` (lines of #define) go right after the version line of
+  // the fragment shader.
+  bool Build(const std::string& name, const char* vertexBody, const std::string& fragmentBody, std::string& error,
+             const std::string& defines = "");
   void Use() const { glUseProgram(program_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
   GLuint Id() const { return program_; }

@@ -124,7 +124,11 @@ Vec2i GlWindow::WindowSize() const {
 }
 
 void GlWindow::Swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  // An offscreen window is an EGL pbuffer, whose swap does nothing: the frame is finished
+  // here as a real swap would, or the driver would keep frames (and their memory) queued.
+  if (IsInvisibleDriver(driver_)) glFinish();
+  SDL_GL_SwapWindow(window_);
 }
 
 void GlWindow::SetVsync(bool on) {

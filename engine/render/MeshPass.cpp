@@ -53,6 +53,22 @@ glm::mat3 NormalMatrix(const Mat4& m) {
   return glm::mat3(glm::cross(c1, c2), glm::cross(c2, c0), glm::cross(c0, c1));
 }
 
+// The planes of the view volume (normals inward), with the far one where the fog has
+// swallowed everything: what lies beyond would be drawn in the colour of the sky behind it.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& viewProj, const WorldView& view) {
+  const glm::mat4 t = glm::transpose(viewProj);
+  std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], Vec4(0.f)};
+  for (int i = 0; i < 5; ++i) p[static_cast<size_t>(i)] /= glm::length(Vec3(p[static_cast<size_t>(i)]));
+  p[5] = Vec4(-view.cameraForward, glm::dot(view.cameraForward, view.cameraPos) + view.fogRange.y);
+  return p;
+}
+
+bool Outside(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+  return false;
+}
+
 }  // namespace
 
 void MeshPass::Draw(const std::vector<const MeshRenderer*>& meshes, const WorldView& view,
@@ -61,8 +77,17 @@ void MeshPass::Draw(const std::vector<const MeshRenderer*>& meshes, const WorldV
   instances_ = 0;
   opaque_.clear();
   translucent_.clear();
+  const auto planes = FrustumPlanes(view.viewProj, view);
+  culled_ = 0;
   for (const MeshRenderer* mesh : meshes) {
+    if (mesh->color.a <= 0.f) continue;
     const Mat4& model = mesh->Node().LocalToWorld();
+    // A sphere around the unit cube's corners, scaled as the node is.
+    const float radius = 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+    if (Outside(planes, Vec3(model[3]), radius)) {
+      ++culled_;
+      continue;
+    }
     Item item;
     item.shape = static_cast<int>(mesh->shape);
     const Vec3 pos(model[3]);
@@ -80,7 +105,6 @@ void MeshPass::Draw(const std::vector<const MeshRenderer*>& meshes, const WorldV
     item.data.color[1] = mesh->color.g;
     item.data.color[2] = mesh->color.b;
     item.data.color[3] = mesh->color.a;
-    if (mesh->color.a <= 0.f) continue;
     (mesh->color.a >= 0.999f ? opaque_ : translucent_).push_back(item);
   }
   // Opaque: grouped by shape for few draws, near first within a shape so hidden pixels are
@@ -90,29 +114,38 @@ void MeshPass::Draw(const std::vector<const MeshRenderer*>& meshes, const WorldV
   });
   std::sort(translucent_.begin(), translucent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
+  SetUniforms(view, settings);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  DrawRuns(opaque_);
+  glBindVertexArray(0);
+}
+
+void MeshPass::DrawTranslucent(const WorldView& view, const RenderSettings& settings) {
+  if (translucent_.empty()) return;
+  SetUniforms(view, settings);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawRuns(translucent_);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void MeshPass::SetUniforms(const WorldView& view, const RenderSettings& settings) {
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
   glUniform3fv(program_.Uniform("uCameraPos"), 1, glm::value_ptr(view.cameraPos));
+  glUniform3fv(program_.Uniform("uCameraForward"), 1, glm::value_ptr(view.cameraForward));
   glUniform3fv(program_.Uniform("uSunDir"), 1, glm::value_ptr(settings.sunDirection));
   glUniform3fv(program_.Uniform("uSunColor"), 1, glm::value_ptr(settings.sunColor));
   glUniform3fv(program_.Uniform("uSkyAmbient"), 1, glm::value_ptr(settings.skyAmbient));
   glUniform3fv(program_.Uniform("uGroundAmbient"), 1, glm::value_ptr(settings.groundAmbient));
   glUniform3fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
   glUniform2fv(program_.Uniform("uFog"), 1, glm::value_ptr(view.fogRange));
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  DrawRuns(opaque_);
-  if (!translucent_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawRuns(translucent_);
-    glDepthMask(GL_TRUE);
-  }
-  glBindVertexArray(0);
 }
 
 void MeshPass::DrawRuns(const std::vector<Item>& items) {

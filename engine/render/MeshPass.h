@@ -1,6 +1,7 @@
-// Draws every active MeshRenderer of a scene: the six unit shapes live in GPU buffers once,
-// and each frame the instances (model matrix, normal matrix, colour) are uploaded in one
-// buffer and drawn with one instanced call per run of equal shapes.
+// Draws the active MeshRenderers of a scene: the six unit shapes live in GPU buffers once,
+// and each frame the instances (model matrix, normal matrix, colour) are uploaded and drawn
+// with one instanced call per run of equal shapes. Meshes out of view or past the fog are
+// left out.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -39,10 +40,14 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool Init(std::string& error);
-  // Opaque meshes first (depth written), then translucent ones back to front.
+  // Sorts `meshes` and draws the opaque ones (depth written, near first within a shape).
   void Draw(const std::vector<const MeshRenderer*>& meshes, const WorldView& view, const RenderSettings& settings);
+  // The translucent ones of the last Draw, far first, over what is drawn since (the sky).
+  void DrawTranslucent(const WorldView& view, const RenderSettings& settings);
   int DrawCalls() const { return drawCalls_; }
   int Instances() const { return instances_; }
+  // Meshes left out because they lie outside the view or beyond the fog.
+  int Culled() const { return culled_; }
 
  private:
   struct Instance {
@@ -56,6 +61,7 @@ class MeshPass {
     Instance data;
   };
   void DrawRuns(const std::vector<Item>& items);
+  void SetUniforms(const WorldView& view, const RenderSettings& settings);
 
   static constexpr int kShapes = 6;
   GlProgram program_;
@@ -69,6 +75,7 @@ class MeshPass {
   std::vector<Instance> upload_;
   int drawCalls_ = 0;
   int instances_ = 0;
+  int culled_ = 0;
 };
 
 }  // namespace engine

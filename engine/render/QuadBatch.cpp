@@ -1,5 +1,6 @@
 #include "engine/render/QuadBatch.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/ShaderSources.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -14,14 +15,51 @@ QuadBatch::~QuadBatch() {
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
-bool QuadBatch::Init(std::string& error) {
-  if (!program_.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
-  uViewProj_ = program_.Uniform("uViewProj");
-  uFogOn_ = program_.Uniform("uFogOn");
-  uCameraPos_ = program_.Uniform("uCameraPos");
-  uFog_ = program_.Uniform("uFog");
-  uTexture_ = program_.Uniform("uTexture");
+int QuadBatch::ProgramFor(int kind) {
+  if (kind == shaders::kQuadText) return kTextProgram;
+  if (shaders::IsIconKind(kind)) return kind;
+  return kShapeProgram;
+}
 
+QuadBatch::Program* QuadBatch::Get(int program) {
+  auto& slot = programs_[static_cast<size_t>(program)];
+  if (!slot) slot = std::make_unique<Program>();
+  Program& p = *slot;
+  if (p.failed) return nullptr;
+  if (!p.built) {
+    std::string body = shaders::kQuadFragmentHead;
+    std::string defines;
+    if (program == kShapeProgram) {
+      body += shaders::kQuadShapeBody;
+    } else if (program == kTextProgram) {
+      body += shaders::kQuadTextBody;
+    } else {
+      body += shaders::kQuadIconBody;
+      defines = "#define KIND " + std::to_string(program) + "\n";
+    }
+    std::string error;
+    if (!p.gl.Build("quad " + std::to_string(program), shaders::kQuadVertex, body, error, defines)) {
+      Log::Error(error);
+      p.failed = true;
+      return nullptr;
+    }
+    p.built = true;
+    p.uViewProj = p.gl.Uniform("uViewProj");
+    p.uFogOn = p.gl.Uniform("uFogOn");
+    p.uCameraPos = p.gl.Uniform("uCameraPos");
+    p.uFog = p.gl.Uniform("uFog");
+    p.uTexture = p.gl.Uniform("uTexture");
+  }
+  return &p;
+}
+
+bool QuadBatch::Init(std::string& error) {
+  // The two programs every frame needs are built now, so a broken one stops start-up.
+  for (int program : {kShapeProgram, kTextProgram})
+    if (!Get(program)) {
+      error = "the quad shaders do not build (see the log)";
+      return false;
+    }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -54,28 +92,21 @@ void QuadBatch::Begin(const QuadPassParams& params) {
   segments_.clear();
   texture_ = whiteTexture_;
   blend_ = BlendMode::Alpha;
-  program_.Use();
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(params.viewProj));
-  glUniform1f(uFogOn_, params.fog ? 1.f : 0.f);
-  glUniform3fv(uCameraPos_, 1, glm::value_ptr(params.cameraPos));
-  glUniform2fv(uFog_, 1, glm::value_ptr(params.fogRange));
-  glUniform1i(uTexture_, 0);
+  params_ = params;
+  ++pass_;
 }
 
 void QuadBatch::SetBlend(BlendMode mode) { blend_ = mode; }
 
 void QuadBatch::Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& style) {
-  // Shape quads do not sample: they join whatever texture the open segment has, and a
-  // segment of shapes only takes the first texture that comes.
-  if (style.texture) {
-    texture_ = style.texture;
-    if (!segments_.empty() && segments_.back().texture == whiteTexture_ && segments_.back().blend == blend_)
-      segments_.back().texture = texture_;
-  }
-  if (segments_.empty() || segments_.back().blend != blend_ ||
+  // Only text samples its texture; other quads keep whatever texture is bound.
+  const int program = ProgramFor(style.kind);
+  if (style.texture) texture_ = style.texture;
+  if (segments_.empty() || segments_.back().blend != blend_ || segments_.back().program != program ||
       (style.texture && segments_.back().texture != texture_)) {
     Segment s;
     s.first = vertices_.size();
+    s.program = program;
     s.texture = texture_;
     s.blend = blend_;
     segments_.push_back(s);
@@ -118,7 +149,22 @@ void QuadBatch::End() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glEnable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
+  int current = -1;
   for (const Segment& s : segments_) {
+    Program* p = Get(s.program);
+    if (!p) continue;
+    if (s.program != current) {
+      current = s.program;
+      p->gl.Use();
+      if (p->pass != pass_) {
+        p->pass = pass_;
+        glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, glm::value_ptr(params_.viewProj));
+        glUniform1f(p->uFogOn, params_.fog ? 1.f : 0.f);
+        glUniform3fv(p->uCameraPos, 1, glm::value_ptr(params_.cameraPos));
+        glUniform2fv(p->uFog, 1, glm::value_ptr(params_.fogRange));
+        glUniform1i(p->uTexture, 0);
+      }
+    }
     if (s.blend == BlendMode::Additive)
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else

@@ -1,6 +1,6 @@
 // Collects quads (UI images, text, sprites, particles) of one pass into one stream vertex
-// buffer, uploaded once, and draws them in submission order with the quad program, splitting
-// draws only where the texture or the blend mode changes.
+// buffer, uploaded once, and draws them in submission order, splitting draws only where the
+// program (plain shapes, text, each icon shape), the texture or the blend mode changes.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -8,6 +8,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,23 +63,39 @@ class QuadBatch {
     float shape[4];
     float uv[2];
   };
-  GlProgram program_;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
-  size_t capacity_ = 0;
   struct Segment {
     size_t first = 0;
     size_t count = 0;
+    int program = 0;  // kShapeProgram, kTextProgram or an icon kind
     GLuint texture = 0;
     BlendMode blend = BlendMode::Alpha;
   };
+  struct Program {
+    GlProgram gl;
+    bool built = false;
+    bool failed = false;
+    uint64_t pass = 0;  // the pass whose uniforms it holds
+    GLint uViewProj = -1, uFogOn = -1, uCameraPos = -1, uFog = -1, uTexture = -1;
+  };
+  static constexpr int kShapeProgram = 0;  // icon kinds use their own number (3..11)
+  static constexpr int kTextProgram = 1;
+  static int ProgramFor(int kind);
+  // The program, built on first use (icons are built when first drawn, so start-up does
+  // not wait for shapes a scene may never show); null when it failed to build.
+  Program* Get(int program);
+
+  std::array<std::unique_ptr<Program>, 16> programs_;
+  QuadPassParams params_;
+  uint64_t pass_ = 0;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  size_t capacity_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Segment> segments_;
   GLuint texture_ = 0;
   BlendMode blend_ = BlendMode::Alpha;
   GLuint whiteTexture_ = 0;
   int drawCalls_ = 0;
-  GLint uViewProj_ = -1, uFogOn_ = -1, uCameraPos_ = -1, uFog_ = -1, uTexture_ = -1;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/MeshPass.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/SkyPass.h"
 #include "engine/render/SpritePass.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/UiPass.h"
@@ -56,18 +57,13 @@ struct DrawList {
 }  // namespace
 
 struct Renderer::Impl {
-  GlProgram sky;
-  GLuint emptyVao = 0;
+  SkyPass sky;
   MeshPass meshes;
   QuadBatch quads;
   TextCache text;
   UiPass ui{quads, text};
   SpritePass sprites{quads};
   DrawList list;
-
-  ~Impl() {
-    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-  }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -88,11 +84,9 @@ bool Renderer::Init(const std::string& fontDir, std::string& error) {
     ttfInit_ = true;
   }
   if (!m.text.Init(fontDir, error)) return false;
-  if (!m.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!m.sky.Init(error)) return false;
   if (!m.meshes.Init(error)) return false;
   if (!m.quads.Init(error)) return false;
-  // Core profiles draw nothing without a vertex array bound, even one with no attributes.
-  glGenVertexArrays(1, &m.emptyVao);
   return true;
 }
 
@@ -129,29 +123,17 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
     const float fogEnd = std::min(settings_.fogEnd, camera->farClip);
     view.fogRange = Vec2(std::min(settings_.fogStart, fogEnd * 0.5f), fogEnd);
 
-    // Sky first, behind everything: depth untouched.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    m.sky.Use();
-    const Mat4 inv = glm::inverse(view.viewProj);
-    glUniformMatrix4fv(m.sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(m.sky.Uniform("uCameraPos"), 1, glm::value_ptr(view.cameraPos));
-    glUniform3fv(m.sky.Uniform("uZenith"), 1, glm::value_ptr(zenith));
-    glUniform3fv(m.sky.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
-    const Vec3 ground = horizon * 0.85f;
-    glUniform3fv(m.sky.Uniform("uGround"), 1, glm::value_ptr(ground));
-    glBindVertexArray(m.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-
     m.list.Clear();
     for (const auto& top : scene.Root().Children()) m.list.Collect(*top);
     m.meshes.Draw(m.list.meshes, view, settings_);
+    // The sky where the opaque world left the far plane; translucent things go over it.
+    m.sky.Draw(view, zenith, horizon, horizon * 0.85f);
+    m.meshes.DrawTranslucent(view, settings_);
     m.ui.DrawWorld(m.list.worldCanvases, view);
     m.sprites.Draw(m.list.sprites, m.list.effects, scene.Time().TimeSinceStart(), view);
     stats_.drawCalls += m.meshes.DrawCalls() + 1;
     stats_.meshInstances = m.meshes.Instances();
+    stats_.meshesCulled = m.meshes.Culled();
     stats_.particles = m.sprites.ParticleCount();
   }
 

@@ -18,6 +18,7 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;
   int meshInstances = 0;
+  int meshesCulled = 0;
   int particles = 0;
   int uiQuads = 0;
   size_t textEntries = 0;

@@ -14,76 +14,63 @@ layout(location = 7) in vec4 aNormal1;
 layout(location = 8) in vec4 aNormal2;
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec3 uSunDir;        // toward the sun
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 flat out vec4 vColor;
-flat out float vUnlit;
+out float vDepth;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
-  vColor = aColor;
-  vUnlit = aNormal0.w;
+  vec3 color = aColor.rgb;
+  if (aNormal0.w < 0.5) {
+    // Faces are flat, so the light is worked out once per face (here, for its provoking
+    // vertex) rather than per pixel; a face is lit on the side the camera sees, so quads
+    // and mirrored nodes need no winding rules.
+    vec3 n = normalize(mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal);
+    if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+    float ndl = max(dot(n, uSunDir), 0.0);
+    color *= mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * ndl;
+  }
+  vColor = vec4(color, aColor.a);
+  // Depth along the view is affine in the world, so it interpolates exactly across the
+  // large faces of the road and the ground.
+  vDepth = dot(world.xyz - uCameraPos, uCameraForward);
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 flat in vec4 vColor;
-flat in float vUnlit;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;        // toward the sun
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
+in float vDepth;
 uniform vec3 uFogColor;
 uniform vec2 uFog;           // start, end distance
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 toCamera = uCameraPos - vWorld;
-  vec3 n = normalize(vNormal);
-  // Faces are lit on the side the camera sees: quads and mirrored nodes need no winding rules.
-  if (dot(n, toCamera) < 0.0) n = -n;
-  vec3 color = vColor.rgb;
-  if (vUnlit < 0.5) {
-    float ndl = max(dot(n, uSunDir), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    color *= ambient + uSunColor * ndl;
-  }
-  float f = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  float f = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   f = f * f * (3.0 - 2.0 * f);
-  fragColor = vec4(mix(color, uFogColor, f), vColor.a);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
 }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec3 aColor;
+out vec3 vColor;
 void main() {
-  // One triangle covering the screen.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vColor = aColor;
+  // At the far plane: drawn after the opaque world, only where nothing covers it.
+  gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, dir.y));
-  vec3 below = mix(uHorizon, uGround, smoothstep(0.0, -0.35, dir.y));
-  fragColor = vec4(dir.y >= 0.0 ? sky : below, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kQuadVertex = R"(
@@ -111,7 +98,8 @@ void main() {
 }
 )";
 
-const char* const kQuadFragment = R"(
+// Shared by the three quad programs: inputs, the edge and fog handling, the output.
+const char* const kQuadFragmentHead = R"(
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in vec4 vColor;
@@ -128,45 +116,83 @@ float sdBox(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+// Local units per screen pixel, for edges one pixel soft whatever the scale.
+float PixelSize() { return max(length(fwidth(vLocal)) * 0.7071, 1e-5); }
+// Colour `color` inside the shape whose signed distance is `d` (local units, negative
+// inside), over a dark shadow of strength `shadow`.
+void Finish(vec4 color, float d, float px, float shadow) {
+  float coverage = clamp(0.5 - d / px, 0.0, 1.0);
+  float a = color.a * coverage;
+  float outA = a + shadow * vColor.a * (1.0 - a);
+  vec3 rgb = outA > 0.0 ? color.rgb * a / outA : color.rgb;
+  if (uFogOn > 0.5) {
+    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    outA *= 1.0 - f * f * (3.0 - 2.0 * f);
+  }
+  if (outA <= 0.002) discard;
+  fragColor = vec4(rgb, outA);
+}
+)";
+
+// Plain rects, rounded rects, ellipses and soft discs: most of what is drawn, kept cheap.
+const char* const kQuadShapeBody = R"(
+void main() {
+  if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
+  int kind = int(vShape.x + 0.5);
+  vec4 color = vColor;
+  float px = PixelSize();
+  float m = min(vHalf.x, vHalf.y);
+  float d = -1.0;
+  if (kind == 1) {
+    d = sdBox(vLocal, vHalf, min(vShape.z, m));
+    // A light top and a darker bottom read as a raised panel.
+    color.rgb *= mix(0.9, 1.07, vLocal.y / max(vHalf.y, 1e-5) * 0.5 + 0.5);
+  } else if (kind == 2) {
+    d = (length(vLocal / max(vHalf, vec2(1e-5))) - 1.0) * m;
+  } else if (kind == 13) {
+    float r = length(vLocal / max(vHalf, vec2(1e-5)));
+    color.a *= 1.0 - smoothstep(0.35, 1.0, r);
+  }
+  Finish(color, d, px, 0.0);
+}
+)";
+
+// Text rasters: the texture's coverage times the label colour.
+const char* const kQuadTextBody = R"(
+void main() {
+  if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
+  vec4 color = vColor * texture(uTexture, vUv);
+  if (color.a <= 0.002) discard;
+  if (uFogOn > 0.5) {
+    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color.a *= 1.0 - f * f * (3.0 - 2.0 * f);
+  }
+  fragColor = color;
+}
+)";
+
+// The icon shapes, one program per shape (KIND is defined at build): a software
+// rasteriser would otherwise run every shape's code for every pixel.
+const char* const kQuadIconBody = R"(
 float sdCapsule(vec2 p, vec2 a, vec2 b, float r) {
   vec2 pa = p - a, ba = b - a;
   float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
   return length(pa - ba * h) - r;
 }
-float sdStar5(vec2 p, float r, float rf) {
-  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-  const vec2 k2 = vec2(-k1.x, k1.y);
-  p.x = abs(p.x);
-  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-  p.x = abs(p.x);
-  p.y -= r;
-  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
-  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+#if KIND == 3
+float sdHand(vec2 p) {
+  // A fist with the index finger pointing up; the fingertip is near the top centre.
+  float d = sdBox(p - vec2(0.1, -0.32), vec2(0.42, 0.36), 0.2);
+  d = min(d, sdCapsule(p, vec2(-0.16, -0.1), vec2(-0.16, 0.78), 0.15));
+  d = min(d, length(p - vec2(0.06, -0.02)) - 0.13);
+  d = min(d, length(p - vec2(0.28, -0.04)) - 0.13);
+  d = min(d, length(p - vec2(0.46, -0.1)) - 0.12);
+  d = min(d, sdCapsule(p, vec2(-0.28, -0.5), vec2(-0.46, -0.18), 0.13));
+  d = min(d, sdBox(p - vec2(0.1, -0.84), vec2(0.3, 0.1), 0.04));
+  return d;
 }
-float sdRhombus(vec2 p, vec2 b) {
-  p = abs(p);
-  vec2 d = b - 2.0 * p;
-  float h = clamp((d.x * b.x - d.y * b.y) / dot(b, b), -1.0, 1.0);
-  float dist = length(p - 0.5 * b * vec2(1.0 - h, 1.0 + h));
-  return dist * sign(p.x * b.y + p.y * b.x - b.x * b.y);
-}
-float sdHexagon(vec2 p, float r) {
-  const vec3 k = vec3(-0.866025404, 0.5, 0.577350269);
-  p = abs(p.yx);
-  p -= 2.0 * min(dot(k.xy, p), 0.0) * k.xy;
-  p -= vec2(clamp(p.x, -k.z * r, k.z * r), r);
-  return length(p) * sign(p.y);
-}
-float sdTriangle(vec2 p, float r) {
-  const float k = 1.732050808;
-  p.x = abs(p.x) - r;
-  p.y = p.y + r / k;
-  if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
-  p.x -= clamp(p.x, -2.0 * r, 0.0);
-  return -length(p) * sign(p.y);
-}
+#endif
+#if KIND == 5
 const vec2 kBolt[6] = vec2[6](vec2(0.28, 0.95), vec2(-0.5, -0.08), vec2(-0.04, -0.08),
                                vec2(-0.26, -0.95), vec2(0.52, 0.12), vec2(0.06, 0.12));
 float sdBolt(vec2 p) {
@@ -182,90 +208,75 @@ float sdBolt(vec2 p) {
   }
   return s * sqrt(d);
 }
-float sdHand(vec2 p) {
-  // A fist with the index finger pointing up; the fingertip is near the top centre.
-  float d = sdBox(p - vec2(0.1, -0.32), vec2(0.42, 0.36), 0.2);
-  d = min(d, sdCapsule(p, vec2(-0.16, -0.1), vec2(-0.16, 0.78), 0.15));
-  d = min(d, length(p - vec2(0.06, -0.02)) - 0.13);
-  d = min(d, length(p - vec2(0.28, -0.04)) - 0.13);
-  d = min(d, length(p - vec2(0.46, -0.1)) - 0.12);
-  d = min(d, sdCapsule(p, vec2(-0.28, -0.5), vec2(-0.46, -0.18), 0.13));
-  d = min(d, sdBox(p - vec2(0.1, -0.84), vec2(0.3, 0.1), 0.04));
-  return d;
+#endif
+#if KIND == 8
+float sdStar5(vec2 p, float r, float rf) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
-float sdGear(vec2 p) {
-  float r = length(p);
-  float a = atan(p.y, p.x);
-  float tooth = smoothstep(-0.25, 0.25, cos(a * 8.0));
-  float d = (r - (0.7 + 0.24 * tooth)) * 0.8;
-  return max(d, 0.26 - r);
-}
-
+#endif
 void main() {
-  int kind = int(vShape.x + 0.5);
-  // Local units per screen pixel, for edges one pixel soft whatever the scale.
-  vec2 fw = fwidth(vLocal);
-  float px = max(length(fw) * 0.7071, 1e-5);
   if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
+  float px = PixelSize();
   float m = min(vHalf.x, vHalf.y);
   vec2 q = vLocal / max(m, 1e-5);  // square shapes fitted into the quad, in [-1, 1]
   vec4 color = vColor;
   float d = -1.0;
   float shadow = 0.0;
-  if (kind == 0) {
-    d = -1.0;
-  } else if (kind == 1) {
-    float r = min(vShape.z, m);
-    d = sdBox(vLocal, vHalf, r);
-    // A light top and a darker bottom read as a raised panel.
-    color.rgb *= mix(0.9, 1.07, vLocal.y / max(vHalf.y, 1e-5) * 0.5 + 0.5);
-  } else if (kind == 2) {
-    d = (length(vLocal / max(vHalf, vec2(1e-5))) - 1.0) * m;
-  } else if (kind == 3) {
-    d = sdHand(q) * m;
-    float sd = sdHand(q - vec2(0.08, -0.08));
-    shadow = 0.35 * (1.0 - smoothstep(-0.12, 0.16, sd));
-    float outline = 1.0 - smoothstep(-0.07 * m - px, -0.07 * m, d);
-    color.rgb = mix(vColor.rgb * 0.3, vColor.rgb, outline);
-  } else if (kind == 4) {
-    float r = length(q);
-    d = (r - 0.95) * m;
-    float rim = smoothstep(0.74, 0.76, r) - smoothstep(0.8, 0.82, r);
-    color.rgb *= (r > 0.8 ? 0.8 : 1.0) * (1.0 - 0.25 * rim);
-    color.rgb *= 1.0 - 0.25 * (1.0 - smoothstep(0.2, 0.22, sdBox(q, vec2(0.08, 0.36), 0.06)));
-  } else if (kind == 5) {
-    d = sdBolt(q) * m;
-  } else if (kind == 6) {
-    d = sdGear(q) * m;
-  } else if (kind == 7) {
-    const float c = 0.7071068;
-    vec2 r = vec2(c * q.x - c * q.y, c * q.x + c * q.y);
-    d = min(sdBox(r, vec2(0.95, 0.2), 0.18), sdBox(r, vec2(0.2, 0.95), 0.18)) * m;
-  } else if (kind == 8) {
-    d = sdStar5(q - vec2(0.0, -0.08), 0.98, 0.45) * m;
-  } else if (kind == 9) {
-    d = sdRhombus(vLocal, vHalf);
-  } else if (kind == 10) {
-    d = sdHexagon(q, 0.86) * m;
-  } else if (kind == 11) {
-    d = sdTriangle(q - vec2(0.0, -0.2), 0.95) * m;
-  } else if (kind == 12) {
-    color *= texture(uTexture, vUv);
-  } else if (kind == 13) {
-    float r = length(vLocal / max(vHalf, vec2(1e-5)));
-    color.a *= 1.0 - smoothstep(0.35, 1.0, r);
-  }
-  float coverage = clamp(0.5 - d / px, 0.0, 1.0);
-  float a = color.a * coverage;
-  // The shape over its own shadow, in straight alpha.
-  float outA = a + shadow * vColor.a * (1.0 - a);
-  vec3 rgb = outA > 0.0 ? color.rgb * a / outA : color.rgb;
-  if (uFogOn > 0.5) {
-    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    outA *= 1.0 - f * f * (3.0 - 2.0 * f);
-  }
-  if (outA <= 0.002) discard;
-  fragColor = vec4(rgb, outA);
+#if KIND == 3
+  d = sdHand(q) * m;
+  float sd = sdHand(q - vec2(0.08, -0.08));
+  shadow = 0.35 * (1.0 - smoothstep(-0.12, 0.16, sd));
+  float outline = 1.0 - smoothstep(-0.07 * m - px, -0.07 * m, d);
+  color.rgb = mix(vColor.rgb * 0.3, vColor.rgb, outline);
+#elif KIND == 4
+  float r = length(q);
+  d = (r - 0.95) * m;
+  float rim = smoothstep(0.74, 0.76, r) - smoothstep(0.8, 0.82, r);
+  color.rgb *= (r > 0.8 ? 0.8 : 1.0) * (1.0 - 0.25 * rim);
+  color.rgb *= 1.0 - 0.25 * (1.0 - smoothstep(0.2, 0.22, sdBox(q, vec2(0.08, 0.36), 0.06)));
+#elif KIND == 5
+  d = sdBolt(q) * m;
+#elif KIND == 6
+  float r = length(q);
+  float tooth = smoothstep(-0.25, 0.25, cos(atan(q.y, q.x) * 8.0));
+  d = max((r - (0.7 + 0.24 * tooth)) * 0.8, 0.26 - r) * m;
+#elif KIND == 7
+  const float c = 0.7071068;
+  vec2 rq = vec2(c * q.x - c * q.y, c * q.x + c * q.y);
+  d = min(sdBox(rq, vec2(0.95, 0.2), 0.18), sdBox(rq, vec2(0.2, 0.95), 0.18)) * m;
+#elif KIND == 8
+  d = sdStar5(q - vec2(0.0, -0.08), 0.98, 0.45) * m;
+#elif KIND == 9
+  vec2 b = vHalf;
+  vec2 p = abs(vLocal);
+  vec2 dd = b - 2.0 * p;
+  float h = clamp((dd.x * b.x - dd.y * b.y) / dot(b, b), -1.0, 1.0);
+  d = length(p - 0.5 * b * vec2(1.0 - h, 1.0 + h)) * sign(p.x * b.y + p.y * b.x - b.x * b.y);
+#elif KIND == 10
+  const vec3 k = vec3(-0.866025404, 0.5, 0.577350269);
+  vec2 p = abs(q.yx);
+  p -= 2.0 * min(dot(k.xy, p), 0.0) * k.xy;
+  p -= vec2(clamp(p.x, -k.z * 0.86, k.z * 0.86), 0.86);
+  d = length(p) * sign(p.y) * m;
+#elif KIND == 11
+  const float k = 1.732050808;
+  vec2 p = q - vec2(0.0, -0.2);
+  p.x = abs(p.x) - 0.95;
+  p.y = p.y + 0.95 / k;
+  if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+  p.x -= clamp(p.x, -1.9, 0.0);
+  d = -length(p) * sign(p.y) * m;
+#endif
+  Finish(color, d, px, shadow);
 }
 )";
 

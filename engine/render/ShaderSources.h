@@ -7,12 +7,17 @@ namespace engine::shaders {
 // Lit, flat-shaded, fogged instanced meshes.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// The sky gradient behind everything, from the view direction of each pixel.
+// The sky gradient behind everything: a strip of rows whose colours the renderer works out
+// from the view direction at each row.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Batched quads: UI images with procedural sprite shapes, text textures, sprites, particles.
+// One vertex shader; the fragment shader is the head followed by one of the bodies.
 extern const char* const kQuadVertex;
-extern const char* const kQuadFragment;
+extern const char* const kQuadFragmentHead;
+extern const char* const kQuadShapeBody;  // rect, rounded rect, ellipse, soft disc
+extern const char* const kQuadTextBody;   // text rasters
+extern const char* const kQuadIconBody;   // one icon shape, chosen by #define KIND
 
 // Shape codes of the quad program (the `kind` vertex attribute).
 enum QuadKind : int {
@@ -30,6 +35,10 @@ enum QuadKind : int {
   kQuadTriangle = 11,
   kQuadText = 12,
   kQuadSoftDisc = 13,
+  kQuadKinds = 14,
 };
+
+// Kinds drawn by the icon program (one build per kind).
+inline bool IsIconKind(int kind) { return kind >= kQuadHand && kind <= kQuadTriangle; }
 
 }  // namespace engine::shaders

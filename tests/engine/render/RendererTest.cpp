@@ -10,6 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "engine/view/MeshRenderer.h"
 #include "engine/view/ParticleEffect.h"
 #include "engine/view/SceneCamera.h"
 #include "engine/view/SpriteRenderer.h"
@@ -67,6 +68,20 @@ TEST_F(RendererTest, MeshesAreLitByFaceAndTheFarWorldFadesIntoTheSky) {
   const Vec3 sky = p.At(270, 950);
   EXPECT_GT(sky.z, sky.x);
   EXPECT_GT(Luma(sky), 0.5f);
+}
+
+TEST_F(RendererTest, TranslucentMeshesBlendOverTheSky) {
+  SceneNode& glass = s_.scene.CreateNode("Glass");
+  glass.SetPosition({0.f, 5.f, 20.f});
+  glass.SetLocalScale(Vec3(3.f));
+  glass.AddComponent<MeshRenderer>(MeshShape::Box, Color(1.f, 0.f, 0.f, 0.5f));
+  const Vec2 at = Project(s_.scene, glass.Position());
+  const Vec3 with = Shot().At(at);
+  glass.SetActive(false);
+  const Vec3 sky = Shot().At(at);
+  EXPECT_GT(with.x, with.y + 0.2f) << "red over the sky";
+  EXPECT_LT(with.z, sky.z - 0.2f);
+  EXPECT_GT(with.z, 0.2f) << "half of the sky shows through";
 }
 
 TEST_F(RendererTest, ScreenImagesSitInTheirRectsWithShapeAndFill) {
