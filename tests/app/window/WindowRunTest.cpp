@@ -1,0 +1,104 @@
+// The window program end to end, through SDL's offscreen driver (a real GL context, no
+// display): a counted run plays the same game as a headless one and leaves its screenshot;
+// what a window needs and does not find (a display, GL 3.3, the font) ends the program with
+// one message that says what is missing and how to run headless, never a crash.
+#include "../AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace apptest;
+
+namespace {
+
+const std::string kOffscreen = "SDL_VIDEODRIVER=offscreen ";
+
+std::string Args(const TempDir& dir, const std::string& rest) {
+  return "--save " + (dir / "prefs.sqlite3").string() + " --assets " + GameAssets().string() + " " + rest;
+}
+
+// Runs the program under `env` (assignments before the command, or `env -u ...`).
+ProgramRun RunWithEnv(const std::string& env, const std::string& args, const TempDir& dir) {
+  const auto out = dir / "stdout.txt";
+  const auto err = dir / "stderr.txt";
+  const std::string command = env + " " + ProgramPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  return run;
+}
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ProgramRun probe = RunWithEnv(kOffscreen, Args(dir_, "--frames 1"), dir_);
+    if (probe.err.find("has no window") != std::string::npos) GTEST_SKIP() << "this build has no window";
+    if (probe.exitCode != 0) GTEST_SKIP() << "no offscreen GL context here: " << probe.err;
+  }
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(WindowRunTest, ACountedRunPlaysTheHeadlessGameAndWritesItsScreenshot) {
+  WriteFile(dir_ / "play.script", "wait 20\ntap\nwait 5\ntap\nwait 5\ntap\nwait 60\n");
+  const std::string script = " --seed 5 --frames 240 --script " + (dir_ / "play.script").string();
+  const auto shot = dir_ / "shot.png";
+  const ProgramRun window = RunWithEnv(kOffscreen, Args(dir_, script + " --screenshot " + shot.string()), dir_);
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  const std::string png = ReadFile(shot);
+  ASSERT_GT(png.size(), 1000u) << "a picture was written";
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+
+  TempDir other;
+  const ProgramRun headless = RunProgram(Args(other, "--headless" + script), other);
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  auto a = Summary(window), b = Summary(headless);
+  ASSERT_FALSE(a.is_null()) << window.out;
+  ASSERT_FALSE(b.is_null()) << headless.out;
+  EXPECT_EQ(a["frames"], 240);
+  a.erase("wallSeconds");
+  b.erase("wallSeconds");
+  EXPECT_EQ(a, b) << "the window plays the same game as the headless runner";
+}
+
+TEST_F(WindowRunTest, MissingPiecesGiveOneClearMessageAndAFailingExitCode) {
+  struct Case {
+    const char* what;
+    std::string env;
+    std::string args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "", "no display"},
+      {"no font", kOffscreen + "ROADMERGE_FONT_DIR=" + (dir_ / "nofonts").string(), "--frames 5", "DejaVuSans.ttf"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunWithEnv(c.env, Args(dir_, c.args), dir_);
+    EXPECT_NE(run.exitCode, 0) << c.what;
+    EXPECT_NE(run.exitCode, -1) << c.what << ": ended by a signal";
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << c.what << ": says how to run headless";
+    EXPECT_TRUE(run.out.empty()) << c.what;
+  }
+}
+
+TEST_F(WindowRunTest, ADriverWithoutGl33IsRefusedWithAMessage) {
+  // Mesa can be told to offer less than it has; another driver ignores this and plays.
+  const ProgramRun run =
+      RunWithEnv(kOffscreen + "MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLES_VERSION_OVERRIDE=2.0", Args(dir_, "--frames 5"), dir_);
+  if (run.exitCode == 0) GTEST_SKIP() << "this GL driver does not take Mesa's version override";
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("OpenGL 3.3"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST_F(WindowRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  const ProgramRun run =
+      RunWithEnv(kOffscreen, Args(dir_, "--frames 5 --screenshot " + (dir_ / "no" / "such" / "dir.png").string()), dir_);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("dir.png"), std::string::npos) << run.err;
+}
