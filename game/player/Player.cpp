@@ -59,7 +59,10 @@ void Player::FindWeaponUpgrade(engine::SceneNode& node) {
 }
 
 void Player::StartBodyShake() {
-  for (auto& tween : _shakeTweens) tween.Kill();
+  // Completing, not just killing: a shake stopped part-way would leave its body off its rest
+  // place, the next shake would centre there, and the bodies would wander off the car over a
+  // session. Completing an endless shake ends its cycle exactly at the rest place.
+  for (auto& tween : _shakeTweens) tween.Kill(true);
   _shakeTweens.clear();
   auto& tweens = GetScene().Service<engine::TweenService>();
   engine::ShakeSettings shake;

@@ -12,12 +12,14 @@
 #include "game/WheelsView.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/Player.h"
+#include "game/upgrades/CarBodyMarker.h"
 #include "game/weapons/Weapon.h"
 #include "tests/game/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -137,3 +139,31 @@ TEST(PlayerCar, EnemyBarsFaceTheCameraWithOnlyAPitch) {
 }
 
 }  // namespace
+
+// Every change between tapped and untapped restarts the body shakes. A shake stopped part-way
+// leaves its body off its rest place; the next shake must not centre on that spot, or the
+// bodies wander further from the car with every tap over a session.
+TEST(PlayerCar, RestartedBodyShakesNeverWanderFromTheRestPlace) {
+  engine::LogCapture quiet;
+  TempAssets assets;
+  GameSceneFixture game(combat_test::WithAssets(OneTapHolds(assets)));
+  game.Step();
+  auto markers = game.Scene().FindComponents<Plugins::Code::User::Upgrades::CarBodyMarker>();
+  ASSERT_FALSE(markers.empty());
+  std::vector<engine::Vec3> rest;
+  for (auto* m : markers) rest.push_back(m->Node().LocalPosition());
+  // The tapped shake reaches at most 0.05 on each axis: under 0.09 from the rest place.
+  const float strength = 0.09f;
+  for (int cycle = 0; cycle < 40; ++cycle) {
+    if (game.BonusViewShown()) {  // a kill covers the road: pick a bonus to go on
+      ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 600));
+      ASSERT_TRUE(game.ClickBonus(scenes::BonusKind::Income));
+      game.Step();
+    }
+    ASSERT_TRUE(game.Tap()) << "cycle " << cycle;
+    game.RunSeconds(0.37f + 0.01f * static_cast<float>(cycle % 7));
+    game.RunSeconds(1.3f);  // drained: the untapped shake restarts
+    for (size_t i = 0; i < markers.size(); ++i)
+      ASSERT_LE(glm::length(markers[i]->Node().LocalPosition() - rest[i]), strength) << "cycle " << cycle;
+  }
+}
