@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -46,6 +47,11 @@ int RunWindow(const AppOptions& options) {
   engine::GlWindowOptions windowOptions;
   windowOptions.title = options.example ? "roadmerge - storage example" : "roadmerge";
   windowOptions.allowInvisible = options.frames.has_value() || !options.screenshotPath.empty();
+  if (const char* size = std::getenv("ROADMERGE_WINDOW_SIZE")) {
+    // A developer's knob for judging other screen shapes: "WIDTHxHEIGHT" in window points.
+    int w = 0, h = 0;
+    if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) windowOptions.size = {w, h};
+  }
   engine::GlWindow window;
   std::string error;
   if (!window.Open(windowOptions, error)) {

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -18,6 +23,21 @@ SDL_GLContext TryContext(SDL_Window* window, bool es) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
   return SDL_GL_CreateContext(window);
+}
+
+// Sanitizer builds keep the GL driver loaded until the process ends: Mesa's drivers leave a
+// few bytes behind when unloaded, which the leak checker, no longer able to name the
+// unloaded module, would report as a leak of ours.
+void PinGlDriver() {
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
 }
 
 }  // namespace
@@ -95,6 +115,7 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
   }
   context_ = ctx;
   SDL_GL_MakeCurrent(window_, ctx);
+  PinGlDriver();
   const int version = epoxy_gl_version();
   const bool desktop = epoxy_is_desktop_gl();
   if ((desktop && version < 33) || (!desktop && version < 30)) {

@@ -68,10 +68,12 @@ inline float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 
 class OffscreenRenderer {
  public:
-  // The one context of the test process (SDL has one video system).
+  // The one context of the test process (SDL has one video system). It lives until the
+  // process ends: closing it would unload the GL driver, whose own allocations would then
+  // show up as leaks of an unknown module.
   static OffscreenRenderer& Get() {
-    static OffscreenRenderer instance;
-    return instance;
+    static OffscreenRenderer* instance = new OffscreenRenderer;
+    return *instance;
   }
 
   bool Available() const { return ok_; }
