@@ -105,9 +105,13 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
     Close();
     return false;
   }
-  SDL_GLContext ctx = TryContext(window_, false);
+  // ROADMERGE_GL=es asks for OpenGL ES first, as a phone would have: the same shaders and
+  // code paths can then be checked on a desktop.
+  const char* api = std::getenv("ROADMERGE_GL");
+  const bool esFirst = api && std::strcmp(api, "es") == 0;
+  SDL_GLContext ctx = TryContext(window_, esFirst);
   std::string coreError = ctx ? "" : SDL_GetError();
-  if (!ctx) ctx = TryContext(window_, true);
+  if (!ctx) ctx = TryContext(window_, !esFirst);
   if (!ctx) {
     error = "no OpenGL 3.3 context: " + coreError + " (OpenGL ES 3.0 neither: " + SDL_GetError() + ")";
     Close();
@@ -128,7 +132,8 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
     const auto* s = reinterpret_cast<const char*>(glGetString(e));
     return std::string(s ? s : "?");
   };
-  description_ = std::string(desktop ? "OpenGL " : "OpenGL ES ") + str(GL_VERSION) + ", " + str(GL_RENDERER);
+  // An ES version string names its API already ("OpenGL ES 3.2 Mesa ...").
+  description_ = std::string(desktop ? "OpenGL " : "") + str(GL_VERSION) + ", " + str(GL_RENDERER);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The platform window the renderer draws into: SDL video, a resizable high-DPI window and an
-// OpenGL 3.3 core context (OpenGL ES 3.0 when no core context can be had). Opening fails with
-// a message that says what is missing (no display, no GL 3.3), never with a crash.
+// OpenGL 3.3 core context (OpenGL ES 3.0 when no core context can be had, or first when
+// ROADMERGE_GL=es). Opening fails with a message that says what is missing (no display, no
+// GL 3.3), never with a crash.
 #pragma once
 
 #include "engine/core/Math.h"

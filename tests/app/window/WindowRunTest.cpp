@@ -65,6 +65,17 @@ TEST_F(WindowRunTest, ACountedRunPlaysTheHeadlessGameAndWritesItsScreenshot) {
   EXPECT_EQ(a, b) << "the window plays the same game as the headless runner";
 }
 
+TEST_F(WindowRunTest, OpenGlEsDrawsTheGameToo) {
+  // The phone's API through the same shaders (their version line chosen at load).
+  const auto shot = dir_ / "es.png";
+  const ProgramRun run =
+      RunWithEnv(kOffscreen + "ROADMERGE_GL=es", Args(dir_, "--frames 30 --screenshot " + shot.string()), dir_);
+  if (run.err.find("OpenGL ES") == std::string::npos) GTEST_SKIP() << "no OpenGL ES context here: " << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("shader"), std::string::npos) << run.err;
+  EXPECT_GT(ReadFile(shot).size(), 1000u);
+}
+
 TEST_F(WindowRunTest, MissingPiecesGiveOneClearMessageAndAFailingExitCode) {
   struct Case {
     const char* what;
