@@ -25,15 +25,16 @@ SDL_GLContext TryContext(SDL_Window* window, bool es) {
   return SDL_GL_CreateContext(window);
 }
 
-// Sanitizer builds keep the GL driver loaded until the process ends: Mesa's drivers leave a
-// few bytes behind when unloaded, which the leak checker, no longer able to name the
+// Sanitizer builds keep the GL driver (and its vendor library) loaded until the process
+// ends: Mesa's libraries leave a few bytes behind when unloaded, which the leak checker, no longer able to name the
 // unloaded module, would report as a leak of ours.
 void PinGlDriver() {
 #if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_") || std::strstr(name, "libGLX_")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
@@ -105,6 +106,7 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
     Close();
     return false;
   }
+  PinGlDriver();
   // ROADMERGE_GL=es asks for OpenGL ES first, as a phone would have: the same shaders and
   // code paths can then be checked on a desktop.
   const char* api = std::getenv("ROADMERGE_GL");
@@ -112,6 +114,7 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
   SDL_GLContext ctx = TryContext(window_, esFirst);
   std::string coreError = ctx ? "" : SDL_GetError();
   if (!ctx) ctx = TryContext(window_, !esFirst);
+  PinGlDriver();  // some drivers load only now
   if (!ctx) {
     error = "no OpenGL 3.3 context: " + coreError + " (OpenGL ES 3.0 neither: " + SDL_GetError() + ")";
     Close();
@@ -119,7 +122,6 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
   }
   context_ = ctx;
   SDL_GL_MakeCurrent(window_, ctx);
-  PinGlDriver();
   const int version = epoxy_gl_version();
   const bool desktop = epoxy_is_desktop_gl();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
