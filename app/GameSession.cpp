@@ -31,6 +31,11 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   if (!options_.example) configs = scenes::GameConfigs::Load(options_.assetsDir);
 
   store_ = engine::PreferenceStore::Open(options_.savePath);
+  // The store falls back to memory when its file cannot be made; for a run started with a
+  // save path that would silently lose the player's progress, so it is a start-up error.
+  if (!store_->IsPersistent())
+    throw std::runtime_error("cannot save progress to '" + options_.savePath.string() +
+                             "' (see the error above); choose a writable --save PATH");
   scene_ = std::make_unique<engine::Scene>();
   if (options_.example) {
     scenes::BuildExampleScene(*scene_, *store_);

@@ -174,6 +174,15 @@ TEST(HeadlessRunTest, BadInputExitsNonZeroAndLeavesTheSaveAlone) {
   const auto unwritable = RunProgram("--headless --frames 30 --save " + (dir / "file" / "p.sqlite3").string(), dir);
   EXPECT_NE(unwritable.exitCode, 0);
   EXPECT_NE(unwritable.err.find("not a folder"), std::string::npos) << unwritable.err;
+  // A folder that passes every check and still cannot be made (root may write anywhere, but
+  // not below /proc): the store would fall back to memory, so the run refuses to start.
+  const auto lost = RunProgram("--headless --frames 30 --save /proc/roadmerge-no-such/p.sqlite3", dir);
+  EXPECT_NE(lost.exitCode, 0);
+  EXPECT_TRUE(lost.out.empty()) << lost.out;
+  // (Run as another user, the folder check already says /proc is not writable.)
+  EXPECT_TRUE(lost.err.find("cannot save progress") != std::string::npos ||
+              lost.err.find("not writable") != std::string::npos)
+      << lost.err;
   EXPECT_EQ(apptest::ReadFile(dir / "prefs.sqlite3"), before);
 }
 
