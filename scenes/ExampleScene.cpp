@@ -92,9 +92,9 @@ void BuildExampleScene(engine::Scene& scene, engine::PreferenceStore& store) {
   auto& money = Field(panel, "Money", 110.f, engine::TextInputField::ContentType::Integer);
 
   Label(panel, "Achievements Caption", {0.f, 40.f}, {440.f, 50.f}, "Achievements", 30.f, kLight, true);
-  engine::SceneNode& list = Rect(panel, "Achievements", {0.f, -200.f}, {440.f, 40.f});
-  // The view stacks each new line one line height above the one before (+y is up), so the
-  // prototype sits at the bottom of the list's room.
+  engine::SceneNode& list = Rect(panel, "Achievements", {0.f, -14.f}, {440.f, 40.f});
+  // The view stacks each new line one line height below the one before, so the prototype
+  // sits right under the caption; six lines fit above the Add button.
   engine::TextLabel& prototype = Label(list, "Achievement", {0.f, 0.f}, {440.f, 40.f}, "* ", 28.f, kField);
   prototype.Node().SetActive(false);
 
