@@ -29,8 +29,11 @@ inline constexpr float kRoadViewTop = kScreenHeight - kTopBarHeight;     //   38
 // The tap area (the input catcher) covers the road view band.
 inline const engine::Vec2 kTapAreaCenter{kScreenWidth * 0.5f, (kRoadViewBottom + kRoadViewTop) * 0.5f};
 inline const engine::Vec2 kTapAreaSize{kScreenWidth, kRoadViewTop - kRoadViewBottom};
-// The buy button, centred under the board, thumb-sized.
+// The buy button, centred under the board, thumb-sized. Anchored at the board's share of the
+// screen width (the board sits left of centre, the box right of it), so that it stays under
+// the board in wider windows too.
 inline const engine::Vec2 kBuyButtonCenter{220.f, 54.f};
+inline const engine::Vec2 kBuyButtonAnchor{220.f / 540.f, 0.f};
 inline const engine::Vec2 kBuyButtonSize{300.f, 76.f};
 // Where on screen the board and the box appear (for UI that points at them, e.g. the
 // tutorial's hand); the exact points come from projecting the world positions below.

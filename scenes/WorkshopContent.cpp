@@ -155,8 +155,8 @@ void BuildBuyButton(GameSceneContext& ctx) {
   engine::SceneNode& node = ctx.hud->CreateChild("BuyDetailButton");
   auto& rect = node.AddComponent<engine::UIRect>(layout::kBuyButtonSize);
   rect.anchored = true;
-  rect.anchor = Vec2(0.f, 0.f);
-  rect.anchoredPosition = layout::kBuyButtonCenter;
+  rect.anchor = layout::kBuyButtonAnchor;
+  rect.anchoredPosition = Vec2(0.f, layout::kBuyButtonCenter.y);
   rect.raycastTarget = true;
   auto& image = node.AddComponent<engine::UIImage>();
   image.SetSprite(&kPill);
