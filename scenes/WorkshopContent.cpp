@@ -167,13 +167,16 @@ void BuildBuyButton(GameSceneContext& ctx) {
   button.disabledColor = engine::Color(0.45f, 0.45f, 0.45f, 0.85f);
 
   const float w = layout::kBuyButtonSize.x;
-  engine::SceneNode& caption = UiNode(node, "Caption", {120.f, 40.f}, {-w * 0.5f + 72.f, 0.f, 0.f});
+  engine::SceneNode& caption = UiNode(node, "Caption", {120.f, 40.f}, {-w * 0.5f + 66.f, 0.f, 0.f});
   Text(caption, "BUY", 30.f, 0xffffff, true).outline = true;
-  engine::SceneNode& coin = UiNode(node, "Coin", {38.f, 38.f}, {18.f, 0.f, 0.f});
+  engine::SceneNode& coin = UiNode(node, "Coin", {38.f, 38.f}, {6.f, 0.f, 0.f});
   coin.AddComponent<engine::UIImage>().SetSprite(&kCoinIcon);
-  engine::SceneNode& price = UiNode(node, "Price", {130.f, 48.f}, {w * 0.5f - 78.f, 0.f, 0.f});
+  // The price starts right after the coin and grows to the right; long prices shrink to fit
+  // rather than running over the coin.
+  engine::SceneNode& price = UiNode(node, "Price", {108.f, 48.f}, {30.f + 54.f, 0.f, 0.f});
   auto& priceText = Text(price, "0", 38.f, 0xffffff, true);
   priceText.outline = true;
+  priceText.align = engine::TextAlign::Left;
 
   auto& buy = node.AddComponent<Plugins::Code::UI::BuyDetailButton>();
   buy.button = &button;
