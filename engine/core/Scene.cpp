@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -44,7 +45,7 @@ Scene::~Scene() {
   while (!root_->children_.empty()) DestroyNow(*root_->children_.back());
   while (!prototypes_->children_.empty()) DestroyNow(*prototypes_->children_.back());
   walking_ = 0;
-  ReleaseGraveyard();
+  ReleaseGraveyard(true);
   services_.clear();
 }
 
@@ -162,19 +163,32 @@ void Scene::RegisterLive(Component& c) {
     incoming_.push_back(&c);
     return;
   }
-  CompactLive();
+  // No compaction first: destroyed entries still point at graveyard memory, which is only
+  // released after a compaction, so comparing against them is safe.
   auto insert = [&c](std::vector<Component*>& list) {
     auto pos = std::upper_bound(list.begin(), list.end(), &c,
                                 [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     list.insert(pos, &c);
   };
   insert(live_);
-  insert(updaters_);
-  insert(fixedUpdaters_);
+  InsertStep(updaters_, c, &Component::noUpdate_);
+  InsertStep(fixedUpdaters_, c, &Component::noFixedUpdate_);
+}
+
+void Scene::InsertStep(StepList& list, Component& c, bool Component::*noStep) {
+  // Every component of a type has the same steps: one that showed it has none says so for all.
+  if (!list.typesWithout.empty() && list.typesWithout.contains(std::type_index(typeid(c)))) {
+    c.*noStep = true;
+    return;
+  }
+  auto pos = std::upper_bound(list.entries.begin(), list.entries.end(), &c,
+                              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  list.entries.insert(pos, &c);
 }
 
 void Scene::UnregisterLive(Component& c) {
-  // The caller marked it destroyed; the lists drop it at the next compaction.
+  // The caller marked it destroyed; the step walks drop it as they pass, the other lists at
+  // the compaction before the graveyard is released.
   needsCompact_ = true;
   std::erase(incoming_, &c);
 }
@@ -189,13 +203,18 @@ void Scene::MergeIncoming() {
 void Scene::CompactLive() {
   if (!needsCompact_ || walking_ > 0) return;
   std::erase_if(live_, [](const Component* c) { return c->destroyed_; });
-  std::erase_if(updaters_, [](const Component* c) { return c->destroyed_ || c->noUpdate_; });
-  std::erase_if(fixedUpdaters_, [](const Component* c) { return c->destroyed_ || c->noFixedUpdate_; });
+  std::erase_if(updaters_.entries, [](const Component* c) { return c->destroyed_ || c->noUpdate_; });
+  std::erase_if(fixedUpdaters_.entries, [](const Component* c) { return c->destroyed_ || c->noFixedUpdate_; });
   needsCompact_ = false;
 }
 
-void Scene::ReleaseGraveyard() {
+void Scene::ReleaseGraveyard(bool now) {
   if (graveyardNodes_.empty() && graveyardComponents_.empty()) return;
+  // Releasing needs a pass over every live component first (no list may point at the
+  // memory); bullets and pop-ups die every few frames, so the dead wait in small batches
+  // and one pass serves a batch. Nothing can reach them meanwhile: they are out of the tree
+  // and their handles answer destroyed.
+  if (!now && graveyardNodes_.size() + graveyardComponents_.size() < kGraveyardBatch) return;
   needsCompact_ = true;
   CompactLive();
   if (needsCompact_) return;  // still walking a list: release later
@@ -205,6 +224,33 @@ void Scene::ReleaseGraveyard() {
   graveyardNodes_.clear();
   components.clear();
   nodes.clear();
+}
+
+template <class Step>
+void Scene::WalkSteps(StepList& list, Step step) {
+  // Compacts as it walks (the entries are in cache anyway): destroyed components and types
+  // that turned out to have no such step are dropped, the others keep their order. Nothing
+  // else changes the list meanwhile: components created during the walk wait in incoming_,
+  // destruction waits for the end of the frame.
+  ++walking_;
+  const bool purge = list.purge;
+  list.purge = false;
+  std::vector<Component*>& entries = list.entries;
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Component* c = entries[i];
+    bool keep = !c->destroyed_;
+    if (keep && c->started_ && c->enableCalled_) {
+      keep = step(*c);
+      if (!keep && list.typesWithout.insert(std::type_index(typeid(*c))).second) list.purge = true;
+    } else if (keep && purge) {
+      // Its type's step would only say it has none: it need not wait to be called.
+      keep = !list.typesWithout.contains(std::type_index(typeid(*c)));
+    }
+    if (keep) entries[kept++] = c;
+  }
+  entries.resize(kept);
+  --walking_;
 }
 
 void Scene::RunStage(FrameStage stage, float dt) {
@@ -225,15 +271,11 @@ void Scene::Frame(float unscaledDeltaTime) {
   RunStage(FrameStage::Input, dt);
   RunPendingStarts();
 
-  ++walking_;
-  for (size_t i = 0; i < updaters_.size(); ++i) {
-    Component* c = updaters_[i];
-    if (c->started_ && c->enableCalled_ && !c->noUpdate_) c->OnUpdate(dt);
-    if (c->noUpdate_) needsCompact_ = true;
-  }
-  --walking_;
+  WalkSteps(updaters_, [dt](Component& c) {
+    if (!c.noUpdate_) c.OnUpdate(dt);
+    return !c.noUpdate_;
+  });
   MergeIncoming();
-  CompactLive();
 
   RunStage(FrameStage::Routines, dt);
   RunStage(FrameStage::Tweens, dt);
@@ -245,20 +287,16 @@ void Scene::Frame(float unscaledDeltaTime) {
   while (time_.fixedAccumulator_ + 1e-9 >= GameTime::kFixedDeltaTime && steps < kMaxFixedSteps) {
     time_.fixedAccumulator_ -= GameTime::kFixedDeltaTime;
     ++steps;
-    ++walking_;
-    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
-      Component* c = fixedUpdaters_[i];
-      if (c->started_ && c->enableCalled_ && !c->noFixedUpdate_) c->OnFixedUpdate(GameTime::kFixedDeltaTime);
-      if (c->noFixedUpdate_) needsCompact_ = true;
-    }
-    --walking_;
+    WalkSteps(fixedUpdaters_, [](Component& c) {
+      if (!c.noFixedUpdate_) c.OnFixedUpdate(GameTime::kFixedDeltaTime);
+      return !c.noFixedUpdate_;
+    });
     MergeIncoming();
     RunStage(FrameStage::FixedStep, GameTime::kFixedDeltaTime);
   }
   if (steps == kMaxFixedSteps && time_.fixedAccumulator_ > GameTime::kFixedDeltaTime) time_.fixedAccumulator_ = 0.0;
 
   FlushDestroyed();
-  CompactLive();
   RunStage(FrameStage::EndOfFrame, dt);
   ++time_.frameCount_;
   inFrame_ = false;
@@ -284,7 +322,7 @@ void Scene::Destroy(SceneNode& node) {
   node.MarkPendingDestroy();
   if (!running_ && !inFrame_) {
     DestroyNow(node);
-    ReleaseGraveyard();
+    ReleaseGraveyard(true);
     return;
   }
   destroyNodes_.emplace_back(&node);
@@ -295,7 +333,7 @@ void Scene::Destroy(Component& component) {
   component.MarkPendingDestroy();
   if (!running_ && !inFrame_) {
     DestroyNow(component);
-    ReleaseGraveyard();
+    ReleaseGraveyard(true);
     return;
   }
   destroyComponents_.emplace_back(&component);
@@ -313,7 +351,7 @@ void Scene::FlushDestroyed() {
     for (auto& h : nodes)
       if (SceneNode* n = h.Get()) DestroyNow(*n);
   }
-  ReleaseGraveyard();
+  ReleaseGraveyard(false);
 }
 
 void Scene::DestroyNow(SceneNode& node) {

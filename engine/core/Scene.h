@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -142,7 +143,17 @@ class Scene {
   void UnregisterLive(Component& c);
   void MergeIncoming();
   void CompactLive();
-  void ReleaseGraveyard();
+  // Frees the destroyed objects once enough have gathered (or at once with `now`).
+  void ReleaseGraveyard(bool now);
+  // A per-frame or fixed step list, and the component types learned to have no such step.
+  struct StepList {
+    std::vector<Component*> entries;
+    std::unordered_set<std::type_index> typesWithout;
+    bool purge = false;  // a type was learned: drop its waiting components at the next walk
+  };
+  template <class Step>
+  void WalkSteps(StepList& list, Step step);
+  void InsertStep(StepList& list, Component& c, bool Component::*noStep);
   void ActivityChanged(SceneNode& node, bool wasActive);
   void FlushDestroyed();
   void DestroyNow(SceneNode& node);
@@ -158,12 +169,16 @@ class Scene {
   uint64_t screenVersion_ = 1;
 
   // Created components by (ExecutionOrder, sequence); the two step lists drop the types that
-  // turn out to have no such step. Destroyed components leave them at the next compaction,
-  // before their memory is released from the graveyard.
+  // turn out to have no such step, and destroyed components, as they are walked. A type
+  // learned to have no step is not listed again, and its components that never ran (inactive
+  // meshes of every detail level, hidden panels) leave too instead of being looked at in
+  // every frame. Destroyed components leave every list at the compaction that comes before
+  // their memory is released from the graveyard (in batches of kGraveyardBatch objects).
   std::vector<Component*> live_;
-  std::vector<Component*> updaters_;
-  std::vector<Component*> fixedUpdaters_;
+  StepList updaters_;
+  StepList fixedUpdaters_;
   std::vector<Component*> incoming_;  // created while a step list was being walked
+  static constexpr size_t kGraveyardBatch = 64;
   std::vector<std::unique_ptr<SceneNode>> graveyardNodes_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::vector<Handle<Component>> pendingStart_;
