@@ -21,7 +21,9 @@ namespace engine {
 
 class Scene;
 
-class Canvas : public Component {
+// Final: hit tests ask every UI node whether it starts a nested canvas, and a final type is
+// found by a plain type comparison (SceneNode::GetComponent).
+class Canvas final : public Component {
  public:
   enum class Mode { Screen, World };
 

@@ -20,7 +20,9 @@ struct ScreenRect {
   Vec2 Size() const { return max - min; }
 };
 
-class UIRect : public Component {
+// Final: every UI node is asked for its rect in hit tests, and a final type is found by a
+// plain type comparison (SceneNode::GetComponent).
+class UIRect final : public Component {
  public:
   UIRect() = default;
   explicit UIRect(Vec2 rectSize) : size(rectSize) {}
