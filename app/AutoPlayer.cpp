@@ -28,6 +28,10 @@ void AutoPlayer::Update() {
   if (!gestures_.Idle()) return;
   CheckLastDrop();
   if (!probe_.Record()) return;
+  // One look at the board per decision: the choices below only queue gestures, so the board
+  // stays as it is until the frame runs, and reading it once (into reused buffers) instead of
+  // in every choice keeps the autoplayer from allocating on every frame.
+  probe_.ReadBoard(board_, cells_);
   if (PickBonus() || HandleBoxPanel() || DropOnUpgradable() || Merge() || Buy() || StoreInBox() || OpenBox()) return;
   TapInBursts();
 }
@@ -60,7 +64,7 @@ bool AutoPlayer::PickBonus() {
   if (!probe_.BonusChoiceShown()) return false;
   // Waiting for the buttons to pop up; the tint covers the road, so no tapping either.
   if (!probe_.BonusButtonsReady()) return true;
-  const auto board = probe_.BoardLevels();
+  const auto& board = board_;
   const bool hasRoom = std::any_of(board.begin(), board.end(), [](const auto& l) { return !l.has_value(); });
   std::vector<scenes::BonusKind> choices{scenes::BonusKind::Income, scenes::BonusKind::FireRate};
   if (hasRoom) choices.push_back(scenes::BonusKind::Detail);
@@ -73,7 +77,7 @@ bool AutoPlayer::PickBonus() {
 
 bool AutoPlayer::HandleBoxPanel() {
   if (!probe_.BoxPanelOpen()) return false;
-  const auto board = probe_.BoardLevels();
+  const auto& board = board_;
   const bool hasRoom = std::any_of(board.begin(), board.end(), [](const auto& l) { return !l.has_value(); });
   scenes::GameSceneProbe* probe = &probe_;
   if (hasRoom && !probe_.BoxPanelLevels().empty() && probe_.BoxEntryPoint(0))
@@ -87,8 +91,8 @@ bool AutoPlayer::DropOnUpgradable() {
   const auto* record = probe_.Record();
   if (record->WeaponLevel != weaponCapAt_ || frame_ - weaponCapFrame_ > kCapLifetime) weaponCap_ = kNoCap;
   if (record->CarLevel != carCapAt_ || frame_ - carCapFrame_ > kCapLifetime) carCap_ = kNoCap;
-  const auto board = probe_.BoardLevels();
-  const auto cells = probe_.Cells();
+  const auto& board = board_;
+  const auto& cells = cells_;
   // The highest detail each one takes: the weapon first (it earns the money), then the car.
   auto best = [&](int current, int cap) -> std::optional<size_t> {
     std::optional<size_t> found;
@@ -114,8 +118,8 @@ bool AutoPlayer::DropOnUpgradable() {
 }
 
 bool AutoPlayer::Merge() {
-  const auto board = probe_.BoardLevels();
-  const auto cells = probe_.Cells();
+  const auto& board = board_;
+  const auto& cells = cells_;
   const auto* grid = probe_.Grid();
   const int maxLevel = grid ? grid->MaxLevel() : 0;
   // The lowest pair first: cheap details are plentiful and free the most room.
@@ -138,7 +142,7 @@ bool AutoPlayer::Buy() {
 }
 
 bool AutoPlayer::StoreInBox() {
-  const auto board = probe_.BoardLevels();
+  const auto& board = board_;
   if (board.empty() || std::any_of(board.begin(), board.end(), [](const auto& l) { return !l.has_value(); }))
     return false;
   // Full; Merge() found no pair it could merge. Keep the lowest detail aside.
@@ -146,13 +150,13 @@ bool AutoPlayer::StoreInBox() {
   for (size_t i = 1; i < board.size(); ++i)
     if (*board[i] < *board[lowest]) lowest = i;
   if (!probe_.TargetPoint(scenes::DragTarget::Box())) return false;
-  DragCell(probe_.Cells()[lowest], scenes::DragTarget::Box());
+  DragCell(cells_[lowest], scenes::DragTarget::Box());
   return true;
 }
 
 bool AutoPlayer::OpenBox() {
   if (probe_.BoxPanelLevels().empty()) return false;
-  const auto board = probe_.BoardLevels();
+  const auto& board = board_;
   const auto free = std::count_if(board.begin(), board.end(), [](const auto& l) { return !l.has_value(); });
   if (free < kFreeCellsToOpenBox || !probe_.BoxPoint()) return false;
   scenes::GameSceneProbe* probe = &probe_;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace app {
 
@@ -37,6 +38,9 @@ class AutoPlayer {
 
   scenes::GameSceneProbe& probe_;
   scenes::PointerGestures& gestures_;
+  // The board as read at the start of this decision: levels and cells in slot order.
+  std::vector<std::optional<int>> board_;
+  std::vector<engine::Vec2i> cells_;
   std::mt19937_64 random_;
   int64_t frame_ = 0;
   int64_t lastTapFrame_ = -1000;

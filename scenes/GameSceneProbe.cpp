@@ -98,6 +98,18 @@ std::vector<engine::Vec2i> GameSceneProbe::Cells() {
   return out;
 }
 
+void GameSceneProbe::ReadBoard(std::vector<std::optional<int>>& levels, std::vector<engine::Vec2i>& cells) {
+  levels.clear();
+  cells.clear();
+  Merge::DetailGrid* grid = Grid();
+  if (!grid) return;
+  for (const auto& slot : grid->Slots()) {
+    const Merge::Detail* detail = slot->Detail();
+    levels.push_back(detail ? std::optional<int>(detail->Level()) : std::nullopt);
+    cells.emplace_back(slot->GridPosition().x, slot->GridPosition().z);
+  }
+}
+
 std::optional<int> GameSceneProbe::LevelAt(int x, int z) {
   Merge::DetailGrid* grid = Grid();
   const Merge::Slot* slot = grid ? grid->GetSlot({x, 0, z}) : nullptr;

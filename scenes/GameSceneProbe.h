@@ -96,6 +96,9 @@ class GameSceneProbe {
   std::optional<int> LevelAt(int x, int z);
   // Cells (x, z) of the slots, in slot order.
   std::vector<engine::Vec2i> Cells();
+  // BoardLevels() and Cells() at once, into the caller's buffers (for a caller that looks
+  // every frame and would otherwise allocate both every time).
+  void ReadBoard(std::vector<std::optional<int>>& levels, std::vector<engine::Vec2i>& cells);
   // Levels of the box panel's entries, in display order.
   std::vector<int> BoxPanelLevels();
   bool BoxPanelOpen();
