@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -177,7 +176,7 @@ void Scene::RegisterLive(Component& c) {
 
 void Scene::InsertStep(StepList& list, Component& c, bool Component::*noStep) {
   // Every component of a type has the same steps: one that showed it has none says so for all.
-  if (!list.typesWithout.empty() && list.typesWithout.contains(std::type_index(typeid(c)))) {
+  if (list.Knows(typeid(c))) {
     c.*noStep = true;
     return;
   }
@@ -242,10 +241,10 @@ void Scene::WalkSteps(StepList& list, Step step) {
     bool keep = !c->destroyed_;
     if (keep && c->started_ && c->enableCalled_) {
       keep = step(*c);
-      if (!keep && list.typesWithout.insert(std::type_index(typeid(*c))).second) list.purge = true;
+      if (!keep && list.Learn(typeid(*c))) list.purge = true;
     } else if (keep && purge) {
       // Its type's step would only say it has none: it need not wait to be called.
-      keep = !list.typesWithout.contains(std::type_index(typeid(*c)));
+      keep = !list.Knows(typeid(*c));
     }
     if (keep) entries[kept++] = c;
   }

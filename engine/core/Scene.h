@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_set>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -148,8 +148,22 @@ class Scene {
   // A per-frame or fixed step list, and the component types learned to have no such step.
   struct StepList {
     std::vector<Component*> entries;
-    std::unordered_set<std::type_index> typesWithout;
+    // Compared by address, which is cheap; a type that were to have two type_info objects
+    // would only be learned twice, each of its components still being called once.
+    std::vector<const std::type_info*> typesWithout;
     bool purge = false;  // a type was learned: drop its waiting components at the next walk
+
+    bool Knows(const std::type_info& type) const {
+      for (const std::type_info* t : typesWithout)
+        if (t == &type) return true;
+      return false;
+    }
+    // True when the type was not known yet.
+    bool Learn(const std::type_info& type) {
+      if (Knows(type)) return false;
+      typesWithout.push_back(&type);
+      return true;
+    }
   };
   template <class Step>
   void WalkSteps(StepList& list, Step step);
