@@ -146,8 +146,15 @@ void SceneNode::PropagateDirty() {
 
 void SceneNode::UpdateWorld() const {
   if (!worldDirty_) return;
-  const Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.f), localScale_);
+  // translate * rotate * scale, written out: the two products with the translation and the
+  // scale matrices only copy and scale columns (the other terms are zeros), so this gives
+  // the same numbers for a third of the work.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  Mat4 local(1.f);
+  local[0] = Vec4(r[0] * localScale_.x, 0.f);
+  local[1] = Vec4(r[1] * localScale_.y, 0.f);
+  local[2] = Vec4(r[2] * localScale_.z, 0.f);
+  local[3] = Vec4(localPosition_, 1.f);
   if (const SceneNode* p = Parent()) {
     p->UpdateWorld();
     world_ = p->world_ * local;
