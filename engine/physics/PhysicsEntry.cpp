@@ -51,10 +51,14 @@ bool BoxesTouch(const btTransform& a, const btVector3& ea, const btTransform& b,
     const float tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
     if (std::abs(tj) > raSum + eb[j] + slop) return false;
   }
+  // The axes that follow each one (i + 1 and i + 2, modulo 3), looked up: most pairs
+  // tested touch, so all nine edge axes are usually tried.
+  static constexpr int kNext[3] = {1, 2, 0};
+  static constexpr int kAfterNext[3] = {2, 0, 1};
   for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    const int i1 = kNext[i], i2 = kAfterNext[i];
     for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const int j1 = kNext[j], j2 = kAfterNext[j];
       const float raSum = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
       const float rbSum = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
       const float tl = t[i2] * r[i1][j] - t[i1] * r[i2][j];
@@ -156,6 +160,12 @@ bool PhysicsEntry::Touches(const PhysicsEntry& other, float slop) const {
   }
   if (sphere_) return SphereTouchesBox(a.getOrigin(), worldRadius_, b, other.halfExtents_, slop);
   if (other.sphere_) return SphereTouchesBox(b.getOrigin(), other.worldRadius_, a, halfExtents_, slop);
+  // Most boxes tested are parts riding on their enemy, deep inside each other: when the
+  // spheres inside the two boxes overlap, so do the boxes, and the full separating-axis test
+  // (which could only agree) is skipped.
+  const float inner = std::min({halfExtents_.x(), halfExtents_.y(), halfExtents_.z()}) +
+                      std::min({other.halfExtents_.x(), other.halfExtents_.y(), other.halfExtents_.z()});
+  if ((a.getOrigin() - b.getOrigin()).length2() < inner * inner) return true;
   return BoxesTouch(a, halfExtents_, b, other.halfExtents_, slop);
 }
 
