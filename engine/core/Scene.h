@@ -119,14 +119,19 @@ class Scene {
   S& AddService(A&&... args) {
     auto owned = std::make_unique<S>(*this, std::forward<A>(args)...);
     S& ref = *owned;
-    services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+    services_.emplace_back(&typeid(S), std::move(owned));
     return ref;
   }
   template <class S>
   S* FindService() const {
-    const std::type_index key(typeid(S));
+    // Components look services up every frame: addresses first (one type_info per type in
+    // practice), and only then type equality, which compares names, for a type that came
+    // with a second type_info object.
+    const std::type_info& key = typeid(S);
     for (const auto& [type, service] : services_)
-      if (type == key) return static_cast<S*>(service.get());
+      if (type == &key) return static_cast<S*>(service.get());
+    for (const auto& [type, service] : services_)
+      if (*type == key) return static_cast<S*>(service.get());
     return nullptr;
   }
 
@@ -177,7 +182,7 @@ class Scene {
 
   std::unique_ptr<SceneNode> root_;
   std::unique_ptr<SceneNode> prototypes_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneService>>> services_;
   GameTime time_;
   Vec2 screenSize_{540.f, 960.f};
   uint64_t screenVersion_ = 1;
