@@ -125,8 +125,10 @@ void SceneNode::SetLayer(int layer) {
 }
 
 uint64_t SceneNode::TransformVersion() const {
+  // Physics asks this of every collider in every step: the raw parent chain is walked, the
+  // scene's invisible root included (its stamp never changes: nothing moves it).
   uint64_t v = changeStamp_;
-  for (const SceneNode* p = Parent(); p; p = p->Parent()) v = std::max(v, p->changeStamp_);
+  for (const SceneNode* p = parent_; p; p = p->parent_) v = std::max(v, p->changeStamp_);
   return v;
 }
 
