@@ -341,11 +341,20 @@ void PhysicsWorld::OnStage(FrameStage stage, float dt) {
 }
 
 void PhysicsWorld::OnComponentDisabled(Component& component) {
-  // Also covers subclasses whose own disable step forgot the base class.
-  if (auto* c = dynamic_cast<Collider*>(&component))
-    Remove(*c);
-  else if (auto* b = dynamic_cast<RigidBody*>(&component))
-    Remove(*b);
+  // Also covers subclasses whose own disable step forgot the base class. Every component that
+  // is disabled or destroyed comes here, few of them are in the world: look for it by address
+  // among the world's own instead of trying two casts on each.
+  Impl& m = *impl_;
+  for (const auto& e : m.entries)
+    if (static_cast<Component*>(&e->GetCollider()) == &component) {
+      Remove(e->GetCollider());
+      return;
+    }
+  for (RigidBody* b : m.bodies)
+    if (static_cast<Component*>(b) == &component) {
+      Remove(*b);
+      return;
+    }
 }
 
 void PhysicsWorld::OnNodeDestroyed(SceneNode& node) {
