@@ -167,6 +167,7 @@ void SceneNode::UpdateWorld() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
+  worldInverseValid_ = false;
   worldDirty_ = false;
 }
 
@@ -226,11 +227,20 @@ const Mat4& SceneNode::LocalToWorld() const {
   return world_;
 }
 
-Mat4 SceneNode::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Mat4& SceneNode::InverseWorld() const {
+  UpdateWorld();
+  if (!worldInverseValid_) {
+    worldInverse_ = glm::inverse(world_);
+    worldInverseValid_ = true;
+  }
+  return worldInverse_;
+}
+
+Mat4 SceneNode::WorldToLocal() const { return InverseWorld(); }
 
 Vec3 SceneNode::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.f)); }
 
-Vec3 SceneNode::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.f)); }
+Vec3 SceneNode::InverseTransformPoint(Vec3 world) const { return Vec3(InverseWorld() * Vec4(world, 1.f)); }
 
 void SceneNode::LookAt(Vec3 worldPoint, Vec3 worldUp) {
   const Vec3 d = worldPoint - Position();

@@ -168,6 +168,7 @@ class SceneNode final : public Object {
   void MarkTransformDirty();
   void PropagateDirty();
   void UpdateWorld() const;
+  const Mat4& InverseWorld() const;
   void RefreshActiveInHierarchy();
 
   Scene* scene_;
@@ -183,6 +184,10 @@ class SceneNode final : public Object {
   Quat localRotation_ = QuatIdentity();
   Vec3 localScale_{1.f};
   mutable Mat4 world_{1.f};
+  // inverse(world_), worked out when first asked for after world_ changed: tweens moving
+  // several children of one node in world space would otherwise invert it for each.
+  mutable Mat4 worldInverse_{1.f};
+  mutable bool worldInverseValid_ = false;
   mutable Quat worldRotation_ = QuatIdentity();
   mutable Vec3 worldScale_{1.f};
   mutable bool worldDirty_ = true;
