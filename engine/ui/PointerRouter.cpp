@@ -164,6 +164,8 @@ void PointerRouter::SetFocusedField(TextInputField* field) {
 void PointerRouter::OnStage(FrameStage stage, float dt) {
   (void)dt;
   if (stage != FrameStage::Input) return;
+  // Most frames have no input: no batch is made for them (a deque allocates even when empty).
+  if (impl_->queue.empty()) return;
   // Only what was queued before this stage: input that handlers queue waits for the next frame.
   std::deque<Impl::Input> batch;
   batch.swap(impl_->queue);
