@@ -62,6 +62,9 @@ void Enemy::OnUpdate(float deltaTime) {
   float z = position.z + direction * actionConfig->OverTakeSpeed() * deltaTime;
   if (z < actionConfig->MINOverTakeRange()) z = actionConfig->MINOverTakeRange();
   if (z > actionConfig->MAXOverTakeRange()) z = actionConfig->MAXOverTakeRange();
+  // Held at an end of its range (most of a fight): the pose stays as it is. Setting it anyway
+  // would tell physics and the camera-facing bar that the enemy, and every part on it, moved.
+  if (z == position.z) return;
   position.z = z;
   Node().SetPosition(position);
 }
