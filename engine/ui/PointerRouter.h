@@ -19,6 +19,7 @@
 // A press that does not land on the focused text field ends that field's edit.
 #pragma once
 
+#include "engine/core/GameEvent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneService.h"
@@ -33,11 +34,16 @@ namespace engine {
 class Scene;
 class SceneNode;
 class TextInputField;
+class UIButton;
 
 class PointerRouter : public SceneService {
  public:
   explicit PointerRouter(Scene& scene);
   ~PointerRouter() override;
+
+  // Raised with any button of the scene after its own OnClick listeners ran (an interactable,
+  // active button that took a click), for what answers every press alike (a click sound).
+  GameEvent<UIButton&> ButtonClicked;
 
   float dragThreshold = 8.f;  // pixels
   PhysicsLayerMask worldMask = PhysicsLayerMask::All();

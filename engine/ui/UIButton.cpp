@@ -1,6 +1,8 @@
 #include "engine/ui/UIButton.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneNode.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIImage.h"
 
 namespace engine {
@@ -37,6 +39,7 @@ void UIButton::OnPointerClick(const PointerEvent& event) {
   (void)event;
   if (!interactable_ || !IsActiveAndEnabled()) return;
   OnClick.Raise();
+  GetScene().Service<PointerRouter>().ButtonClicked.Raise(*this);
 }
 
 void UIButton::OnPointerDown(const PointerEvent& event) {

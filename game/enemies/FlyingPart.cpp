@@ -50,6 +50,7 @@ void FlyingPart::FallOff() {
   _rigidbody = &body;
   body.AddForce(enemyActionConfig->PartFallOffStartForce(), engine::ForceMode::Force);
   _isFalloff = true;
+  OnFellOff.Raise(*this);
 }
 
 void FlyingPart::OnFixedUpdate(float fixedDeltaTime) {

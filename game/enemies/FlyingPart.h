@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -27,6 +28,9 @@ class FlyingPart : public engine::Component {
   engine::Handle<engine::SceneNode> psHolder;  // child i holds the effect of the part at sibling index i
 
   bool IsFallOff() const { return _isFalloff; }
+
+  // Raised once, after the part has torn loose (detached, under physics, its effect playing).
+  engine::GameEvent<FlyingPart&> OnFellOff;
 
   void Inject(engine::InjectionContainer& c) override;
   void OnCreate() override;

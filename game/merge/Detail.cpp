@@ -75,6 +75,7 @@ void Detail::OnEndDrag(const engine::PointerEvent& event) {
           GetScene().Destroy(Node());
         } else {
           ReturnToSlot();
+          OnDropRefused.Raise(*this);
         }
         return;
       }
@@ -84,10 +85,12 @@ void Detail::OnEndDrag(const engine::PointerEvent& event) {
       }
     }
   }
-  if (grid->IsOnGrid(Node().Position()))
-    grid->TryDrop(*this);
-  else
-    ReturnToSlot();
+  if (grid->IsOnGrid(Node().Position())) {
+    if (!grid->TryDrop(*this)) OnDropRefused.Raise(*this);
+    return;
+  }
+  ReturnToSlot();
+  OnDropRefused.Raise(*this);
 }
 
 // Back to the cell by position only: the slot does not change, so nothing is raised.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/ui/PointerEvent.h"
 
 #include <vector>
@@ -38,6 +39,11 @@ class Detail : public engine::Component,
   std::vector<LevelToMesh> levelToMeshes;
   engine::Handle<engine::SceneNode> meshesHolder;
   engine::Handle<engine::TextLabel> text;
+
+  // Raised with the detail after a drop that nothing took sent it back to its cell: an
+  // upgradable object that refused its level, a place beside the board, an unequal or
+  // top-level detail in the cell below it.
+  engine::GameEvent<Detail&> OnDropRefused;
 
   // Gives the new detail its level and look, and shakes it in.
   void Init(int level);

@@ -28,6 +28,7 @@ void DetailBox::AddDetail(Detail& detail, bool saveAddedDetail) {
   // The entry exists before the cell frees, so it hears the free count that follows.
   if (Slot* slot = detail.Slot()) slot->Take();
   GetScene().Destroy(detail.Node());
+  OnStored.Raise(detail.Level());
 }
 
 void DetailBox::AddDetail(int level, bool saveAddedDetail) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/ui/PointerEvent.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ class DetailBox : public engine::Component, public engine::IPointerClickHandler 
   void AddDetail(Detail& detail, bool saveAddedDetail);
   // Stores a level that has no board detail (used when restoring the record).
   void AddDetail(int level, bool saveAddedDetail);
+
+  // Raised with the level after a detail from the board went into the box (recorded, its
+  // entry in the panel, its cell free); restoring the record raises nothing.
+  engine::GameEvent<int> OnStored;
 
   void OnPointerClick(const engine::PointerEvent& event) override;
 

@@ -119,8 +119,12 @@ void DetailGrid::CreateDetailWithLevel(int level) { CreateDetailsInFreeSlot(leve
 void DetailGrid::CreateDetailsInFreeSlot(int level, Slot* slot) {
   if (!slot) slot = FirstFreeSlot();
   if (!slot) return;  // a full board takes nothing; its callers are disabled meanwhile
-  Detail* detail = CreateDetail(level);
-  slot->Put(*detail);
+  Place(*CreateDetail(level), *slot);
+}
+
+void DetailGrid::Place(Detail& detail, Slot& slot) {
+  slot.Put(detail);
+  OnDetailCreated.Raise(detail);
 }
 
 Detail* DetailGrid::CreateDetail(int level) {
@@ -141,16 +145,16 @@ bool DetailGrid::IsOnGrid(engine::Vec3i cell) const {
   return cell.x >= 0 && cell.x <= size.x - 1 && cell.z >= 0 && cell.z <= size.y - 1;
 }
 
-void DetailGrid::TryDrop(Detail& detail) {
+bool DetailGrid::TryDrop(Detail& detail) {
   Slot* target = GetSlot(GetGridPosition(detail.Node().Position()));
   if (!target) {
     engine::Log::Error("Slot Null");
-    return;
+    return false;
   }
   Slot* own = detail.Slot();
   if (target == own || target->IsFree()) {
     target->Put(detail);
-    return;
+    return true;
   }
   Detail* other = target->Detail();
   const int level = detail.Level();
@@ -160,10 +164,13 @@ void DetailGrid::TryDrop(Detail& detail) {
     GetScene().Destroy(other->Node());
     if (own) own->Take();
     target->Take();
-    target->Put(*CreateDetail(level + 1));
-    return;
+    Detail& merged = *CreateDetail(level + 1);
+    Place(merged, *target);
+    OnMerged.Raise(merged);
+    return true;
   }
   if (own) own->Put(detail);
+  return false;
 }
 
 bool DetailGrid::HasMoves() const {

@@ -41,6 +41,11 @@ class DetailGrid : public engine::Component {
 
   // Raised with FreeSlotsCount() after every change of any slot.
   engine::GameEvent<int> FreeSlotsChanged;
+  // Raised with every detail the board makes, once it stands in its cell: bought, granted,
+  // taken from the box, made by a merge, or rebuilt from the record at creation.
+  engine::GameEvent<Detail&> OnDetailCreated;
+  // Raised with the new detail after two equal details merged into it.
+  engine::GameEvent<Detail&> OnMerged;
 
   int FreeSlotsCount() const;
   int SlotsCount() const { return size.x * size.y; }
@@ -54,8 +59,9 @@ class DetailGrid : public engine::Component {
 
   void CreateDetailFirstLevel();
   void CreateDetailWithLevel(int level);
-  // Settles a dragged detail at its current world position.
-  void TryDrop(Detail& detail);
+  // Settles a dragged detail at its current world position. False when the board sent it
+  // back to its own cell (an unequal or top-level detail there) or found no cell.
+  bool TryDrop(Detail& detail);
   bool IsOnGrid(engine::Vec3 position) const;
   bool IsOnGrid(engine::Vec3i cell) const;
   engine::Vec3i GetGridPosition(engine::Vec3 position) const;
@@ -76,6 +82,8 @@ class DetailGrid : public engine::Component {
  private:
   void CreateDetailsInFreeSlot(int level, Slot* slot);
   Detail* CreateDetail(int level);
+  // Puts a new detail into `slot` and tells the listeners.
+  void Place(Detail& detail, Slot& slot);
   void ValidateGrid();
   void OnSlotChanged(Slot& slot);
   Slot* FirstFreeSlot() const;

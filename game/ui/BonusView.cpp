@@ -37,6 +37,7 @@ void BonusView::Show() {
   } else {
     ShowButtons();
   }
+  OnShown.Raise();
 }
 
 void BonusView::Hide() { Node().SetActive(false); }
@@ -67,23 +68,24 @@ void BonusView::UnlockButtons(bool value) {
 void BonusView::CreateDetail() {
   // With the grid full nothing is granted, but the view still hides and the next enemy comes.
   detailGrid->CreateDetailFirstLevel();
-  Finish();
+  Finish(Choice::Detail);
 }
 
 void BonusView::AddEnemyDeathBonusMultiplier() {
   playerDataHolder->AddEnemyDeathBonusMultiplier(upgradeConfig->AdditionalEnemyDeadBonusMultiplier(), true);
-  Finish();
+  Finish(Choice::Income);
 }
 
 void BonusView::AddFireRateMultiplier() {
   playerDataHolder->AddFireRateMultiplier(upgradeConfig->AdditionalFireRate(), true);
-  Finish();
+  Finish(Choice::FireRate);
 }
 
-void BonusView::Finish() {
+void BonusView::Finish(Choice choice) {
   UnlockButtons(false);
   Hide();
   enemySpawner->SpawnEnemy();
+  OnPicked.Raise(choice);
 }
 
 }  // namespace Plugins::Code::UI

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
@@ -40,9 +41,17 @@ class BonusView : public engine::Component {
   float buttonScaleTime = 0.f;
   engine::EaseKind buttonEase = engine::EaseKind::OutBack;
 
+  // The three bonuses, in the order of their buttons.
+  enum class Choice { Detail, Income, FireRate };
+
   void Show();
   void Hide();
   bool IsShown() const;
+
+  // Raised after Show has put the view up (the tint starts fading in).
+  engine::GameEvent<> OnShown;
+  // Raised after a press has granted its bonus, hidden the view and spawned the next enemy.
+  engine::GameEvent<Choice> OnPicked;
 
   void Inject(engine::InjectionContainer& c) override;
   // The view's node is active at load so that this subscribes the buttons and hides it.
@@ -56,7 +65,7 @@ class BonusView : public engine::Component {
   void AddEnemyDeathBonusMultiplier();
   void AddFireRateMultiplier();
   // Steps 2 to 4 shared by the three buttons.
-  void Finish();
+  void Finish(Choice choice);
 
   Merge::DetailGrid* detailGrid = nullptr;
   User::PlayerDataHolder* playerDataHolder = nullptr;

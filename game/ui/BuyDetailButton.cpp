@@ -45,6 +45,7 @@ void BuyDetailButton::TryBuyDetail() {
   playerDataHolder->AddDetailsCost(true);
   detailGrid->CreateDetailFirstLevel();
   UpdatePriceText();
+  OnBought.Raise();
 }
 
 }  // namespace Plugins::Code::UI

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 
 namespace engine {
 class InjectionContainer;
@@ -24,6 +25,9 @@ class BuyDetailButton : public engine::Component {
   // Authored.
   engine::Handle<engine::UIButton> button;
   engine::Handle<engine::TextLabel> text;
+
+  // Raised after a purchase: paid, the next price raised, the detail on the board.
+  engine::GameEvent<> OnBought;
 
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;

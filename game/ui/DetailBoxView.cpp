@@ -35,6 +35,8 @@ void DetailBoxView::ListenToCloseButton() {
 
 void DetailBoxView::CloseClicked() { Hide(false); }
 
+void DetailBoxView::EntryTaken(DetailUIView& entry) { OnEntryTaken.Raise(entry.Level()); }
+
 void DetailBoxView::AddDetail(int level) {
   if (!_detailUIViews) _detailUIViews.emplace();
   DetailUIView& entry = container->Instantiate<DetailUIView>(detailUIViewPrototype, nullptr);
@@ -44,6 +46,12 @@ void DetailBoxView::AddDetail(int level) {
   entry.Node().SetParent(detailHolder.Get(), true);
   entry.Node().SetLocalScale(authoredScale);
   entry.Init(level);
+  // After Init, which makes the entry's event anew.
+  entry.OnClickEvent.Add([self = engine::Handle<DetailBoxView>(this), handle = engine::Handle<DetailUIView>(&entry)] {
+    DetailBoxView* view = self.Get();
+    DetailUIView* taken = handle.Get();
+    if (view && taken) view->EntryTaken(*taken);
+  });
   _detailUIViews->emplace_back(&entry);
   Sort();
 }

@@ -32,6 +32,9 @@ class DetailBoxView : public engine::Component {
 
   engine::GameEvent<> OnOpen;
   engine::GameEvent<> OnClose;
+  // Raised with the level after an entry was taken: its detail is back on the board and the
+  // entry is out of the panel and the record.
+  engine::GameEvent<int> OnEntryTaken;
 
   void AddDetail(int level);
   void RemoveDetail(DetailUIView& detailUIView);
@@ -56,6 +59,7 @@ class DetailBoxView : public engine::Component {
   void Prune();
   void ListenToCloseButton();
   void CloseClicked();
+  void EntryTaken(DetailUIView& entry);
 
   engine::InjectionContainer* container = nullptr;
 

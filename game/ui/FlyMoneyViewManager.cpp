@@ -21,6 +21,7 @@ void FlyMoneyViewManager::AddMoneyAndShow(float count) {
     popUp.Init(count);
   }
   dataHolder->AddMoney(count, true);
+  OnMoneyShown.Raise(count);
 }
 
 engine::Vec3 FlyMoneyViewManager::GetRandomPosition() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/di/ObjectTemplate.h"
@@ -29,6 +30,9 @@ class FlyMoneyViewManager : public engine::Component {
   // Shows `count` and adds it to the player's money, saving the record; any amount, also 0 or
   // below, is shown and added.
   void AddMoneyAndShow(float count);
+
+  // Raised with the amount after it was shown and credited (the record saved).
+  engine::GameEvent<float> OnMoneyShown;
 
   void Inject(engine::InjectionContainer& c) override;
 

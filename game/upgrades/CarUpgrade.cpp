@@ -47,6 +47,7 @@ bool CarUpgrade::Upgrade(int toLevel) {
   if (dataHolder->PlayerData().CarLevel >= toLevel) return false;
 
   // The car steps through every level on the way, saving each, so no level's parts are skipped.
+  const int fromLevel = _currentLevel;
   while (_currentLevel != toLevel) {
     CarUpgradableMarker* next = nullptr;
     for (const auto& h : _carParts) {
@@ -57,12 +58,16 @@ bool CarUpgrade::Upgrade(int toLevel) {
       }
     }
     // A gap in the authored levels: the steps taken so far stay applied and saved.
-    if (!next) return false;
+    if (!next) {
+      if (_currentLevel != fromLevel) OnUpgraded.Raise(_currentLevel);
+      return false;
+    }
     ++_currentLevel;
     dataHolder->AddCarLevel(true);
     next->SetActive(true);
   }
   SetLevelText();
+  OnUpgraded.Raise(_currentLevel);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "game/upgrades/IUpgradable.h"
 
 #include <vector>
@@ -28,6 +29,9 @@ class CarUpgrade : public engine::Component, public IUpgradable {
 
   int CurrentLevel() const override { return _currentLevel; }
   bool Upgrade(int toLevel) override;
+  // Raised with the new level after the car went up (each step saved, its parts shown); also
+  // when a gap in the authored levels stopped it part of the way.
+  engine::GameEvent<int> OnUpgraded;
 
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;

@@ -65,6 +65,7 @@ bool WeaponUpgrade::Upgrade(int toLevel) {
   dataHolder->SetWeaponLevel(toLevel, true);
   ShowWeaponsOfLevel(dataHolder->PlayerData().WeaponLevel, true);
   SetLevelText();
+  OnUpgraded.Raise(_currentLevel);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
 #include "game/upgrades/IUpgradable.h"
 
@@ -32,6 +33,8 @@ class WeaponUpgrade : public engine::Component, public IUpgradable {
 
   int CurrentLevel() const override { return _currentLevel; }
   bool Upgrade(int toLevel) override;
+  // Raised with the new level after an upgrade took it (saved, the new weapon shown).
+  engine::GameEvent<int> OnUpgraded;
   // The first weapon whose own node is active, or null.
   Weapons::Weapon* CurrentWeapon() const;
 

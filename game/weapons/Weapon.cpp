@@ -122,6 +122,7 @@ void Weapon::Shoot(Enemy& target, engine::ParticleEffect* ps) {
   bullet.Init(target, ps, weaponConfig->MoneyPerHit() * playerDataHolder->PlayerData().IncomeMultiplier,
               weaponConfig->Damage());
   if (MuzzleFlash* flash = muzzleFlash.Get()) flash->Flash();
+  OnShot.Raise(*this);
 }
 
 void Weapon::OnUpdate(float) {

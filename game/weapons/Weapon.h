@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
 #include "engine/di/ObjectTemplate.h"
 #include "engine/routine/RoutineService.h"
@@ -50,6 +51,9 @@ class Weapon : public engine::Component {
   // The level and money per hit of this weapon's configuration record.
   int Level() const;
   float MoneyPerHit() const;
+
+  // Raised after each bullet is fired (the bullet made, the muzzle flash started).
+  engine::GameEvent<Weapon&> OnShot;
 
   // True while the shooting routine runs.
   bool IsShooting() const { return _shootCoroutine.IsRunning(); }
