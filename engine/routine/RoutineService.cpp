@@ -18,7 +18,7 @@ namespace {
 // frame's time counts as over in that frame (float rounding must not cost a frame).
 constexpr double kEpsilon = 1e-6;
 
-using Frame = std::coroutine_handle<TimedRoutine::promise_type>;
+using Frame = coro::coroutine_handle<TimedRoutine::promise_type>;
 
 std::string Describe(std::exception_ptr error) {
   try {

@@ -9,7 +9,7 @@
 // enabled (node deactivated, component disabled or destroyed).
 #pragma once
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 
@@ -26,9 +26,9 @@ class TimedRoutine {
     bool waiting = false;
     std::exception_ptr error;
 
-    TimedRoutine get_return_object() { return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    TimedRoutine get_return_object() { return TimedRoutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
     // Filled in by the routine service before each resume.
@@ -38,7 +38,7 @@ class TimedRoutine {
         promise_type& p;
         double seconds;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<>) noexcept {
+        void await_suspend(coro::coroutine_handle<>) noexcept {
           p.wakeAt = p.now + (seconds > 0.0 ? seconds : 0.0);
           p.waiting = true;
         }
@@ -64,15 +64,15 @@ class TimedRoutine {
     if (handle_) handle_.destroy();
   }
 
-  std::coroutine_handle<promise_type> Release() {
+  coro::coroutine_handle<promise_type> Release() {
     auto h = handle_;
     handle_ = {};
     return h;
   }
 
  private:
-  explicit TimedRoutine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-  std::coroutine_handle<promise_type> handle_;
+  explicit TimedRoutine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 }  // namespace engine
