@@ -1,5 +1,7 @@
 #include "game/ui/NumberFormat.h"
 
+#include "engine/core/CharConv.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -14,9 +16,9 @@ std::string ShortestFixed(double value) {
   std::to_chars_result r;
   const float f = static_cast<float>(value);
   if (static_cast<double>(f) == value)
-    r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed);
+    r = engine::ToCharsFixed(buf, buf + sizeof buf, f);
   else
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    r = engine::ToCharsFixed(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
 }
 

@@ -1,5 +1,6 @@
 #include "persistent_storage/example/PlayerView.h"
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneNode.h"
@@ -43,7 +44,7 @@ template <class T>
 std::optional<T> ParseWhole(std::string_view raw) {
   const std::string_view text = Trimmed(raw);
   T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = engine::FromChars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
