@@ -1,5 +1,8 @@
-// The key-value store of strings that keeps the player's progress, on one SQLite file.
-// Reads and writes touch memory only; a writer thread commits each frame's changes.
+// The key-value store of strings that keeps the player's progress. Reads and writes touch
+// memory only; the platform's writer commits each frame's changes: on the desktop a writer
+// thread into one SQLite file (SqlitePreferenceStore.cpp), in the browser the page's Web
+// Storage (web/WebPreferenceStore.cpp). Each build links one of the two, which defines Open()
+// and DefaultPath().
 //
 // Contract:
 //  - HasKey / GetString / SetString are for the frame thread and never wait for the disk.
@@ -12,7 +15,7 @@
 //  - A failing commit (disk full, read-only directory) is logged once per run of failures;
 //    the changes stay in memory and are retried with a growing pause while play goes on.
 //    The file keeps its last committed state, and a crash loses at most the commits in flight.
-//  - Open() never fails: a file that cannot be opened or is not a healthy database is moved
+//  - Open() never fails. On the desktop a file that cannot be opened or is not a healthy database is moved
 //    aside next to itself with a timestamped suffix (never deleted), and play goes on with a
 //    fresh file, or with memory only if even that cannot be created.
 #pragma once
@@ -30,11 +33,13 @@ namespace engine {
 
 class PreferenceStore {
  public:
-  // Opens (creating the directory and the file when missing) the store at `path`.
+  // Opens (creating the directory and the file when missing) the store at `path`; in the
+  // browser `path` names the store's share of the page's storage.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
   // A store that lives in memory only (tests, and the fallback when no file can be used).
   static std::unique_ptr<PreferenceStore> InMemory();
-  // $XDG_DATA_HOME/roadmerge/prefs.sqlite3, or ~/.local/share/roadmerge/prefs.sqlite3.
+  // $XDG_DATA_HOME/roadmerge/prefs.sqlite3, or ~/.local/share/roadmerge/prefs.sqlite3 (the
+  // browser's is the name "roadmerge/prefs").
   static std::filesystem::path DefaultPath();
 
   // Flushes and stops the writer thread.
@@ -73,16 +78,30 @@ class PreferenceStore {
   using CommitHook = std::function<bool()>;
   void SetCommitHookForTesting(CommitHook hook);
   // Applies PRAGMA max_page_count before the next transaction: a real "database or disk is
-  // full" once the file would outgrow it. 0 restores the default limit.
+  // full" once the file would outgrow it. 0 restores the default limit (desktop only).
   void SetMaxPageCountForTesting(int64_t pages);
 
- private:
-  class Writer;
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
   using Map = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
+  // The platform's part: commits what EndFrame() hands over, keeps what failed and retries it.
+  class Writer {
+   public:
+    using Batch = Map;
+    virtual ~Writer() = default;
+    // Takes the changes of `generation` (the newest value of a key wins over a pending one).
+    virtual void Hand(Batch&& changes, uint64_t generation) = 0;
+    // Until everything up to `generation` is committed or an attempt covering it failed.
+    virtual bool WaitFor(uint64_t generation) = 0;
+    virtual Stats GetStats() const = 0;
+    virtual void SetHook(CommitHook hook) = 0;
+    virtual void SetMaxPageCount(int64_t pages) = 0;
+  };
+
+ private:
 
   PreferenceStore() = default;
 

@@ -1,3 +1,4 @@
+// The desktop's preference store: one SQLite file, committed by a writer thread.
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/core/Log.h"
@@ -170,14 +171,10 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
   return aside;
 }
 
-}  // namespace
-
 // Owns the connection once the store is open; commits batches on its own thread.
-class PreferenceStore::Writer {
+class SqliteWriter final : public PreferenceStore::Writer {
  public:
-  using Batch = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
-
-  Writer(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
+  SqliteWriter(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
     sqlite3_prepare_v3(db_,
                        "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -185,7 +182,7 @@ class PreferenceStore::Writer {
     thread_ = std::thread([this] { Run(); });
   }
 
-  ~Writer() {
+  ~SqliteWriter() override {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
@@ -199,7 +196,7 @@ class PreferenceStore::Writer {
     sqlite3_close_v2(db_);
   }
 
-  void Hand(Batch&& changes, uint64_t generation) {
+  void Hand(Batch&& changes, uint64_t generation) override {
     {
       std::lock_guard lock(mutex_);
       for (auto& [key, value] : changes) pending_.insert_or_assign(key, std::move(value));
@@ -208,7 +205,7 @@ class PreferenceStore::Writer {
     wake_.notify_one();
   }
 
-  bool WaitFor(uint64_t generation) {
+  bool WaitFor(uint64_t generation) override {
     std::unique_lock lock(mutex_);
     if (committed_ >= generation) return true;
     const uint64_t attemptsBefore = attempts_;
@@ -221,17 +218,17 @@ class PreferenceStore::Writer {
     return committed_ >= generation;
   }
 
-  Stats GetStats() const {
+  PreferenceStore::Stats GetStats() const override {
     std::lock_guard lock(mutex_);
-    return Stats{handed_, committed_, transactions_, failures_};
+    return PreferenceStore::Stats{handed_, committed_, transactions_, failures_};
   }
 
-  void SetHook(CommitHook hook) {
+  void SetHook(PreferenceStore::CommitHook hook) override {
     std::lock_guard lock(mutex_);
     hook_ = std::move(hook);
   }
 
-  void SetMaxPageCount(int64_t pages) {
+  void SetMaxPageCount(int64_t pages) override {
     std::lock_guard lock(mutex_);
     maxPages_ = pages > 0 ? pages : kDefaultMaxPageCount;
   }
@@ -253,7 +250,7 @@ class PreferenceStore::Writer {
       batch.swap(pending_);
       const uint64_t generation = handed_;
       flushRequested_ = false;
-      CommitHook hook = hook_;
+      PreferenceStore::CommitHook hook = hook_;
       std::optional<int64_t> maxPages = std::exchange(maxPages_, std::nullopt);
       lock.unlock();
 
@@ -349,13 +346,11 @@ class PreferenceStore::Writer {
   bool failing_ = false;
   Clock::time_point retryAt_{};
   std::chrono::milliseconds retryPause_ = kFirstRetryPause;
-  CommitHook hook_;
+  PreferenceStore::CommitHook hook_;
   std::optional<int64_t> maxPages_;
 };
 
-std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore());
-}
+}  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
@@ -398,7 +393,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
     store->changed_.insert(key);
     store->values_.insert_or_assign(std::move(key), std::move(value));
   }
-  store->writer_ = std::make_unique<Writer>(opened.db, path);
+  store->writer_ = std::make_unique<SqliteWriter>(opened.db, path);
   if (!store->changed_.empty()) store->Flush();
   return store;
 }
@@ -414,68 +409,6 @@ fs::path PreferenceStore::DefaultPath() {
     base = fs::current_path();
   }
   return base / "roadmerge" / "prefs.sqlite3";
-}
-
-PreferenceStore::~PreferenceStore() {
-  if (writer_) {
-    Flush();
-    writer_.reset();
-  }
-}
-
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
-  const auto it = values_.find(key);
-  return it != values_.end() ? it->second : std::string(fallback);
-}
-
-const std::string* PreferenceStore::Find(std::string_view key) const {
-  const auto it = values_.find(key);
-  return it != values_.end() ? &it->second : nullptr;
-}
-
-void PreferenceStore::SetString(std::string_view key, std::string value) {
-  auto it = values_.find(key);
-  if (it != values_.end()) {
-    if (it->second == value) return;
-    it->second = std::move(value);
-  } else {
-    it = values_.emplace(std::string(key), std::move(value)).first;
-  }
-  if (!changed_.contains(key)) changed_.insert(it->first);
-}
-
-uint64_t PreferenceStore::EndFrame() {
-  if (changed_.empty()) return 0;
-  ++handedGeneration_;
-  if (writer_) {
-    Writer::Batch batch;
-    batch.reserve(changed_.size());
-    for (const auto& key : changed_) batch.emplace(key, values_.find(key)->second);
-    writer_->Hand(std::move(batch), handedGeneration_);
-  }
-  changed_.clear();
-  return handedGeneration_;
-}
-
-bool PreferenceStore::Flush() {
-  EndFrame();
-  if (!writer_) return true;
-  return writer_->WaitFor(handedGeneration_);
-}
-
-PreferenceStore::Stats PreferenceStore::GetStats() const {
-  if (!writer_) return Stats{handedGeneration_, handedGeneration_, 0, 0};
-  return writer_->GetStats();
-}
-
-void PreferenceStore::SetCommitHookForTesting(CommitHook hook) {
-  if (writer_) writer_->SetHook(std::move(hook));
-}
-
-void PreferenceStore::SetMaxPageCountForTesting(int64_t pages) {
-  if (writer_) writer_->SetMaxPageCount(pages);
 }
 
 }  // namespace engine
