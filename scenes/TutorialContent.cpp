@@ -6,6 +6,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/BonusView.h"
+#include "game/ui/DetailBoxView.h"
+#include "game/ui/HintVisibility.h"
 #include "game/ui/TutorialManager.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/Layout.h"
@@ -38,7 +42,7 @@ void BuildTutorial(GameSceneContext& ctx) {
   engine::SceneNode& handNode = canvas.CreateChild("Hand");
   auto& handRect = handNode.AddComponent<engine::UIRect>(engine::Vec2(76.f, 92.f));
   handRect.pivot = engine::Vec2(0.5f, 1.f);
-  handNode.SetLocalPosition(engine::Vec3(layout::kTapAreaCenter.x + 70.f, layout::kRoadViewBottom + 150.f, 0.f));
+  handNode.SetLocalPosition(engine::Vec3(layout::kTapAreaCenter.x + 40.f, layout::kRoadViewBottom + 210.f, 0.f));
   auto& shadow = handNode.AddComponent<engine::UIImage>();
   shadow.SetSprite(&kHandShadow);
   shadow.color = engine::Color(0.f, 0.f, 0.f, 0.28f);
@@ -52,7 +56,7 @@ void BuildTutorial(GameSceneContext& ctx) {
   auto& textRect = textNode.AddComponent<engine::UIRect>(engine::Vec2(440.f, 64.f));
   textRect.anchored = true;
   textRect.anchor = engine::Vec2(0.5f, 0.f);
-  textRect.anchoredPosition = engine::Vec2(0.f, layout::kRoadViewBottom + 330.f);
+  textRect.anchoredPosition = engine::Vec2(0.f, layout::kRoadViewBottom + 80.f);
   auto& text = textNode.AddComponent<engine::TextLabel>("Tap to speed up!");
   text.fontSize = 44.f;
   text.bold = true;
@@ -69,6 +73,13 @@ void BuildTutorial(GameSceneContext& ctx) {
   tutorial.boxForce = 0.15f;
   tutorial.uiDetailPoint = &PanelPoint(canvas, "UiDetailPoint", workshop::FirstEntryPoint());
   tutorial.closePoint = &PanelPoint(canvas, "ClosePoint", workshop::ClosePoint());
+
+  // The bonus choice and the box panel are modal: hints stay out of their way.
+  auto& visibility = node.AddComponent<Plugins::Code::UI::HintVisibility>();
+  visibility.hints = canvas.GetComponent<engine::Canvas>();
+  visibility.tutorial = &tutorial;
+  visibility.bonusView = ctx.bonusView;
+  visibility.boxPanel = ctx.detailBoxView;
 }
 
 }  // namespace scenes

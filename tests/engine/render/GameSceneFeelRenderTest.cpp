@@ -1,0 +1,81 @@
+// What a player sees of the game's feel, drawn from the real scene at phone sizes and in a
+// landscape window: each check compares the picture with one in which the element in
+// question is switched off, so it looks for what must (or must not) be drawn where.
+#include "OffscreenRenderer.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "game/ui/HintVisibility.h"
+#include "game/ui/TutorialManager.h"
+#include "scenes/GameSceneProbe.h"
+#include "tests/game/CombatTestSupport.h"
+#include "tests/support/GameSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace rendertest;
+using testing_support::GameSceneFixture;
+
+namespace {
+
+// Share of pixels of [min, max) that differ by more than `threshold` between two pictures.
+float ChangedShare(const Picture& a, const Picture& b, Vec2 min, Vec2 max, float threshold = 0.08f) {
+  int n = 0, changed = 0;
+  for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); ++y)
+    for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); ++x) {
+      if (x < 0 || y < 0 || x >= a.size.x || y >= a.size.y) continue;
+      ++n;
+      if (Distance(a.At(x, y), b.At(x, y)) > threshold) ++changed;
+    }
+  return n ? static_cast<float>(changed) / static_cast<float>(n) : 0.f;
+}
+
+std::string Name(const char* what, Vec2i size) { return std::string(what) + "_" + std::to_string(size.x) + "x" + std::to_string(size.y); }
+
+class GameSceneFeelRenderTest : public ::testing::TestWithParam<Vec2i> {};
+
+}  // namespace
+
+TEST_P(GameSceneFeelRenderTest, NoHintIsDrawnOverAModalScreen) {
+  REQUIRE_OFFSCREEN_GL();
+  const Vec2i size = GetParam();
+  GameSceneFixture game;
+  game.Scene().SetScreenSize(Vec2(size));
+  game.Step(2);
+  ASSERT_STREQ(game.Lesson(), "tap");
+  Canvas& hints = *game.Scene().FindComponent<Plugins::Code::UI::HintVisibility>()->hints;
+  auto* tutorial = game.Probe().Tutorial();
+  const ScreenRect hand = tutorial->hand->Node().GetComponent<UIRect>()->GetScreenRect();
+  const ScreenRect text = tutorial->text->Node().GetComponent<UIRect>()->GetScreenRect();
+
+  // Without a modal screen the lesson is drawn where its hand and text are.
+  const Picture shown = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(shown, Name("hint_shown", size));
+  hints.SetEnabled(false);
+  const Picture none = OffscreenRenderer::Get().Render(game.Scene());
+  hints.SetEnabled(true);
+  EXPECT_GT(ChangedShare(shown, none, hand.min, hand.max), 0.1f) << "the hand";
+  EXPECT_GT(ChangedShare(shown, none, text.min, text.max), 0.1f) << "the text";
+
+  // The bonus choice: the same lesson, nothing of it on screen.
+  combat_test::Kill(*combat_test::LiveEnemy(game.Scene()));
+  ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 4));
+  ASSERT_STREQ(game.Lesson(), "tap");
+  const Picture modal = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(modal, Name("hint_under_bonus", size));
+  const bool wasEnabled = hints.Enabled();
+  hints.SetEnabled(false);
+  const Picture modalWithout = OffscreenRenderer::Get().Render(game.Scene());
+  hints.SetEnabled(wasEnabled);
+  EXPECT_EQ(ChangedShare(modal, modalWithout, Vec2(0.f), Vec2(size), 0.01f), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneFeelRenderTest,
+                         ::testing::Values(Vec2i(540, 960), Vec2i(1080, 1920), Vec2i(960, 540)),
+                         [](const ::testing::TestParamInfo<Vec2i>& p) {
+                           return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
