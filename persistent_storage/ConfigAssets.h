@@ -1,11 +1,13 @@
 // Loads the authored configuration records from <assets>/config/<RecordName>.json.
 //
 // A missing file gives the values before authoring. A file that is not valid JSON, holds a
-// member of the wrong type or a member the record does not have throws ConfigError, whose
-// message names the file and the member: start-up stops there, loudly.
+// member of the wrong type, a member the record does not have or a value outside its
+// member's range throws ConfigError, whose message names the file, the member and the
+// range: start-up stops there, loudly, before the save is opened.
 //
 // A configuration record type names its asset in kRecordName, keeps its authored values in a
-// nested Values struct with a member table, and is constructible from those values.
+// nested Values struct with a member table in which every number has its range
+// (Member(...).Within(min, max)), and is constructible from those values.
 // Records that exist once per level (WeaponConfig) keep a list of such objects in one file.
 #pragma once
 
@@ -32,8 +34,23 @@ concept ConfigRecord = requires {
 } && Codable<typename T::Values> && std::constructible_from<T, const typename T::Values&>;
 
 class ConfigAssets {
+  template <class V>
+  struct ListElement {
+    using type = V;
+  };
+  template <class V>
+  struct ListElement<std::vector<V>> {
+    using type = V;
+  };
+
  public:
   ConfigAssets() = delete;
+
+  // Throws the ConfigError of a value outside its range, worded as the member checks word it:
+  // for loaders of authored data that check their own numbers.
+  static void CheckRange(std::string_view source, std::string_view member, double value, ValueRange range);
+  // Throws ConfigError naming `source` and `member` with `problem`.
+  [[noreturn]] static void FailMember(std::string_view source, std::string_view member, const std::string& problem);
 
   static std::filesystem::path PathOf(const std::filesystem::path& assetsDir, std::string_view recordName) {
     return assetsDir / "config" / (std::string(recordName) + ".json");
@@ -43,7 +60,15 @@ class ConfigAssets {
   static T Load(const std::filesystem::path& assetsDir) {
     const auto path = PathOf(assetsDir, T::kRecordName);
     const std::optional<Json> json = ReadFile(path);
-    if (!json) return T{};
+    if (!json) {
+      // The values before authoring must be playable too: a missing file is no excuse for a
+      // weapon that never fires.
+      const typename T::Values defaults{};
+      ReadContext context;
+      if (!CheckRanges(defaults, context))
+        Fail(path.string(), "is missing, and the values before authoring cannot be played: " + context.error);
+      return T(defaults);
+    }
     return T(Read<typename T::Values>(*json, path));
   }
 
@@ -76,9 +101,21 @@ class ConfigAssets {
   }
   template <class V>
   static V Read(const Json& json, std::string_view source) {
+    static_assert(EveryNumberHasARange<typename ListElement<V>::type>(),
+                  "every number of a configuration record needs its range: Member(...).Within(min, max)");
     ReadContext context(ReadOptions{.rejectUnknownMembers = true});
     std::optional<V> values = FromJsonValue<V>(json, context);
     if (!values) Fail(source, context.error);
+    // Members the file leaves out keep their values before authoring, which are checked too.
+    if constexpr (Record<V>) {
+      if (!CheckRanges(*values, context)) Fail(source, context.error);
+    } else {
+      for (size_t i = 0; i < values->size(); ++i) {
+        context.PushIndex(i);
+        if (!CheckRanges((*values)[i], context)) Fail(source, context.error);
+        context.Pop();
+      }
+    }
     return std::move(*values);
   }
 };

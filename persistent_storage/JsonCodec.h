@@ -132,6 +132,16 @@ struct Codec<T> {
       target = static_cast<T>(v);
       return true;
     }
+    // 12.0 is the integer 12: other writers print every number with a point.
+    if (json.is_number_float()) {
+      const double v = json.get<double>();
+      if (!std::isfinite(v) || v != std::trunc(v)) return context.WrongType("an integer", json);
+      if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
+          v > static_cast<double>(std::numeric_limits<T>::max()))
+        return context.Fail("integer out of range");
+      target = static_cast<T>(v);
+      return true;
+    }
     return context.WrongType("an integer", json);
   }
 };
@@ -254,6 +264,135 @@ struct Codec<std::vector<T>> {
     return true;
   }
 };
+
+// Range checks of authored members (ReadOptions::checkRanges). Numbers are checked as they
+// are; vectors, lists and optionals check each component or element they hold.
+template <class T>
+struct RangeCheck;
+
+template <class T>
+concept RangeCheckable = requires(const T& value, const ValueRange& range, ReadContext& context) {
+  { RangeCheck<T>::Check(value, range, context) } -> std::same_as<bool>;
+};
+
+template <class T>
+  requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>)
+struct RangeCheck<T> {
+  static bool Check(T value, const ValueRange& range, ReadContext& context) {
+    if (range.Contains(static_cast<double>(value))) return true;
+    if constexpr (std::same_as<T, float>)
+      return context.Fail(OutsideRangeText(RangeNumberText(value), range));
+    else
+      return context.Fail(OutsideRangeText(RangeNumberText(static_cast<double>(value)), range));
+  }
+};
+
+template <class V>
+  requires(std::same_as<V, engine::Vec3> || std::same_as<V, engine::Vec3i>)
+struct RangeCheck<V> {
+  static bool Check(const V& value, const ValueRange& range, ReadContext& context) {
+    static constexpr std::string_view kAxes[] = {"x", "y", "z"};
+    for (int axis = 0; axis < 3; ++axis) {
+      context.PushMember(kAxes[axis]);
+      if (!RangeCheck<typename V::value_type>::Check(value[axis], range, context)) return false;
+      context.Pop();
+    }
+    return true;
+  }
+};
+
+template <>
+struct RangeCheck<engine::PhysicsLayerMask> {
+  static bool Check(engine::PhysicsLayerMask value, const ValueRange& range, ReadContext& context) {
+    return RangeCheck<uint32_t>::Check(value.bits, range, context);
+  }
+};
+
+template <RangeCheckable T>
+struct RangeCheck<std::vector<T>> {
+  static bool Check(const std::vector<T>& value, const ValueRange& range, ReadContext& context) {
+    for (size_t i = 0; i < value.size(); ++i) {
+      context.PushIndex(i);
+      if (!RangeCheck<T>::Check(value[i], range, context)) return false;
+      context.Pop();
+    }
+    return true;
+  }
+};
+
+template <RangeCheckable T>
+struct RangeCheck<std::optional<T>> {
+  static bool Check(const std::optional<T>& value, const ValueRange& range, ReadContext& context) {
+    return !value || RangeCheck<T>::Check(*value, range, context);
+  }
+};
+
+// True when every member of T (and of the records nested in it) that holds numbers has a
+// range: configuration records must say what each authored number may be.
+template <class T>
+constexpr bool EveryNumberHasARange();
+
+namespace detail {
+
+template <class V>
+constexpr bool MemberValueRanged(bool hasRange) {
+  if constexpr (RangeCheckable<V>) return hasRange;
+  else if constexpr (Record<V>) return EveryNumberHasARange<V>();
+  else if constexpr (requires { typename V::value_type; } && !std::same_as<V, std::string>) {
+    if constexpr (Record<typename V::value_type>) return EveryNumberHasARange<typename V::value_type>();
+    else return true;
+  } else return true;  // bools, names, enums read by name
+}
+
+}  // namespace detail
+
+template <class T>
+constexpr bool EveryNumberHasARange() {
+  return std::apply(
+      [](const auto&... member) {
+        return (detail::MemberValueRanged<typename std::decay_t<decltype(member)>::ValueType>(member.range.has_value()) &&
+                ...);
+      },
+      RecordMembers<T>::Get());
+}
+
+// Checks every ranged number of `value` (and of the records and lists of records in it)
+// against its member's range; on the first one outside, fails `context` at its path.
+template <Record T>
+bool CheckRanges(const T& value, ReadContext& context);
+
+namespace detail {
+
+template <class M, class T>
+bool CheckMemberRange(const M& member, const T& owner, ReadContext& context) {
+  using V = typename M::ValueType;
+  const V& value = owner.*member.pointer;
+  context.PushMember(member.name);
+  bool ok = true;
+  if constexpr (RangeCheckable<V>) {
+    if (member.range) ok = RangeCheck<V>::Check(value, *member.range, context);
+  } else if constexpr (Record<V>) {
+    ok = CheckRanges(value, context);
+  } else if constexpr (requires { typename V::value_type; } && !std::same_as<V, std::string>) {
+    if constexpr (Record<typename V::value_type>) {
+      for (size_t i = 0; ok && i < value.size(); ++i) {
+        context.PushIndex(i);
+        ok = CheckRanges(value[i], context);
+        if (ok) context.Pop();
+      }
+    }
+  }
+  if (ok) context.Pop();
+  return ok;
+}
+
+}  // namespace detail
+
+template <Record T>
+bool CheckRanges(const T& value, ReadContext& context) {
+  return std::apply([&](const auto&... member) { return (detail::CheckMemberRange(member, value, context) && ...); },
+                    RecordMembers<T>::Get());
+}
 
 namespace detail {
 

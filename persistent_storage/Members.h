@@ -13,10 +13,16 @@
 //     }
 //   };
 //
+// Members of configuration records also carry the range their authored values must keep:
+// Member("platformCount", &Values::platformCount).Within(1, 1000).
+//
 // Being a member function, the list may name private fields. Types that cannot carry the
 // function (library types such as vectors) specialise RecordMembers instead.
 #pragma once
 
+#include "persistent_storage/ValueRange.h"
+
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -27,8 +33,15 @@ struct Member {
   using OwnerType = Owner;
   using ValueType = Value;
   constexpr Member(std::string_view memberName, Value Owner::*memberPointer) : name(memberName), pointer(memberPointer) {}
+  // The same member, with the values an authored asset may give it (both ends included).
+  constexpr Member Within(double min, double max) const {
+    Member ranged = *this;
+    ranged.range = ValueRange{min, max};
+    return ranged;
+  }
   std::string_view name;
   Value Owner::*pointer;
+  std::optional<ValueRange> range;  // checked when configuration assets are read
 };
 
 template <class... M>

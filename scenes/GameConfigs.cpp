@@ -13,6 +13,12 @@ GameConfigs GameConfigs::Load(const std::filesystem::path& assetsDir) {
   c.playerData = LoadConfig<Plugins::Code::User::SO::PlayerDataConfig>(assetsDir);
   c.enemyAction = LoadConfig<Plugins::Code::Enemies::Configs::EnemyActionConfig>(assetsDir);
   c.weapons = PersistentStorage::LoadConfigList<Plugins::Code::User::Weapons::WeaponConfig>(assetsDir);
+  // Without a weapon level nothing ever fires and no money comes.
+  if (c.weapons.empty())
+    throw PersistentStorage::ConfigError(
+        "Configuration asset " +
+        PersistentStorage::ConfigAssets::PathOf(assetsDir, Plugins::Code::User::Weapons::WeaponConfig::kRecordName).string() +
+        ": holds no weapon level (the list needs at least one)");
   c.merge = LoadConfig<Plugins::Code::Levels::Configs::MergeConfig>(assetsDir);
   c.upgrade = LoadConfig<Plugins::Code::User::Upgrades::UpgradeConfig>(assetsDir);
   return c;

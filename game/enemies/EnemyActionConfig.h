@@ -29,19 +29,20 @@ class EnemyActionConfig {
     engine::Vec3 partFallOffForce = engine::Vec3{0.f, 0.f, 0.f};       // push of a part that falls off
     engine::Vec3 partTorqueForce = engine::Vec3{0.f, 0.f, 0.f};        // spin of a part that falls off
 
+    // Enemies only get tougher (additionalHp >= 0); forces stay where physics keeps finite.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("timeToMoveMin", &Values::timeToMoveMin),
-                                           Member("timeToMoveMax", &Values::timeToMoveMax),
-                                           Member("timeToOvertakeMin", &Values::timeToOvertakeMin),
-                                           Member("timeToOvertakeMax", &Values::timeToOvertakeMax),
-                                           Member("maxOverTakeRange", &Values::maxOverTakeRange),
-                                           Member("minOverTakeRange", &Values::minOverTakeRange),
-                                           Member("overTakeSpeed", &Values::overTakeSpeed),
-                                           Member("additionalHp", &Values::additionalHp),
-                                           Member("partFallOffStartForce", &Values::partFallOffStartForce),
-                                           Member("partFallOffForce", &Values::partFallOffForce),
-                                           Member("partTorqueForce", &Values::partTorqueForce));
+      return PersistentStorage::MemberList(Member("timeToMoveMin", &Values::timeToMoveMin).Within(0, 3600),
+                                           Member("timeToMoveMax", &Values::timeToMoveMax).Within(0, 3600),
+                                           Member("timeToOvertakeMin", &Values::timeToOvertakeMin).Within(0, 3600),
+                                           Member("timeToOvertakeMax", &Values::timeToOvertakeMax).Within(0, 3600),
+                                           Member("maxOverTakeRange", &Values::maxOverTakeRange).Within(-1000, 1000),
+                                           Member("minOverTakeRange", &Values::minOverTakeRange).Within(-1000, 1000),
+                                           Member("overTakeSpeed", &Values::overTakeSpeed).Within(0, 1000),
+                                           Member("additionalHp", &Values::additionalHp).Within(0, 1e6),
+                                           Member("partFallOffStartForce", &Values::partFallOffStartForce).Within(-1e5, 1e5),
+                                           Member("partFallOffForce", &Values::partFallOffForce).Within(-1e5, 1e5),
+                                           Member("partTorqueForce", &Values::partTorqueForce).Within(-1e5, 1e5));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };

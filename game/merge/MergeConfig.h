@@ -24,13 +24,14 @@ class MergeConfig {
     int32_t shakeVibrato = 1;                                             // vibrato of the appear shake
     engine::EaseKind shakeEase = engine::EaseKind::OutBack;               // easing of the appear shake
 
+    // An empty mask would make every detail undraggable or undroppable.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("draggableMask", &Values::draggableMask),
-                                           Member("dropMask", &Values::dropMask),
-                                           Member("shakeForce", &Values::shakeForce),
-                                           Member("shakeTime", &Values::shakeTime),
-                                           Member("shakeVibrato", &Values::shakeVibrato),
+      return PersistentStorage::MemberList(Member("draggableMask", &Values::draggableMask).Within(1, 4294967295),
+                                           Member("dropMask", &Values::dropMask).Within(1, 4294967295),
+                                           Member("shakeForce", &Values::shakeForce).Within(0, 100),
+                                           Member("shakeTime", &Values::shakeTime).Within(0, 60),
+                                           Member("shakeVibrato", &Values::shakeVibrato).Within(0, 1000),
                                            Member("shakeEase", &Values::shakeEase));
     }
     friend bool operator==(const Values&, const Values&) = default;

@@ -21,13 +21,14 @@ class InputCatcherConfig {
     float notTapTimeToEnemyOvertake = 0.f;    // seconds without a tap between two raisings of OnNoTap
     float delayBetweenTapsToDropBonus = 0.f;  // seconds after the last tap before the bonus drains
 
+    // The bonus lives in [1, maxBonus] and divides the weapon's pause.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("bonusDropSpeed", &Values::bonusDropSpeed),
-                                           Member("tapBonusIncrease", &Values::tapBonusIncrease),
-                                           Member("maxBonus", &Values::maxBonus),
-                                           Member("notTapTimeToEnemyOvertake", &Values::notTapTimeToEnemyOvertake),
-                                           Member("delayBetweenTapsToDropBonus", &Values::delayBetweenTapsToDropBonus));
+      return PersistentStorage::MemberList(Member("bonusDropSpeed", &Values::bonusDropSpeed).Within(0, 100),
+                                           Member("tapBonusIncrease", &Values::tapBonusIncrease).Within(0, 100),
+                                           Member("maxBonus", &Values::maxBonus).Within(1, 100),
+                                           Member("notTapTimeToEnemyOvertake", &Values::notTapTimeToEnemyOvertake).Within(0.1, 3600),
+                                           Member("delayBetweenTapsToDropBonus", &Values::delayBetweenTapsToDropBonus).Within(0, 3600));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };

@@ -29,20 +29,21 @@ class PlayerActionsConfig {
     float carBodyShakeTime = 0.f;                                             // duration of one shake cycle, seconds
     float weaponRotationSpeed = 0.f;                                          // the weapon's turning factor, degrees per second
 
+    // Angles within a turn, offsets and shakes within the scene, durations within an hour.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("timeToMoveInEnd", &Values::timeToMoveInEnd),
-                                           Member("timeToEvade", &Values::timeToEvade),
-                                           Member("evadeDelayMax", &Values::evadeDelayMax),
-                                           Member("evadeDelayMin", &Values::evadeDelayMin),
-                                           Member("evadeAngle", &Values::evadeAngle),
-                                           Member("evadeOffset", &Values::evadeOffset),
-                                           Member("tappedWheelsRotateSpeed", &Values::tappedWheelsRotateSpeed),
-                                           Member("nonTappedWheelsRotateSpeed", &Values::nonTappedWheelsRotateSpeed),
-                                           Member("carBodyShakeForce", &Values::carBodyShakeForce),
-                                           Member("carBodyShakeTappedForce", &Values::carBodyShakeTappedForce),
-                                           Member("carBodyShakeTime", &Values::carBodyShakeTime),
-                                           Member("weaponRotationSpeed", &Values::weaponRotationSpeed));
+      return PersistentStorage::MemberList(Member("timeToMoveInEnd", &Values::timeToMoveInEnd).Within(0, 3600),
+                                           Member("timeToEvade", &Values::timeToEvade).Within(0, 60),
+                                           Member("evadeDelayMax", &Values::evadeDelayMax).Within(0, 3600),
+                                           Member("evadeDelayMin", &Values::evadeDelayMin).Within(0, 3600),
+                                           Member("evadeAngle", &Values::evadeAngle).Within(-360, 360),
+                                           Member("evadeOffset", &Values::evadeOffset).Within(-100, 100),
+                                           Member("tappedWheelsRotateSpeed", &Values::tappedWheelsRotateSpeed).Within(-3600, 3600),
+                                           Member("nonTappedWheelsRotateSpeed", &Values::nonTappedWheelsRotateSpeed).Within(-3600, 3600),
+                                           Member("carBodyShakeForce", &Values::carBodyShakeForce).Within(0, 100),
+                                           Member("carBodyShakeTappedForce", &Values::carBodyShakeTappedForce).Within(0, 100),
+                                           Member("carBodyShakeTime", &Values::carBodyShakeTime).Within(0, 60),
+                                           Member("weaponRotationSpeed", &Values::weaponRotationSpeed).Within(0, 1e4));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };

@@ -23,15 +23,16 @@ class PlayerDataConfig {
     float startEnemyDeathBonusMultiplier = 1.f;  // IncomeMultiplier of a new game
     float startFireRateMultiplier = 1.f;         // FireRateMultiplier of a new game
 
+    // A new game must earn and fire: both multipliers above 0; prices only rise.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("weaponLevel", &Values::weaponLevel),
-                                           Member("carLevel", &Values::carLevel),
-                                           Member("money", &Values::money),
-                                           Member("additionalDetailCost", &Values::additionalDetailCost),
-                                           Member("startDetailCost", &Values::startDetailCost),
-                                           Member("startEnemyDeathBonusMultiplier", &Values::startEnemyDeathBonusMultiplier),
-                                           Member("startFireRateMultiplier", &Values::startFireRateMultiplier));
+      return PersistentStorage::MemberList(Member("weaponLevel", &Values::weaponLevel).Within(0, 1000),
+                                           Member("carLevel", &Values::carLevel).Within(0, 1000),
+                                           Member("money", &Values::money).Within(0, 1e9),
+                                           Member("additionalDetailCost", &Values::additionalDetailCost).Within(0, 1e6),
+                                           Member("startDetailCost", &Values::startDetailCost).Within(0, 1e9),
+                                           Member("startEnemyDeathBonusMultiplier", &Values::startEnemyDeathBonusMultiplier).Within(0.01, 1000),
+                                           Member("startFireRateMultiplier", &Values::startFireRateMultiplier).Within(0.01, 1000));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };

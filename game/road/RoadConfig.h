@@ -20,12 +20,13 @@ class RoadConfig {
     int32_t platformCount = 2;   // number of segments in the belt
     float platformSize = 10.f;   // length of one segment along z
 
+    // Every segment is built at start, so their number is bounded; a segment has a length.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("tappedSpeed", &Values::tappedSpeed),
-                                           Member("nonTappedSpeed", &Values::nonTappedSpeed),
-                                           Member("platformCount", &Values::platformCount),
-                                           Member("platformSize", &Values::platformSize));
+      return PersistentStorage::MemberList(Member("tappedSpeed", &Values::tappedSpeed).Within(0, 200),
+                                           Member("nonTappedSpeed", &Values::nonTappedSpeed).Within(0, 200),
+                                           Member("platformCount", &Values::platformCount).Within(1, 1000),
+                                           Member("platformSize", &Values::platformSize).Within(0.1, 1000));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };

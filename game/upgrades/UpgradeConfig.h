@@ -23,13 +23,14 @@ class UpgradeConfig {
     int32_t shakeVibrato = 1;                                // vibrato of the upgrade shake
     engine::EaseKind shakeEase = engine::EaseKind::OutBack;  // easing of the upgrade shake
 
+    // Bonuses may only add: a negative step would take the multipliers to 0.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("additionalEnemyDeadBonusMultiplier", &Values::additionalEnemyDeadBonusMultiplier),
-                                           Member("additionalFireRate", &Values::additionalFireRate),
-                                           Member("shakeForce", &Values::shakeForce),
-                                           Member("shakeTime", &Values::shakeTime),
-                                           Member("shakeVibrato", &Values::shakeVibrato),
+      return PersistentStorage::MemberList(Member("additionalEnemyDeadBonusMultiplier", &Values::additionalEnemyDeadBonusMultiplier).Within(0, 1000),
+                                           Member("additionalFireRate", &Values::additionalFireRate).Within(0, 1000),
+                                           Member("shakeForce", &Values::shakeForce).Within(0, 100),
+                                           Member("shakeTime", &Values::shakeTime).Within(0, 60),
+                                           Member("shakeVibrato", &Values::shakeVibrato).Within(0, 1000),
                                            Member("shakeEase", &Values::shakeEase));
     }
     friend bool operator==(const Values&, const Values&) = default;

@@ -24,15 +24,17 @@ class WeaponConfig {
     float moneyPerHit = 0.f;         // money per hit before the income multiplier; also the kill reward factor
     float multiplier = 0.f;          // factor of an authoring command on moneyPerHit; never read in play
 
+    // Ranges keep a weapon that fires: the pause divides by burstRate, and a burst needs a
+    // bullet that does damage.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("level", &Values::level),
-                                           Member("burstRate", &Values::burstRate),
-                                           Member("fireRate", &Values::fireRate),
-                                           Member("bulletInBurstCount", &Values::bulletInBurstCount),
-                                           Member("damage", &Values::damage),
-                                           Member("moneyPerHit", &Values::moneyPerHit),
-                                           Member("multiplier", &Values::multiplier));
+      return PersistentStorage::MemberList(Member("level", &Values::level).Within(0, 1000),
+                                           Member("burstRate", &Values::burstRate).Within(0.01, 1000),
+                                           Member("fireRate", &Values::fireRate).Within(0, 60),
+                                           Member("bulletInBurstCount", &Values::bulletInBurstCount).Within(1, 100),
+                                           Member("damage", &Values::damage).Within(1, 1e6),
+                                           Member("moneyPerHit", &Values::moneyPerHit).Within(0, 1e6),
+                                           Member("multiplier", &Values::multiplier).Within(0, 1e6));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };

@@ -171,6 +171,18 @@ TEST(HeadlessRunTest, BadInputExitsNonZeroAndLeavesTheSaveAlone) {
     EXPECT_NE(run.err.find(message), std::string::npos) << args << " said: " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+  // An authored value outside its range stops start-up before the save is opened.
+  std::filesystem::copy(apptest::GameAssets(), dir / "assets", std::filesystem::copy_options::recursive);
+  apptest::WriteFile(dir / "assets" / "config" / "RoadConfig.json", R"({"platformCount": 2000000000})");
+  const auto badConfig = RunProgram("--headless --frames 30 --save " + (dir / "prefs.sqlite3").string() + " --assets " +
+                                        (dir / "assets").string(),
+                                    dir);
+  EXPECT_NE(badConfig.exitCode, 0);
+  EXPECT_TRUE(badConfig.out.empty()) << badConfig.out;
+  EXPECT_NE(badConfig.err.find("RoadConfig.json: member \"platformCount\": 2000000000 is outside the range 1 to 1000"),
+            std::string::npos)
+      << badConfig.err;
+  EXPECT_EQ(std::count(badConfig.err.begin(), badConfig.err.end(), '\n'), 1) << badConfig.err;
   const auto unwritable = RunProgram("--headless --frames 30 --save " + (dir / "file" / "p.sqlite3").string(), dir);
   EXPECT_NE(unwritable.exitCode, 0);
   EXPECT_NE(unwritable.err.find("not a folder"), std::string::npos) << unwritable.err;

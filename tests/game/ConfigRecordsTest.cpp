@@ -9,6 +9,8 @@
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
 #include "persistent_storage/ConfigAssets.h"
+#include "scenes/GameConfigs.h"
+#include "tests/game/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +137,7 @@ TEST(ConfigRecords, WeaponConfigIsAListOfLevels) {
   std::filesystem::create_directories(assets / "config");
   std::ofstream(assets / "config" / "WeaponConfig.json")
       << R"([{"level":0,"burstRate":0.5,"fireRate":0.1,"bulletInBurstCount":3,"damage":4,"moneyPerHit":1.5,"multiplier":2},)"
-         R"({"level":1,"damage":9}])";
+         R"({"level":1,"burstRate":1,"bulletInBurstCount":1,"damage":9}])";
   const auto levels = ::PersistentStorage::LoadConfigList<User::Weapons::WeaponConfig>(assets);
   std::filesystem::remove_all(assets);
   ASSERT_EQ(levels.size(), 2u);
@@ -186,6 +188,50 @@ TEST(ConfigRecords, UpgradeConfig) {
   EXPECT_EQ(a.ShakeTime(), 0.5f);
   EXPECT_EQ(a.ShakeVibrato(), 5);
   EXPECT_EQ(a.ShakeEase(), EaseKind::InOutBack);
+}
+
+// Authored values that would break the game stop start-up with one message naming the file,
+// the member and its range; the shipped assets pass.
+TEST(ConfigRecords, HostileValuesStopStartUpNamingFileMemberAndRange) {
+  EXPECT_NO_THROW(scenes::GameConfigs::Load(testing_support::GameSceneFixture::GameAssetsDir()));
+  struct Case {
+    const char* record;
+    const char* json;  // nullptr: the file is removed
+    const char* says;
+  } cases[] = {
+      {"RoadConfig", R"({"platformCount": 2000000000})", "member \"platformCount\": 2000000000 is outside the range 1 to 1000"},
+      {"PlayerDataConfig", R"({"additionalDetailCost": -6})", "member \"additionalDetailCost\": -6 is outside the range 0 to"},
+      {"PlayerDataConfig", R"({"startFireRateMultiplier": 0})", "member \"startFireRateMultiplier\": 0 is outside"},
+      {"WeaponConfig", R"([{"burstRate": 1, "bulletInBurstCount": 1, "damage": 1, "moneyPerHit": -1}])",
+       "member \"[0].moneyPerHit\": -1 is outside the range 0 to"},
+      {"WeaponConfig", R"([{"burstRate": 0, "bulletInBurstCount": 3, "damage": 3}])", "member \"[0].burstRate\": 0 is outside"},
+      {"WeaponConfig", R"([{"burstRate": 1, "damage": 3}])", "member \"[0].bulletInBurstCount\": 0 is outside"},
+      {"WeaponConfig", "[]", "holds no weapon level"},
+      {"WeaponConfig", nullptr, "holds no weapon level"},
+      {"InputCatcherConfig", nullptr, "is missing, and the values before authoring cannot be played: member \"maxBonus\""},
+      {"RoadConfig", R"({"tappedSpeed": "NaN"})", "member \"tappedSpeed\": NaN is outside the range 0 to 200"},
+      {"MergeConfig", R"({"draggableMask": 0})", "member \"draggableMask\": 0 is outside the range 1 to 4294967295"},
+      {"UpgradeConfig", R"({"additionalFireRate": -0.2})", "member \"additionalFireRate\": -0.2 is outside"},
+      {"PlayerActionsConfig", R"({"evadeAngle": {"x": 0, "y": 1e9, "z": 0}})", "member \"evadeAngle.y\": 1000000000 is outside"},
+      {"EnemyActionConfig", R"({"additionalHp": -4})", "member \"additionalHp\": -4 is outside"},
+  };
+  for (const Case& c : cases) {
+    combat_test::TempAssets assets;
+    const auto file = assets.Dir() / "config" / (std::string(c.record) + ".json");
+    if (c.json)
+      assets.Set(c.record, c.json);
+    else
+      std::filesystem::remove(file);
+    try {
+      scenes::GameConfigs::Load(assets.Dir());
+      ADD_FAILURE() << "no error for " << c.record << " " << (c.json ? c.json : "(missing)");
+    } catch (const ConfigError& e) {
+      const std::string error = e.what();
+      EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ class KnobConfig {
     engine::EaseKind ease = engine::EaseKind::OutBack;
     engine::Vec3 offset{0.f, 1.f, 0.f};
     static constexpr auto Members() {
-      return MemberList(Member("speed", &Values::speed), Member("count", &Values::count),
-                        Member("ease", &Values::ease), Member("offset", &Values::offset));
+      return MemberList(Member("speed", &Values::speed).Within(0, 100), Member("count", &Values::count).Within(0, 10),
+                        Member("ease", &Values::ease), Member("offset", &Values::offset).Within(-10, 10));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };
@@ -89,6 +89,63 @@ TEST_F(ConfigAssetsTest, ErrorsNameTheFileAndTheMember) {
     const std::string error = ErrorOf(c.text);
     EXPECT_NE(error.find(file), std::string::npos) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST_F(ConfigAssetsTest, ValuesOutsideTheirRangeNameTheMemberAndTheRange) {
+  const std::string file = (assets / "config" / "KnobConfig.json").string();
+  struct Case {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {R"({"speed": 100.5})", "member \"speed\": 100.5 is outside the range 0 to 100"},
+      {R"({"speed": -1})", "member \"speed\": -1 is outside the range 0 to 100"},
+      {R"({"speed": "NaN"})", "member \"speed\": NaN is outside the range 0 to 100"},
+      {R"({"speed": "Infinity"})", "member \"speed\": Infinity is outside the range 0 to 100"},
+      {R"({"count": 2000000000})", "member \"count\": 2000000000 is outside the range 0 to 10"},
+      {R"({"count": 2147483648})", "member \"count\": integer out of range"},
+      {R"({"offset": {"x": 1, "y": 20}})", "member \"offset.y\": 20 is outside the range -10 to 10"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = ErrorOf(c.text);
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  // Both ends belong to the range, and an integral number with a point is that integer.
+  Author(R"({"speed": 100, "count": 10.0, "offset": {"x": -10, "y": 10, "z": 0}})");
+  const auto values = LoadConfig<KnobConfig>(assets).GetValues();
+  EXPECT_EQ(values.speed, 100.f);
+  EXPECT_EQ(values.count, 10);
+  // Lists check every entry and say which.
+  Author(R"([{"count": 1}, {"count": 11}])");
+  try {
+    LoadConfigList<KnobConfig>(assets);
+    ADD_FAILURE();
+  } catch (const ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("member \"[1].count\": 11 is outside the range 0 to 10"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST_F(ConfigAssetsTest, AFolderWhereTheFileShouldBeIsNamed) {
+  fs::create_directories(assets / "config" / "KnobConfig.json");
+  try {
+    LoadConfig<KnobConfig>(assets);
+    ADD_FAILURE();
+  } catch (const ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find((assets / "config" / "KnobConfig.json").string() + ": is a folder"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST_F(ConfigAssetsTest, CheckRangeWordsOtherLoadersErrorsTheSameWay) {
+  EXPECT_NO_THROW(ConfigAssets::CheckRange("weapons.json", "[2].damage", 5, ValueRange{1, 10}));
+  try {
+    ConfigAssets::CheckRange("weapons.json", "[2].damage", 0, ValueRange{1, 10});
+    ADD_FAILURE();
+  } catch (const ConfigError& e) {
+    EXPECT_STREQ(e.what(), "Configuration asset weapons.json: member \"[2].damage\": 0 is outside the range 1 to 10");
   }
 }
 
