@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/RunSummary.h"
+#include "app/RunTally.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Random.h"
@@ -48,6 +49,7 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   scenes::BuildGameScene(*scene_, sceneOptions);
 
   probe_ = std::make_unique<scenes::GameSceneProbe>(*scene_);
+  tally_ = std::make_unique<RunTally>(*probe_);
   gestures_ = std::make_unique<scenes::PointerGestures>(*scene_);
   if (!options_.scriptPath.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(script), *probe_, *gestures_);
   if (options_.bot) bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_);
@@ -59,6 +61,7 @@ GameSession::~GameSession() {
   bot_.reset();
   script_.reset();
   gestures_.reset();
+  tally_.reset();
   probe_.reset();
   scene_.reset();
   store_.reset();
@@ -73,6 +76,7 @@ void GameSession::Frame(float deltaTime) {
     gestures_->Feed();
   }
   scene_->Frame(deltaTime);
+  if (tally_) tally_->AfterFrame();
   ++frames_;
 }
 
@@ -89,7 +93,7 @@ void GameSession::Finish() {
 }
 
 std::string GameSession::Summary(double wallSeconds) {
-  return BuildRunSummary(*scene_, probe_.get(), frames_, wallSeconds);
+  return BuildRunSummary(*scene_, probe_.get(), tally_.get(), frames_, wallSeconds);
 }
 
 }  // namespace app

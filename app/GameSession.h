@@ -25,6 +25,7 @@ class PointerGestures;
 namespace app {
 
 class AutoPlayer;
+class RunTally;
 class ScriptPlayer;
 
 class GameSession {
@@ -59,6 +60,7 @@ class GameSession {
   std::unique_ptr<engine::PreferenceStore> store_;
   std::unique_ptr<engine::Scene> scene_;
   std::unique_ptr<scenes::GameSceneProbe> probe_;
+  std::unique_ptr<RunTally> tally_;
   std::unique_ptr<scenes::PointerGestures> gestures_;
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<AutoPlayer> bot_;

@@ -1,5 +1,6 @@
 #include "app/RunSummary.h"
 
+#include "app/RunTally.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStoreService.h"
 #include "persistent_storage/Json.h"
@@ -25,7 +26,8 @@ Json StoredRecord(engine::Scene& scene, std::string_view key) {
 
 }  // namespace
 
-std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe, int64_t frames, double wallSeconds) {
+std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe, const RunTally* tally, int64_t frames,
+                            double wallSeconds) {
   Json out = Json::object();
   out["frames"] = frames;
   out["simSeconds"] = static_cast<float>(scene.Time().TimeSinceStart());
@@ -53,6 +55,7 @@ std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe,
   out["enemy"] = std::move(enemy);
   out["bonusChoiceShown"] = bonusShown;
   out["lesson"] = std::move(lesson);
+  out["tally"] = tally ? tally->ToJson() : Json(nullptr);
   return out.dump();
 }
 

@@ -1,7 +1,8 @@
 // The one-line JSON summary of a headless run: frames, simSeconds, wallSeconds, record (the
 // stored record as JSON, read from the store after the quit step), board (level or null per
 // slot, in slot order), boxPanel (levels in display order), enemy ({order, hp, startHp} or
-// null), bonusChoiceShown and lesson (or null).
+// null), bonusChoiceShown, lesson (or null) and tally (what happened during the run, see
+// RunTally.h; null for the storage example).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,10 @@ class GameSceneProbe;
 
 namespace app {
 
-// `probe` is null for the storage example, whose summary has no game state.
-std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe, int64_t frames, double wallSeconds);
+class RunTally;
+
+// `probe` and `tally` are null for the storage example, whose summary has no game state.
+std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe, const RunTally* tally, int64_t frames,
+                            double wallSeconds);
 
 }  // namespace app

@@ -32,7 +32,7 @@ TEST(HeadlessRunTest, SummaryIsOneLineWithEveryKey) {
   const json s = Summary(run);
   ASSERT_TRUE(s.is_object()) << run.out;
   for (const char* key : {"frames", "simSeconds", "wallSeconds", "record", "board", "boxPanel", "enemy",
-                          "bonusChoiceShown", "lesson"})
+                          "bonusChoiceShown", "lesson", "tally"})
     EXPECT_TRUE(s.contains(key)) << key;
   EXPECT_EQ(s["frames"], 120);
   EXPECT_NEAR(s["simSeconds"].get<double>(), 2.0, 1e-3);

@@ -1,0 +1,110 @@
+#include "app/RunTally.h"
+
+#include "engine/core/Scene.h"
+#include "game/merge/Detail.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/Slot.h"
+#include "game/player/PlayerData.h"
+#include "game/player/PlayerDataHolder.h"
+#include "scenes/GameSceneProbe.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+int HighestOnBoard(const Plugins::Code::Merge::DetailGrid& grid) {
+  int highest = -1;
+  for (const auto& slot : grid.Slots())
+    if (const auto* detail = slot->Detail(); detail && !detail->IsPendingDestroy())
+      highest = std::max(highest, detail->Level());
+  return highest;
+}
+
+}  // namespace
+
+RunTally::RunTally(scenes::GameSceneProbe& probe) : probe_(probe), holder_(probe.Holder()), grid_(probe.Grid()) {
+  if (const auto* record = probe_.Record()) {
+    lastMoney_ = record->Money;
+    killsAtStart_ = kills_ = record->EnemyKilled;
+    lastIncome_ = record->IncomeMultiplier;
+    lastFireRate_ = record->FireRateMultiplier;
+    weapon_ = record->WeaponLevel;
+    car_ = record->CarLevel;
+    enemy_ = record->LastEnemyOrder;
+  }
+  // Every change of the money is announced with the new amount, one change at a time, so the
+  // step from the last amount is exactly what one hit, kill or purchase moved.
+  if (auto* holder = holder_.Get()) moneyListener_ = holder->OnMoneyChanged.Add([this](float money) { OnMoneyChanged(money); });
+  if (auto* grid = grid_.Get()) {
+    detail_ = HighestOnBoard(*grid);
+    // A merged detail can go onto the weapon a few frames later: the board is read when a cell
+    // changes, not now and then.
+    boardListener_ = grid->FreeSlotsChanged.Add([this](int freeSlots) { OnBoardChanged(freeSlots); });
+  }
+}
+
+RunTally::~RunTally() {
+  if (auto* holder = holder_.Get()) holder->OnMoneyChanged.Remove(moneyListener_);
+  if (auto* grid = grid_.Get()) grid->FreeSlotsChanged.Remove(boardListener_);
+}
+
+double RunTally::Now() const { return probe_.Scene().Time().TimeSinceStart(); }
+
+void RunTally::Reach(const char* kind, int level, int& highest) {
+  if (level <= highest) return;
+  highest = level;
+  reached_.push_back({kind, level, Now()});
+}
+
+void RunTally::OnMoneyChanged(float money) {
+  const double step = static_cast<double>(money) - static_cast<double>(lastMoney_);
+  lastMoney_ = money;
+  if (step > 0.0) {
+    moneyEarned_ += step;
+  } else if (step < 0.0) {
+    moneySpent_ += -step;
+    ++purchases_;
+  }
+}
+
+void RunTally::OnBoardChanged(int) {
+  if (auto* grid = grid_.Get()) Reach("detail", HighestOnBoard(*grid), detail_);
+}
+
+void RunTally::AfterFrame() {
+  const auto* record = probe_.Record();
+  if (!record) return;
+  kills_ = record->EnemyKilled;
+  // A bonus pick shows only as its multiplier moving (a detail pick as a new detail).
+  if (record->IncomeMultiplier != lastIncome_) ++incomeBonuses_;
+  if (record->FireRateMultiplier != lastFireRate_) ++fireRateBonuses_;
+  lastIncome_ = record->IncomeMultiplier;
+  lastFireRate_ = record->FireRateMultiplier;
+  Reach("weapon", record->WeaponLevel, weapon_);
+  Reach("car", record->CarLevel, car_);
+  Reach("enemy", record->LastEnemyOrder, enemy_);
+}
+
+PersistentStorage::Json RunTally::ToJson() const {
+  using PersistentStorage::Json;
+  Json out = Json::object();
+  out["kills"] = kills_ - killsAtStart_;
+  out["moneyEarned"] = static_cast<float>(moneyEarned_);
+  out["moneySpent"] = static_cast<float>(moneySpent_);
+  out["purchases"] = purchases_;
+  out["incomeBonuses"] = incomeBonuses_;
+  out["fireRateBonuses"] = fireRateBonuses_;
+  Json reached = Json::array();
+  for (const Reached& r : reached_) {
+    Json entry = Json::object();
+    entry["kind"] = r.kind;
+    entry["level"] = r.level;
+    entry["simSeconds"] = static_cast<float>(r.simSeconds);
+    reached.push_back(std::move(entry));
+  }
+  out["reached"] = std::move(reached);
+  return out;
+}
+
+}  // namespace app
