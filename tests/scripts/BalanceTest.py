@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+# The balance report end to end, on a few seconds of play: the tables designers read (rows,
+# columns, chained runs that continue one save, times placed in the right run), the report's
+# plots, that a report repeats, and that a faulty assets copy is named instead of plotted.
+#
+#   BalanceTest.py ROADMERGE_PROGRAM
+import csv
+import json
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+BALANCE = REPO / "scripts" / "balance"
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, str(REPO / "scripts"))
+import balance_report  # noqa: E402
+
+PROGRAM = None
+# Columns a designer's sheet relies on; the file may grow, never lose these.
+DESIGNER_COLUMNS = ["seed", "run", "hoursPlayed", "kills", "killsTotal", "moneyEarned", "moneyEarnedTotal", "price",
+                    "weaponLevel", "carLevel", "incomeMultiplier", "fireRateMultiplier", "boxSize", "boardFilled",
+                    "enemyStartHp", "simSeconds", "wallSeconds"]
+# Two seeds, each 0.02 h of play in two chained runs of 0.6 min.
+PLAY = ["--seeds", "2", "--hours", "0.02", "--run-minutes", "0.6", "--jobs", "2"]
+
+
+def balance(*args):
+    return subprocess.run([str(BALANCE), "--roadmerge", str(PROGRAM), *map(str, args)], capture_output=True,
+                          text=True, timeout=600)
+
+
+def read_csv(path):
+    with open(path, newline="") as f:
+        return list(csv.DictReader(f))
+
+
+class BalanceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = Path(tempfile.mkdtemp(prefix="balance-test-"))
+        cls.first = balance(*PLAY, "--out", cls.tmp / "a")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def setUp(self):
+        self.assertEqual(self.first.returncode, 0, self.first.stderr)
+        self.out = self.tmp / "a"
+
+    def test_tables_hold_every_seed_and_run_of_one_continued_save(self):
+        with open(self.out / "runs.csv", newline="") as f:
+            header = next(csv.reader(f))
+        self.assertEqual(header, balance_report.RUN_COLUMNS)
+        for column in DESIGNER_COLUMNS:
+            self.assertIn(column, header)
+        rows = read_csv(self.out / "runs.csv")
+        self.assertEqual([(r["seed"], r["run"]) for r in rows], [("1", "1"), ("1", "2"), ("2", "1"), ("2", "2")])
+        for seed in ("1", "2"):
+            first, second = [r for r in rows if r["seed"] == seed]
+            self.assertAlmostEqual(float(first["hoursPlayed"]), 0.01, places=5)
+            self.assertAlmostEqual(float(second["hoursPlayed"]), 0.02, places=5)
+            self.assertNotEqual(first["runSeed"], second["runSeed"])
+            self.assertEqual(int(second["killsTotal"]), int(first["kills"]) + int(second["kills"]))
+            self.assertAlmostEqual(float(second["moneyEarnedTotal"]),
+                                   float(first["moneyEarned"]) + float(second["moneyEarned"]), places=2)
+            # The second run went on from the first one's save: the record's kill count is the
+            # sum of both runs, and money earned minus spent is the balance left.
+            with sqlite3.connect(self.out / f"seed-{seed}.sqlite3") as db:
+                (text,) = db.execute("SELECT value FROM prefs WHERE key = 'PlayerStorageObject'").fetchone()
+            record = json.loads(text)
+            self.assertEqual(record["EnemyKilled"], int(second["killsTotal"]))
+            self.assertGreater(record["EnemyKilled"], 0)
+            spent = float(first["moneySpent"]) + float(second["moneySpent"])
+            self.assertAlmostEqual(float(second["moneyEarnedTotal"]) - spent, record["Money"], delta=1.0)
+
+        stages = read_csv(self.out / "stages.csv")
+        self.assertEqual(list(stages[0].keys()), balance_report.STAGE_COLUMNS)
+        self.assertTrue(any(s["kind"] == "weapon" for s in stages))
+        for s in stages:
+            # Each time lies inside the run that saw it, counted from the start of play.
+            run = int(s["run"])
+            self.assertGreater(float(s["simSeconds"]), (run - 1) * 36.0 - 1e-3, s)
+            self.assertLessEqual(float(s["simSeconds"]), run * 36.0 + 1e-3, s)
+        self.assertEqual(len({(s["seed"], s["kind"], s["level"]) for s in stages}), len(stages),
+                         "a level is reached for the first time once")
+
+    def test_report_names_its_plots_and_the_stage_table(self):
+        page = (self.out / "report.html").read_text()
+        for pid, title, _ in balance_report.PLOTS:
+            self.assertIn(f'id="{pid}"', page)
+            self.assertIn(title, page)
+            self.assertIn("<svg", page.split(f'id="{pid}"', 1)[1].split("<h2", 1)[0], pid)
+        self.assertIn("Weapon 1 (Lv.2)", page)
+        self.assertIn("time to each stage", self.first.stdout)
+
+    def test_same_play_same_tables_and_a_compared_report(self):
+        again = balance(*PLAY, "--out", self.tmp / "b")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        clock = {"wallSeconds", "peakMemoryMiB"}
+        strip = lambda rows: [{k: v for k, v in r.items() if k not in clock} for r in rows]
+        self.assertEqual(strip(read_csv(self.out / "runs.csv")), strip(read_csv(self.tmp / "b" / "runs.csv")))
+        self.assertEqual(read_csv(self.out / "stages.csv"), read_csv(self.tmp / "b" / "stages.csv"))
+        # Redrawn from the tables alone, with the first report beside it.
+        redraw = balance("--out", self.tmp / "b", "--baseline", self.out)
+        self.assertEqual(redraw.returncode, 0, redraw.stderr)
+        page = (self.tmp / "b" / "report.html").read_text()
+        self.assertIn("baseline median", page)
+        self.assertIn(str(self.out), page)
+
+    def test_faulty_assets_copy_is_named_and_nothing_is_plotted(self):
+        assets = self.tmp / "assets"
+        shutil.copytree(REPO / "assets", assets, dirs_exist_ok=True)
+        (assets / "config" / "PlayerDataConfig.json").write_text('{"startDetailCost": "ten"}')
+        out = self.tmp / "faulty"
+        run = balance("--seeds", "1", "--hours", "0.01", "--assets", assets, "--out", out)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("PlayerDataConfig", run.stderr)
+        self.assertFalse((out / "runs.csv").exists())
+        self.assertFalse((out / "report.html").exists())
+
+
+if __name__ == "__main__":
+    PROGRAM = Path(sys.argv.pop(1)).resolve()
+    unittest.main()
