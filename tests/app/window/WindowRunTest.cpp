@@ -34,7 +34,10 @@ ProgramRun RunWithEnv(const std::string& env, const std::string& args, const Tem
 class WindowRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ProgramRun probe = RunWithEnv(kOffscreen, Args(dir_, "--frames 1"), dir_);
+    // On a save of its own: the runs of the test start from a new game, as their headless
+    // twins do, so the whole summaries (the run's tally too) compare.
+    TempDir probeDir;
+    const ProgramRun probe = RunWithEnv(kOffscreen, Args(probeDir, "--frames 1"), probeDir);
     if (probe.err.find("has no window") != std::string::npos) GTEST_SKIP() << "this build has no window";
     if (probe.exitCode != 0) GTEST_SKIP() << "no offscreen GL context here: " << probe.err;
   }
