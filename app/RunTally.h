@@ -67,7 +67,8 @@ class RunTally {
   engine::ListenerId boardListener_ = 0;
 
   // Money is a 32-bit float in the record; the sums are kept in double so that a long run's
-  // small gains still add up.
+  // small gains still add up. A gain is what the balance moved: a hit too small to change it
+  // earns the player nothing and counts as nothing here.
   float lastMoney_ = 0.f;
   double moneyEarned_ = 0.0;
   double moneySpent_ = 0.0;

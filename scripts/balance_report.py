@@ -21,9 +21,11 @@ RUN_COLUMNS = [
 # One row per seed and first time something reached a level: the weapon, the car, the
 # board's highest detail, the order of the enemy spawned.
 STAGE_COLUMNS = ["seed", "kind", "level", "hoursPlayed", "simSeconds", "run"]
+# Kinds the summary knows today, in the report's order; a kind added to the summary later is
+# shown after these under its own name.
 STAGE_KINDS = {"weapon": "Weapon", "car": "Car", "detail": "Highest detail", "enemy": "Enemy order"}
-# What a player meets as something new (a detail level is a step on the way, not news).
-NEWS_KINDS = ("weapon", "car", "enemy")
+# A new detail level is a step on the way; every other kind is something new a player meets.
+NOT_NEWS = ("detail",)
 
 
 def format_value(v):
@@ -169,7 +171,7 @@ class Report:
         out = {}
         for s, rows in self.by_seed.items():
             end = rows[-1]["hoursPlayed"] * 3600.0 if rows else 0.0
-            times = sorted(st["simSeconds"] for st in self.stages if st["seed"] == s and st["kind"] in NEWS_KINDS)
+            times = sorted(st["simSeconds"] for st in self.stages if st["seed"] == s and st["kind"] not in NOT_NEWS)
             marks = [0.0] + times + [end]
             early = late = 0.0
             split = split_hours * 3600.0
@@ -219,13 +221,24 @@ def median_time(times, hours):
 
 def level_name(kind, level):
     # Levels count from 0 in the data; the game's labels show them from 1.
-    return f"{STAGE_KINDS[kind]} {level} (Lv.{level + 1})" if kind != "enemy" else f"Enemy order {level}"
+    if kind == "enemy":
+        return f"Enemy order {level}"
+    return f"{kind_name(kind)} {level} (Lv.{level + 1})"
+
+
+def kind_name(kind):
+    return STAGE_KINDS.get(kind, kind.capitalize())
+
+
+def kinds(*reports):
+    found = {st["kind"] for r in reports if r for st in r.stages}
+    return list(STAGE_KINDS) + sorted(found - set(STAGE_KINDS))
 
 
 def stage_table(report, baseline=None):
     """Rows: (name, median, fastest, slowest, reached, baseline median) for every stage."""
     rows = []
-    for kind in STAGE_KINDS:
+    for kind in kinds(report, baseline):
         levels = sorted(set(report.stage_levels(kind)) | set(baseline.stage_levels(kind) if baseline else []))
         for level in levels:
             times = list(report.time_to(kind, level).values())
@@ -292,7 +305,7 @@ def _lines(plt, ax, report, column, baseline, per_hour=False, log=False, zero=Fa
     if baseline:
         bmed = baseline.median_series(column, per_hour)
         if bmed:
-            ax.plot(*zip(*bmed), color="0.45", lw=2, ls="--", label="baseline median")
+            ax.plot(*zip(*bmed), color="0.45", lw=2, ls="--", marker="o", ms=4, mfc="none", label="baseline median")
     # A log scale only where the values span orders of magnitude; on a narrow range it only
     # makes the ticks unreadable.
     positive = [v for _, pts in report.series(column, per_hour).items() for _, v in pts if v > 0]
@@ -311,7 +324,8 @@ _TIME_TICKS = [(10, "10 s"), (30, "30 s"), (60, "1 min"), (300, "5 min"), (900, 
 def _time_axis(ax, left, right):
     ax.set_xscale("log")
     ax.set_xlim(left, right)
-    ticks = [(t, s) for t, s in _TIME_TICKS if left <= t <= right]
+    # Over hours, 30 s would crowd the minute.
+    ticks = [(t, s) for t, s in _TIME_TICKS if left <= t <= right and not (t == 30 and right > 3600)]
     ax.set_xticks([t for t, _ in ticks], [s for _, s in ticks])
     ax.minorticks_off()
     ax.set_xlabel("play time (log scale)")
@@ -328,12 +342,15 @@ def plot_kills_money(plt, report, baseline):
 
 
 def plot_stages(plt, report, baseline):
-    kinds = list(STAGE_KINDS)
-    fig, axes = plt.subplots(2, 2, figsize=(11, 7))
+    shown = kinds(report, baseline)
+    rows = (len(shown) + 1) // 2
+    fig, axes = plt.subplots(rows, 2, figsize=(11, 3.5 * rows), squeeze=False)
     end = max(report.hours, baseline.hours if baseline else 0.0) * 3600.0
     first = [st["simSeconds"] for st in report.stages + (baseline.stages if baseline else [])]
     left = max(1.0, min([10.0] + first) * 0.7)
-    for ax, kind in zip(axes.flat, kinds):
+    for ax in list(axes.flat)[len(shown):]:
+        ax.set_visible(False)
+    for ax, kind in zip(axes.flat, shown):
         for i, seed in enumerate(report.seeds):
             pts = report.steps(kind, seed)
             if pts:
@@ -354,7 +371,7 @@ def plot_stages(plt, report, baseline):
                     for t, lv in meds:
                         ax.annotate(duration(t), (t, lv), textcoords="offset points", xytext=(5, -9), fontsize=7)
         _time_axis(ax, left, max(end, left * 10))
-        ax.set_title(f"{STAGE_KINDS[kind]} level over play time")
+        ax.set_title(f"{kind_name(kind)} level over play time")
         ax.set_ylabel("level (from 0)")
         ax.yaxis.get_major_locator().set_params(integer=True)
     axes[0][0].legend(fontsize=7, ncol=2, loc="lower right")
@@ -483,8 +500,8 @@ def write_report(folder, report, baseline=None):
                 "never got there counts as slower than all), fastest and slowest seed.</p>")
     body.append(_stage_html(report, baseline))
     body.append("<h2 id=\"waits\">Longest wait for something new</h2>")
-    body.append('<p class="note">The longest play time without a new weapon stage, car stage or enemy order '
-                "(a new detail level does not count), up to 2 h of play and after, median over the seeds; "
+    body.append('<p class="note">The longest play time without anything new (a weapon or car stage, an enemy '
+                "order; a new detail level does not count), up to 2 h of play and after, median over the seeds; "
                 "the wait still open at the end of the play counts.</p>")
     body.append(_waits_html(report, baseline))
     body.append("<h2 id=\"seeds\">Each seed at the end</h2>")
