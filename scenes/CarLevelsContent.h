@@ -1,8 +1,12 @@
-// The car levels: one CarUpgradableMarker per car body, authored as children of the car's
-// level node in level order (their sibling index is their level).
+// The car levels: one CarUpgradableMarker per authored stage, as children of the car's level
+// node in level order (their sibling index is their level).
 #pragma once
 
-#include <span>
+#include "scenes/content/CarData.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace engine {
 class SceneNode;
@@ -10,8 +14,10 @@ class SceneNode;
 
 namespace scenes {
 
-// Level i shows bodies[i] (and hides bodies[i - 1]); its body's wheel points place the axles.
-// Every body starts hidden: the car upgrade's start replays the levels up to the saved one.
-void BuildCarLevelMarkers(engine::SceneNode& levels, std::span<engine::SceneNode* const> bodies);
+// Stage i shows the bodies it turns on and hides those it turns off; its body's wheel points
+// place the axles. Every listed body starts hidden: the car upgrade's start replays the
+// stages up to the saved level.
+void BuildCarLevelMarkers(engine::SceneNode& levels, const std::vector<content::CarStageData>& stages,
+                          const std::map<std::string, engine::SceneNode*>& bodies);
 
 }  // namespace scenes

@@ -4,16 +4,17 @@
 #pragma once
 
 #include "engine/di/ObjectTemplate.h"
+#include "engine/ui/SpriteAsset.h"
+#include "scenes/content/DetailsData.h"
 
-namespace engine {
-struct SpriteAsset;
-}
+#include <vector>
 
 namespace scenes {
 
-engine::ObjectTemplate MakeDetailTemplate();
-engine::ObjectTemplate MakeDetailEntryTemplate();
-// The picture of a detail level in the box panel; null above the highest level.
-const engine::SpriteAsset* DetailSprite(int level);
+// One mesh per level of `details`, in level order. The templates keep references: the data
+// must outlive them (the scene's content does).
+engine::ObjectTemplate MakeDetailTemplate(const content::DetailsData& details);
+// One picture per level, `pictures[level]`.
+engine::ObjectTemplate MakeDetailEntryTemplate(const std::vector<engine::SpriteAsset>& pictures);
 
 }  // namespace scenes

@@ -1,6 +1,6 @@
-// The eight configuration records of the game scene, loaded once from <assets>/config and
-// kept for the scene's whole life (GameConfigsService owns them): components and the
-// composition root keep const pointers into this struct.
+// The eight configuration records of the game scene, loaded once from <assets>/config, and the
+// authored content from <assets>/content, kept for the scene's whole life (GameConfigsService
+// owns them): components and the composition root keep const pointers into this struct.
 #pragma once
 
 #include "game/enemies/EnemyActionConfig.h"
@@ -11,6 +11,7 @@
 #include "game/road/RoadConfig.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
+#include "scenes/content/GameContent.h"
 
 #include <filesystem>
 #include <vector>
@@ -27,8 +28,9 @@ struct GameConfigs {
   std::vector<Plugins::Code::User::Weapons::WeaponConfig> weapons;
   Plugins::Code::Levels::Configs::MergeConfig merge;
   Plugins::Code::User::Upgrades::UpgradeConfig upgrade;
+  content::GameContent content;
 
-  // Throws PersistentStorage::ConfigError naming the file and the member at fault.
+  // Throws PersistentStorage::ConfigError naming the file (and the entry) and the member at fault.
   static GameConfigs Load(const std::filesystem::path& assetsDir);
 };
 

@@ -17,19 +17,6 @@ engine::SceneNode& Mesh(engine::SceneNode& parent, std::string name, engine::Mes
   return node;
 }
 
-engine::SceneNode& CylinderX(engine::SceneNode& parent, std::string name, Look look, engine::Vec3 position,
-                             float diameter, float length) {
-  // Local y (the cylinder's axis) turned onto x.
-  return Mesh(parent, std::move(name), engine::MeshShape::Cylinder, look, position, {diameter, length, diameter},
-              {0.f, 0.f, 90.f});
-}
-
-engine::SceneNode& CylinderZ(engine::SceneNode& parent, std::string name, Look look, engine::Vec3 position,
-                             float diameter, float length) {
-  return Mesh(parent, std::move(name), engine::MeshShape::Cylinder, look, position, {diameter, length, diameter},
-              {90.f, 0.f, 0.f});
-}
-
 engine::SceneNode& Point(engine::SceneNode& parent, std::string name, engine::Vec3 position) {
   engine::SceneNode& node = parent.CreateChild(std::move(name));
   node.SetLocalPosition(position);

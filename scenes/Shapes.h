@@ -24,13 +24,6 @@ struct Look {
 engine::SceneNode& Mesh(engine::SceneNode& parent, std::string name, engine::MeshShape shape, Look look,
                         engine::Vec3 position, engine::Vec3 size, engine::Vec3 euler = engine::Vec3(0.f));
 
-// A cylinder lying along x (wheels, axles, barrels across the car) or along z (barrels
-// pointing forward): the unit cylinder stands along y, so these turn it.
-engine::SceneNode& CylinderX(engine::SceneNode& parent, std::string name, Look look, engine::Vec3 position,
-                             float diameter, float length);
-engine::SceneNode& CylinderZ(engine::SceneNode& parent, std::string name, Look look, engine::Vec3 position,
-                             float diameter, float length);
-
 // An empty child at a local position.
 engine::SceneNode& Point(engine::SceneNode& parent, std::string name, engine::Vec3 position);
 

@@ -15,6 +15,7 @@
 #include "game/ui/DetailBoxView.h"
 #include "scenes/ChildGridLayout.h"
 #include "scenes/DetailTemplates.h"
+#include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/Layout.h"
 #include "scenes/Shapes.h"
@@ -57,7 +58,7 @@ void BuildBoard(GameSceneContext& ctx) {
   auto& grid = board.AddComponent<Plugins::Code::Merge::DetailGrid>();
   grid.size = engine::Vec2i(layout::kBoardColumns, layout::kBoardRows);
   grid.cellSize = layout::kBoardCellSize;
-  grid.detailPrefab = MakeDetailTemplate();
+  grid.detailPrefab = MakeDetailTemplate(ctx.configs.content.details);
   grid.detailHolder = &board.CreateChild("Details");
   grid.creatDetailLevel = 1;
 
@@ -142,7 +143,7 @@ void BuildPanel(GameSceneContext& ctx) {
   engine::SceneNode& cross = UiNode(close, "Cross", {30.f, 30.f}, Vec3(0.f));
   cross.AddComponent<engine::UIImage>().SetSprite(&kCloseIcon);
 
-  view.detailUIViewPrototype = MakeDetailEntryTemplate();
+  view.detailUIViewPrototype = MakeDetailEntryTemplate(ctx.configs.content.detailPictures);
   view.detailHolder = &entries;
   view.closeButton = &closeButton;
   view.inputBlocker = &blocker;

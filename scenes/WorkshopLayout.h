@@ -7,11 +7,6 @@
 
 namespace scenes::workshop {
 
-// One mesh and one picture per level, 0..11. Twelve levels for twelve cells: the box lesson
-// waits for a full board on which no two details have equal levels, which needs as many
-// levels as there are cells.
-inline constexpr int kDetailLevels = 12;
-
 // The panel card, anchored to the bottom centre of the overlay, over the workshop band.
 inline const engine::Vec2 kPanelAnchor{0.5f, 0.f};
 inline const engine::Vec2 kPanelCenter{0.f, 208.f};  // offset from the anchor

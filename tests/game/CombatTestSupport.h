@@ -24,18 +24,17 @@
 
 namespace combat_test {
 
-// A copy of the game's configuration assets in a temporary folder, with some files
-// replaced, so a test runs the real scene on numbers it can reason about.
+// A copy of the game's assets (configuration records and content) in a temporary folder,
+// with some files replaced, so a test runs the real scene on numbers it can reason about.
 class TempAssets {
  public:
   TempAssets() {
     static std::atomic<int> counter{0};
     dir_ = std::filesystem::temp_directory_path() /
            ("roadmerge-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir_ / "config");
-    for (const auto& entry :
-         std::filesystem::directory_iterator(testing_support::GameSceneFixture::GameAssetsDir() / "config"))
-      std::filesystem::copy_file(entry.path(), dir_ / "config" / entry.path().filename());
+    std::filesystem::create_directories(dir_);
+    std::filesystem::copy(testing_support::GameSceneFixture::GameAssetsDir(), dir_,
+                          std::filesystem::copy_options::recursive);
   }
   ~TempAssets() {
     std::error_code ec;

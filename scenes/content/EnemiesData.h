@@ -1,0 +1,83 @@
+// assets/content/Enemies.json: the enemy templates and where they come from. A template is a
+// car that the spawner brings in the ascending order of `order`, with `hp` hit points before
+// the bonus for kills so far, its body, the parts that tear off as its hit points fall, the
+// points the weapon aims at and the effects of its death.
+//
+//   "templates": [{"name": "Sedan", "order": 1, "hp": 20, "deathMoneyBonus": 5, ...,
+//                  "parts": [{"name": "RearBumper", "hpPercent": 0.6, "debris": {...}, ...}]}]
+#pragma once
+
+#include "persistent_storage/Members.h"
+#include "scenes/content/EffectData.h"
+#include "scenes/content/PartData.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenes::content {
+
+// A piece that tears off when the enemy's share of hit points falls to `hpPercent`.
+struct DetachablePartData {
+  std::string name;
+  engine::MeshShape shape = engine::MeshShape::Box;
+  std::optional<Rgba> color;  // none: the enemy's colour
+  Xyz position;
+  Xyz rotation;
+  Xyz size{1.f};
+  float hpPercent = 0.f;  // 0 to 1
+  EffectData debris;      // played as it tears off; at the part's position unless set
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("name", &DetachablePartData::name), Member("shape", &DetachablePartData::shape),
+                                         Member("color", &DetachablePartData::color),
+                                         Member("position", &DetachablePartData::position),
+                                         Member("rotation", &DetachablePartData::rotation),
+                                         Member("size", &DetachablePartData::size),
+                                         Member("hpPercent", &DetachablePartData::hpPercent),
+                                         Member("debris", &DetachablePartData::debris));
+  }
+};
+
+struct EnemyTemplateData {
+  std::string name;
+  int32_t order = 0;
+  float hp = 0.f;
+  int32_t deathMoneyBonus = 0;
+  Rgba color;              // of parts without their own
+  ColliderData collider;   // what the bullets hit
+  std::vector<PartData> body;
+  std::vector<DetachablePartData> parts;
+  std::vector<EffectData> targetPoints;  // where bullets aim; the effect plays on a hit
+  std::vector<EffectData> deathEffects;  // shown when it dies
+  float hpBarHeight = 0.f;               // of the hit-point bar above it
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(
+        Member("name", &EnemyTemplateData::name), Member("order", &EnemyTemplateData::order),
+        Member("hp", &EnemyTemplateData::hp), Member("deathMoneyBonus", &EnemyTemplateData::deathMoneyBonus),
+        Member("color", &EnemyTemplateData::color), Member("collider", &EnemyTemplateData::collider),
+        Member("body", &EnemyTemplateData::body), Member("parts", &EnemyTemplateData::parts),
+        Member("targetPoints", &EnemyTemplateData::targetPoints), Member("deathEffects", &EnemyTemplateData::deathEffects),
+        Member("hpBarHeight", &EnemyTemplateData::hpBarHeight));
+  }
+};
+
+struct EnemiesData {
+  static constexpr std::string_view kFileName = "Enemies";
+  Xyz spawnPoint;  // where enemies appear and drive back to
+  std::vector<EffectData> effects;  // presets
+  std::vector<EnemyTemplateData> templates;
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("spawnPoint", &EnemiesData::spawnPoint),
+                                         Member("effects", &EnemiesData::effects),
+                                         Member("templates", &EnemiesData::templates));
+  }
+};
+
+}  // namespace scenes::content

@@ -1,0 +1,178 @@
+#include "scenes/content/GameContent.h"
+
+#include "scenes/content/ContentFile.h"
+
+#include <set>
+#include <string>
+
+namespace scenes::content {
+namespace {
+
+// The checks that the member tables cannot make: references between entries, counts the
+// builders rely on, values outside their meaning. Each failure names its entry.
+class Checker {
+ public:
+  explicit Checker(std::filesystem::path file) : file_(std::move(file)) {}
+
+  void Require(bool ok, std::string_view entry, std::string_view message) const {
+    if (!ok) ContentFile::Fail(file_, entry, message);
+  }
+
+  void Parts(const std::vector<PartData>& parts, const std::string& entry, std::string_view list) const {
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const PartData& p = parts[i];
+      const std::string at = (entry.empty() ? "" : entry + " > ") + ContentFile::Entry(list, i, p.name);
+      Require(!p.shape || p.parts.empty(), at, "member \"parts\": a part with a shape holds no parts (put both in a group)");
+      Require(!p.repeat || p.repeat->count >= 1, at, "member \"repeat.count\": must be at least 1");
+      Parts(p.parts, at, "parts");
+    }
+  }
+
+  // `presets` is null where the file has none.
+  void Effect(const EffectData& e, const std::vector<EffectData>* presets, const std::string& entry) const {
+    if (!e.effect.empty()) {
+      bool found = false;
+      if (presets)
+        for (const EffectData& p : *presets) found = found || p.name == e.effect;
+      Require(found, entry, "member \"effect\": no preset named \"" + e.effect + "\" in this file's \"effects\"");
+    }
+    Require(!e.burst || *e.burst >= 0, entry, "member \"burst\": must not be negative");
+    Require(!e.rate || *e.rate >= 0.f, entry, "member \"rate\": must not be negative");
+    Require(!e.lifetime || *e.lifetime >= 0.f, entry, "member \"lifetime\": must not be negative");
+  }
+
+  void Presets(const std::vector<EffectData>& presets) const {
+    std::set<std::string> names;
+    for (size_t i = 0; i < presets.size(); ++i) {
+      const std::string at = ContentFile::Entry("effects", i, presets[i].name);
+      Require(!presets[i].name.empty(), at, "member \"name\": a preset needs a name");
+      Require(names.insert(presets[i].name).second, at, "member \"name\": another preset has this name");
+      Require(presets[i].effect.empty(), at, "member \"effect\": a preset does not start from another preset");
+      Effect(presets[i], nullptr, at);
+    }
+  }
+
+  // Names of a list's entries, each non-empty and unique.
+  template <class T>
+  std::set<std::string> UniqueNames(const std::vector<T>& list, std::string_view listName) const {
+    std::set<std::string> names;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string at = ContentFile::Entry(listName, i, list[i].name);
+      Require(!list[i].name.empty(), at, "member \"name\": needs a name (others refer to it)");
+      Require(names.insert(list[i].name).second, at, "member \"name\": another entry has this name");
+    }
+    return names;
+  }
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+};
+
+void CheckDetails(const DetailsData& d, const Checker& c) {
+  c.Require(!d.levels.empty(), "", "member \"levels\": lists no level; the board needs at least one");
+  for (size_t i = 0; i < d.levels.size(); ++i) c.Parts(d.levels[i].parts, ContentFile::Entry("levels", i, d.levels[i].name), "parts");
+}
+
+void CheckWeapons(const WeaponsData& w, const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& configs,
+                  const Checker& c) {
+  c.Require(w.bullet.speed > 0.f, "", "member \"bullet.speed\": must be above 0");
+  c.Require(w.bullet.radius > 0.f, "", "member \"bullet.radius\": must be above 0");
+  c.Parts(w.bullet.parts, "bullet", "parts");
+  std::set<int32_t> levels;
+  for (size_t i = 0; i < w.models.size(); ++i) {
+    const WeaponModelData& m = w.models[i];
+    const std::string at = ContentFile::Entry("models", i, m.name);
+    c.Require(levels.insert(m.level).second, at, "member \"level\": another model shows level " + std::to_string(m.level));
+    bool configured = false;
+    for (const auto& config : configs) configured = configured || config.Level() == m.level;
+    c.Require(configured, at,
+              "member \"level\": config/WeaponConfig.json has no record of level " + std::to_string(m.level));
+    c.Parts(m.parts, at, "parts");
+  }
+  for (const auto& config : configs)
+    c.Require(levels.count(config.Level()) > 0, "",
+              "member \"models\": no model of level " + std::to_string(config.Level()) +
+                  ", which config/WeaponConfig.json has");
+}
+
+void CheckCar(const CarData& car, const Checker& c) {
+  c.Parts(car.parts, "", "parts");
+  for (size_t i = 0; i < car.axles.size(); ++i) c.Parts(car.axles[i].parts, ContentFile::Entry("axles", i, car.axles[i].name), "parts");
+  for (size_t i = 0; i < car.tappedEffects.size(); ++i)
+    c.Effect(car.tappedEffects[i], nullptr, ContentFile::Entry("tappedEffects", i, car.tappedEffects[i].name));
+  const std::set<std::string> bodies = c.UniqueNames(car.bodies, "bodies");
+  for (size_t i = 0; i < car.bodies.size(); ++i) c.Parts(car.bodies[i].parts, ContentFile::Entry("bodies", i, car.bodies[i].name), "parts");
+  c.Require(!car.stages.empty(), "", "member \"stages\": lists no stage; the car needs at least its first");
+  for (size_t i = 0; i < car.stages.size(); ++i) {
+    const CarStageData& s = car.stages[i];
+    const std::string at = ContentFile::Entry("stages", i, s.name);
+    c.Require(bodies.count(s.body) > 0, at, "member \"body\": no body named \"" + s.body + "\"");
+    for (const auto* list : {&s.turnOn, &s.turnOff})
+      for (const std::string& name : *list)
+        c.Require(bodies.count(name) > 0, at,
+                  std::string("member \"") + (list == &s.turnOn ? "turnOn" : "turnOff") + "\": no body named \"" + name + "\"");
+  }
+}
+
+void CheckEnemies(const EnemiesData& e, const Checker& c) {
+  c.Presets(e.effects);
+  c.Require(!e.templates.empty(), "", "member \"templates\": lists no enemy; the spawner needs at least one");
+  c.UniqueNames(e.templates, "templates");
+  for (size_t i = 0; i < e.templates.size(); ++i) {
+    const EnemyTemplateData& t = e.templates[i];
+    const std::string at = ContentFile::Entry("templates", i, t.name);
+    c.Require(t.hp > 0.f, at, "member \"hp\": must be above 0");
+    c.Require(!t.targetPoints.empty(), at, "member \"targetPoints\": the weapon needs at least one point to aim at");
+    c.Parts(t.body, at, "body");
+    for (size_t p = 0; p < t.parts.size(); ++p) {
+      const std::string partAt = at + " > " + ContentFile::Entry("parts", p, t.parts[p].name);
+      c.Require(t.parts[p].hpPercent >= 0.f && t.parts[p].hpPercent <= 1.f, partAt,
+                "member \"hpPercent\": must be between 0 and 1");
+      c.Effect(t.parts[p].debris, &e.effects, partAt + " > debris");
+    }
+    for (size_t p = 0; p < t.targetPoints.size(); ++p)
+      c.Effect(t.targetPoints[p], &e.effects, at + " > " + ContentFile::Entry("targetPoints", p, t.targetPoints[p].name));
+    for (size_t p = 0; p < t.deathEffects.size(); ++p)
+      c.Effect(t.deathEffects[p], &e.effects, at + " > " + ContentFile::Entry("deathEffects", p, t.deathEffects[p].name));
+  }
+}
+
+void CheckRoad(const RoadData& r, const Checker& c) {
+  c.Require(r.length > 0.f, "", "member \"length\": must be above 0");
+  c.Parts(r.surface, "", "surface");
+  c.Require(!r.looks.empty(), "", "member \"looks\": lists no look; a segment shows one");
+  for (size_t i = 0; i < r.looks.size(); ++i) c.Parts(r.looks[i].parts, ContentFile::Entry("looks", i, r.looks[i].name), "parts");
+}
+
+template <class T>
+Checker CheckerOf(const std::filesystem::path& assetsDir) {
+  return Checker(ContentFile::PathOf(assetsDir, T::kFileName));
+}
+
+}  // namespace
+
+GameContent GameContent::Load(const std::filesystem::path& assetsDir,
+                              const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& weaponConfigs) {
+  GameContent c;
+  c.details = ContentFile::Read<DetailsData>(assetsDir);
+  CheckDetails(c.details, CheckerOf<DetailsData>(assetsDir));
+  c.weapons = ContentFile::Read<WeaponsData>(assetsDir);
+  CheckWeapons(c.weapons, weaponConfigs, CheckerOf<WeaponsData>(assetsDir));
+  c.car = ContentFile::Read<CarData>(assetsDir);
+  CheckCar(c.car, CheckerOf<CarData>(assetsDir));
+  c.enemies = ContentFile::Read<EnemiesData>(assetsDir);
+  CheckEnemies(c.enemies, CheckerOf<EnemiesData>(assetsDir));
+  c.road = ContentFile::Read<RoadData>(assetsDir);
+  CheckRoad(c.road, CheckerOf<RoadData>(assetsDir));
+
+  for (size_t i = 0; i < c.details.levels.size(); ++i) {
+    const DetailLevelData& level = c.details.levels[i];
+    c.detailPictures.push_back(engine::SpriteAsset{"Detail" + std::to_string(i + 1), level.picture.shape,
+                                                   level.picture.color.value_or(level.color), level.picture.cornerRadius});
+  }
+  return c;
+}
+
+}  // namespace scenes::content

@@ -1,0 +1,115 @@
+// The content files: the game's own load and check cleanly, and a broken file stops start-up
+// with one message naming the file, the entry and the member at fault.
+#include "persistent_storage/ConfigAssets.h"
+#include "persistent_storage/Json.h"
+#include "scenes/GameConfigs.h"
+#include "tests/engine/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PersistentStorage::Json;
+namespace fs = std::filesystem;
+
+fs::path GameAssets() { return fs::path(ROADMERGE_SOURCE_DIR) / "assets"; }
+
+Json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  auto json = PersistentStorage::ParseJson(text, error);
+  EXPECT_TRUE(json) << path << ": " << error;
+  return json ? *json : Json();
+}
+
+// The message start-up stops with, or "" when the assets load.
+std::string LoadError(const fs::path& assets) {
+  try {
+    scenes::GameConfigs::Load(assets);
+  } catch (const PersistentStorage::ConfigError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(GameContent, TheGamesOwnContentLoads) {
+  EXPECT_EQ(LoadError(GameAssets()), "");
+  const auto configs = scenes::GameConfigs::Load(GameAssets());
+  const auto& c = configs.content;
+  EXPECT_FALSE(c.details.levels.empty());
+  EXPECT_EQ(c.detailPictures.size(), c.details.levels.size());
+  EXPECT_EQ(c.weapons.models.size(), configs.weapons.size());
+  EXPECT_FALSE(c.car.stages.empty());
+  EXPECT_FALSE(c.enemies.templates.empty());
+  EXPECT_FALSE(c.road.looks.empty());
+}
+
+struct Broken {
+  const char* file;                      // under content/, without ".json"
+  std::function<void(Json&)> edit;       // null: the file is removed
+  const char* raw = nullptr;             // written instead of the edited JSON
+  std::vector<std::string> expected;     // pieces of the message
+};
+
+TEST(GameContent, ABrokenFileIsNamedWithItsEntryAndMember) {
+  const std::vector<Broken> cases = {
+      {"Details", nullptr, nullptr, {"Details.json", "missing"}},
+      {"Weapons", [](Json&) {}, "{\"models\": [", {"Weapons.json", "not valid JSON"}},
+      {"Enemies", [](Json& j) { j["templates"][2]["parts"][1]["hpPercent"] = "high"; }, nullptr,
+       {"Enemies.json", "templates[2] \"Van\" > parts[1] \"RearDoorL\"", "member \"hpPercent\"", "expected a number"}},
+      {"Enemies", [](Json& j) { j["templates"][0]["collider"]["size"] = Json::array({1, 2}); }, nullptr,
+       {"Enemies.json", "templates[0] \"Sedan\"", "member \"collider.size\"", "[x, y, z]"}},
+      {"Enemies", [](Json& j) { j["templates"][1]["hp"] = 0; }, nullptr,
+       {"Enemies.json", "templates[1] \"Pickup\"", "member \"hp\"", "above 0"}},
+      {"Enemies", [](Json& j) { j["templates"][3]["targetPoints"][0]["effect"] = "Sparkle"; }, nullptr,
+       {"Enemies.json", "templates[3] \"Muscle\" > targetPoints[0]", "member \"effect\"", "\"Sparkle\""}},
+      {"Enemies", [](Json& j) { j["templates"][4]["name"] = "Sedan"; }, nullptr,
+       {"Enemies.json", "templates[4] \"Sedan\"", "member \"name\"", "another entry"}},
+      {"Details", [](Json& j) { j["levels"][0]["parts"][0]["color"] = "red"; }, nullptr,
+       {"Details.json", "levels[0] \"Cube\" > parts[0] \"Cube\"", "member \"color\"", "#rrggbb"}},
+      {"Details", [](Json& j) { j["levels"][1]["parts"][0]["parts"] = Json::array({Json::object()}); }, nullptr,
+       {"Details.json", "levels[1] \"Gear\" > parts[0] \"Disc\"", "member \"parts\"", "holds no parts"}},
+      {"Details", [](Json& j) { j["levels"][2]["parts"][0]["shape"] = "Pyramid"; }, nullptr,
+       {"Details.json", "levels[2] \"Wedge\" > parts[0] \"Wedge\"", "member \"shape\"", "\"Pyramid\""}},
+      {"Details", [](Json& j) { j["levels"] = Json::array(); }, nullptr, {"Details.json", "member \"levels\"", "no level"}},
+      {"Car", [](Json& j) { j["stages"][1]["body"] = "Nope"; }, nullptr,
+       {"Car.json", "stages[1] \"Sport\"", "member \"body\"", "no body named \"Nope\""}},
+      {"Car", [](Json& j) { j["stages"][2]["turnOff"][0] = "Van"; }, nullptr,
+       {"Car.json", "stages[2] \"Muscle\"", "member \"turnOff\"", "\"Van\""}},
+      {"Car", [](Json& j) { j["bodies"][0]["flyEase"] = "Wobbly"; }, nullptr,
+       {"Car.json", "bodies[0] \"Compact\"", "member \"flyEase\"", "\"Wobbly\""}},
+      {"Weapons", [](Json& j) { j["models"].erase(j["models"].size() - 1); }, nullptr,
+       {"Weapons.json", "member \"models\"", "no model of level", "WeaponConfig.json"}},
+      {"Weapons", [](Json& j) { j["models"][0]["level"] = 99; }, nullptr,
+       {"Weapons.json", "models[0] \"Stubby\"", "member \"level\"", "no record of level 99"}},
+      {"Road", [](Json& j) { j["looks"][0]["trees"] = 3; }, nullptr,
+       {"Road.json", "looks[0] \"Countryside\"", "member \"trees\"", "unknown member"}},
+      {"Road", [](Json& j) { j["looks"][1]["parts"][0]["repeat"] = Json::object({{"count", 0}}); }, nullptr,
+       {"Road.json", "looks[1] \"RaceTrack\" > parts[0]", "member \"repeat.count\"", "at least 1"}},
+  };
+  for (const Broken& c : cases) {
+    engine::testing::TempDir dir;
+    fs::copy(GameAssets(), dir.Path(), fs::copy_options::recursive);
+    const fs::path file = dir.Path() / "content" / (std::string(c.file) + ".json");
+    if (!c.edit) {
+      fs::remove(file);
+    } else {
+      Json json = ReadJson(file);
+      c.edit(json);
+      std::ofstream(file) << (c.raw ? std::string(c.raw) : json.dump(2));
+    }
+    const std::string error = LoadError(dir.Path());
+    ASSERT_FALSE(error.empty()) << c.expected.front();
+    for (const std::string& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << piece << "\n  in: " << error;
+  }
+}
+
+}  // namespace
