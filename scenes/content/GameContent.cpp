@@ -85,12 +85,10 @@ void CheckWeapons(const WeaponsData& w, const std::vector<Plugins::Code::User::W
     const WeaponModelData& m = w.models[i];
     const std::string at = ContentFile::Entry("models", i, m.name);
     c.Require(levels.insert(m.level).second, at, "member \"level\": another model shows level " + std::to_string(m.level));
-    bool configured = false;
-    for (const auto& config : configs) configured = configured || config.Level() == m.level;
-    c.Require(configured, at,
-              "member \"level\": config/WeaponConfig.json has no record of level " + std::to_string(m.level));
     c.Parts(m.parts, at, "parts");
   }
+  // A model whose level has no record is simply not built (fewer levels while trying numbers);
+  // a record without a model would be a weapon nobody sees.
   for (const auto& config : configs)
     c.Require(levels.count(config.Level()) > 0, "",
               "member \"models\": no model of level " + std::to_string(config.Level()) +
