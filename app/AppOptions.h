@@ -25,6 +25,8 @@ struct AppOptions {
   // --screenshot FILE.png (window build): render the frame after the run and write it.
   std::filesystem::path screenshotPath;
   bool example = false;
+  // --mute: music and sound effects start off for this run (the saved choice stays as it is).
+  bool mute = false;
   bool help = false;
 };
 

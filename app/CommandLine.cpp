@@ -49,6 +49,7 @@ std::string HelpText() {
          "  --assets DIR         folder holding config/*.json (default: the game's assets)\n"
          "  --screenshot FILE    write the frame after the run as PNG (window build)\n"
          "  --example            the storage example scene instead of the game\n"
+         "  --mute               start with music and sound effects off (window build)\n"
          "  --help               this text\n"
          "Headless runs print one JSON summary line on stdout; logs go to stderr.\n";
 }
@@ -102,6 +103,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       o.bot = true;
     } else if (a == "--example") {
       o.example = true;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--frames") {
       if (!value(v)) return result;
       int64_t n = 0;

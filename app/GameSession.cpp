@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/ui/SoundSettingsView.h"
 #include "scenes/ExampleScene.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameScene.h"
@@ -19,7 +20,8 @@
 
 namespace app {
 
-GameSession::GameSession(const AppOptions& options) : options_(options) {
+GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::SoundCues* soundCues)
+    : options_(options) {
   // Parse first: a bad script must stop the run before the store is opened.
   Script script;
   if (!options_.scriptPath.empty()) {
@@ -46,7 +48,10 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   sceneOptions.assetsDir = options_.assetsDir;
   sceneOptions.configs = &*configs;
   sceneOptions.store = store_.get();
+  sceneOptions.soundCues = soundCues;
   scenes::BuildGameScene(*scene_, sceneOptions);
+  if (options_.mute)
+    if (auto* settings = scene_->FindComponent<Plugins::Code::UI::SoundSettingsView>()) settings->MuteForThisRun();
 
   probe_ = std::make_unique<scenes::GameSceneProbe>(*scene_);
   tally_ = std::make_unique<RunTally>(*probe_);

@@ -17,6 +17,10 @@ class Scene;
 class PreferenceStore;
 }  // namespace engine
 
+namespace Plugins::Code::Audio {
+struct SoundCues;
+}
+
 namespace scenes {
 class GameSceneProbe;
 class PointerGestures;
@@ -31,8 +35,10 @@ class ScriptPlayer;
 class GameSession {
  public:
   // Throws PersistentStorage::ConfigError / engine::InjectionError for faulty assets or
-  // scene authoring, std::runtime_error for a script that does not parse.
-  explicit GameSession(const AppOptions& options);
+  // scene authoring, std::runtime_error for a script that does not parse. With `soundCues`
+  // the game scene answers its moments with sounds (the window program); without, it is
+  // silent and loads nothing of sound (headless).
+  explicit GameSession(const AppOptions& options, const Plugins::Code::Audio::SoundCues* soundCues = nullptr);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;

@@ -27,9 +27,11 @@ macro(roadmerge_folders)
   roadmerge_library(engine_physics engine/physics DEPS engine_core roadmerge_bullet)
   roadmerge_library(engine_ui engine/ui DEPS engine_core engine_view engine_physics)
   roadmerge_library(engine_platform engine/platform DEPS engine_core SQLite::SQLite3 Threads::Threads)
+  # The synthesiser: numbers in, samples out; no device, so it builds and is tested headless.
+  roadmerge_library(engine_audio engine/audio DEPS engine_core)
   add_library(engine INTERFACE)
   target_link_libraries(engine INTERFACE engine_core engine_di engine_tween engine_routine
-                        engine_view engine_physics engine_ui engine_platform)
+                        engine_view engine_physics engine_ui engine_platform engine_audio)
 
   roadmerge_library(utils utils DEPS engine)
   roadmerge_library(persistent_storage persistent_storage DEPS engine nlohmann_json::nlohmann_json)
@@ -39,5 +41,7 @@ macro(roadmerge_folders)
   roadmerge_library(scenes scenes RECURSE DEPS game startup persistent_storage_example)
   if(ROADMERGE_WINDOW)
     roadmerge_library(engine_render engine/render DEPS engine SDL2::SDL2 SDL2_ttf::SDL2_ttf PkgConfig::EPOXY)
+    # Playback of the synthesised sounds; like the renderer, only the window program links it.
+    roadmerge_library(engine_mixer engine/mixer DEPS engine SDL2::SDL2 SDL2_mixer::SDL2_mixer)
   endif()
 endmacro()

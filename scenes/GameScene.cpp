@@ -103,6 +103,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   BuildBonusView(ctx);
   BuildWorkshop(ctx);
   BuildTutorial(ctx);
+  if (options.soundCues) BuildSound(ctx, *options.soundCues);
 
   AddInstaller(ctx);
   scene.CreateNode("SocialSdkInitializer").AddComponent<Code::SocialSdkInitializer>();

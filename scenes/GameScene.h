@@ -11,6 +11,10 @@ class Scene;
 class PreferenceStore;
 }  // namespace engine
 
+namespace Plugins::Code::Audio {
+struct SoundCues;
+}
+
 namespace scenes {
 
 struct GameConfigs;
@@ -26,6 +30,9 @@ struct GameSceneOptions {
   // When set, used instead of opening savePath; it must outlive the scene (tests reopen one
   // store across two scenes this way).
   engine::PreferenceStore* store = nullptr;
+  // When set, the scene answers its moments with these sounds (a director is built); a
+  // headless scene has none and loads no sound at all.
+  const Plugins::Code::Audio::SoundCues* soundCues = nullptr;
   // Layout of the screen the scene starts with (the window may resize it later).
   float screenWidth = 540.f;
   float screenHeight = 960.f;

@@ -14,6 +14,9 @@ class SceneNode;
 
 namespace Plugins::Code {
 class MyGameInstaller;
+namespace Audio {
+struct SoundCues;
+}
 namespace User {
 class Player;
 class PlayerDataHolder;
@@ -77,5 +80,7 @@ void BuildHud(GameSceneContext& ctx);       // scenes/HudContent.cpp     (combat
 void BuildBonusView(GameSceneContext& ctx); // scenes/BonusContent.cpp   (combat developer)
 void BuildWorkshop(GameSceneContext& ctx);  // scenes/WorkshopContent.cpp (merge developer: board, details, box, panel, buy)
 void BuildTutorial(GameSceneContext& ctx);  // scenes/TutorialContent.cpp (merge developer)
+// Only when the scene plays sound (the window program):
+void BuildSound(GameSceneContext& ctx, const Plugins::Code::Audio::SoundCues& cues);  // scenes/SoundContent.cpp
 
 }  // namespace scenes

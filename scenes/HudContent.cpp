@@ -1,15 +1,17 @@
 // The head-up display on the HUD canvas: the tap area over the road view (the input
-// catcher), the top bar with the money counter and the weapon and car level badges, and the
-// area where earned money pops up.
+// catcher), the top bar with the money counter, the sound settings button and the weapon and
+// car level badges, and the area where earned money pops up.
 #include "engine/core/Scene.h"
 #include "engine/ui/SpriteAsset.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "game/player/InputCatcher.h"
 #include "game/ui/FlyMoney.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "game/ui/MoneyView.h"
+#include "game/ui/SoundSettingsView.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "scenes/GameSceneContext.h"
@@ -28,6 +30,7 @@ const engine::SpriteAsset kPanel{"Panel", engine::SpriteKind::RoundedRect, engin
 const engine::SpriteAsset kCoin{"Coin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f)};
 const engine::SpriteAsset kWeaponIcon{"WeaponIcon", engine::SpriteKind::Star, engine::Color::Rgb(0xffb02e)};
 const engine::SpriteAsset kCarIcon{"CarIcon", engine::SpriteKind::Hexagon, engine::Color::Rgb(0x6fc3ff)};
+const engine::SpriteAsset kGear{"Gear", engine::SpriteKind::Gear, engine::Color::Rgb(0xffffff)};
 
 constexpr uint32_t kGold = 0xffd23f;
 
@@ -75,6 +78,31 @@ engine::TextLabel& Badge(SceneNode& hud, const char* name, float x, const engine
   return Label(Child(badge, "Level", {14.f, 0.f}, {62.f, 40.f}), "Lv.1", 26.f, 0xffffff, engine::TextAlign::Center);
 }
 
+// The settings button sits in the top bar left of the badges; its panel drops below it.
+void SoundSettings(SceneNode& hud) {
+  SceneNode& gear = Anchored(hud, "SoundSettings", {1.f, 1.f}, {-242.f, -layout::kTopBarHeight * 0.5f}, {48.f, 48.f});
+  gear.GetComponent<engine::UIRect>()->raycastTarget = true;
+  Image(gear, &kPanel, engine::Color::Rgb(0x0f1420, 0.6f));
+  Image(Child(gear, "Icon", {0.f, 0.f}, {34.f, 34.f}), &kGear, engine::Color::Rgb(0xffffff));
+  auto& view = gear.AddComponent<Plugins::Code::UI::SoundSettingsView>();
+  view.openButton = &gear.AddComponent<engine::UIButton>();
+
+  SceneNode& panel = Anchored(hud, "SoundSettingsPanel", {1.f, 1.f}, {-242.f, -layout::kTopBarHeight - 68.f},
+                              {220.f, 124.f});
+  panel.GetComponent<engine::UIRect>()->raycastTarget = true;  // a tap between the toggles stays here
+  Image(panel, &kPanel, engine::Color::Rgb(0x1d2433, 0.85f));
+  view.panel = &panel;
+  const auto toggle = [&panel](const char* name, float y, engine::Handle<engine::TextLabel>& label) {
+    SceneNode& node = Child(panel, name, {0.f, y}, {200.f, 50.f});
+    node.GetComponent<engine::UIRect>()->raycastTarget = true;
+    Image(node, &kPanel, engine::Color::Rgb(0x2fb5a8));
+    label = &Label(Child(node, "Label", {0.f, 0.f}, {190.f, 44.f}), "", 26.f, 0xffffff, engine::TextAlign::Center);
+    return engine::Handle<engine::UIButton>(&node.AddComponent<engine::UIButton>());
+  };
+  view.musicButton = toggle("Music", 29.f, view.musicLabel);
+  view.effectsButton = toggle("Effects", -29.f, view.effectsLabel);
+}
+
 engine::ObjectTemplate FlyMoneyTemplate() {
   return engine::ObjectTemplate("FlyMoney", [](SceneNode& root) {
     root.AddComponent<engine::UIRect>(Vec2(220.f, 56.f));
@@ -115,6 +143,8 @@ void BuildHud(GameSceneContext& ctx) {
   auto& moneyView = money.AddComponent<Plugins::Code::UI::MoneyView>();
   moneyView.moneyPlace = &moneyLabel;
   ctx.moneyView = &moneyView;
+
+  SoundSettings(hud);
 
   // The level badges show what the weapon and car upgrades write.
   engine::TextLabel& weaponLevel = Badge(hud, "WeaponBadge", -164.f, &kWeaponIcon);

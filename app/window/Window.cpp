@@ -1,6 +1,7 @@
 #include "app/window/Window.h"
 
 #include "app/GameSession.h"
+#include "app/window/WindowSound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
@@ -8,6 +9,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlInput.h"
+#include "game/audio/AudioAssets.h"
 
 #include <SDL.h>
 
@@ -64,14 +66,19 @@ int RunWindow(const AppOptions& options) {
     return 3;
   }
 
+  // Faulty sound assets stop the start like faulty configuration: before the store opens.
+  Plugins::Code::Audio::AudioAssets audio;
   std::unique_ptr<GameSession> session;
   try {
-    session = std::make_unique<GameSession>(options);
+    if (!options.example) audio = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
+    session = std::make_unique<GameSession>(options, options.example ? nullptr : &audio.cues);
   } catch (const std::exception& e) {
     std::cerr << "roadmerge: " << e.what() << "\n";
     return 1;
   }
   engine::Scene& scene = session->Scene();
+  WindowSound sound;
+  if (!options.example) sound.Start(scene, audio);
   engine::Vec2i pixels = window.DrawableSize();
   scene.SetScreenSize(engine::Vec2(pixels));
   engine::Log::Info("window: " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + " pixels, " +
@@ -98,11 +105,13 @@ int RunWindow(const AppOptions& options) {
       // In the background the game stops and what it has is on disk, in case the system
       // ends the app there.
       paused = true;
+      sound.Pause(true);
       session->Store().Flush();
       engine::Log::Info("window: paused in the background");
     }
     if (events.foreground && paused) {
       paused = false;
+      sound.Pause(false);
       last = Clock::now();  // the time away is not game time
       engine::Log::Info("window: resumed");
     }
@@ -143,6 +152,7 @@ int RunWindow(const AppOptions& options) {
   }
   const int64_t frames = session->Frames();
   session->Finish();
+  sound.Stop(scene);
   if (frames > 1 && firstShown != Clock::time_point{}) {
     const double wall = Seconds(loopEnd - firstShown);
     char line[200];

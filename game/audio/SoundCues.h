@@ -1,0 +1,78 @@
+// Which sound answers which moment of the game, and how: the effect's name in the sound bank,
+// its level, a pitch that wanders a little on every play or climbs with a level, and the
+// shortest time between two plays. Authored in assets/audio/cues.json, so a designer changes
+// what a moment sounds like without touching code.
+#pragma once
+
+#include "persistent_storage/Members.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Plugins::Code::Audio {
+
+struct SoundCue {
+  std::string sound;        // an effect of the bank; empty: the moment is silent
+  float volume = 1.f;       // 0..1 of the effect's own level
+  float pitchJitter = 0.f;  // semitones: each play lands somewhere within plus or minus this
+  float pitchStep = 0.f;    // semitones per level (merge, upgrades) or per unit of tap bonus
+  float minInterval = 0.f;  // seconds: a request sooner than this after the last play is dropped
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("sound", &SoundCue::sound), Member("volume", &SoundCue::volume),
+                                         Member("pitchJitter", &SoundCue::pitchJitter),
+                                         Member("pitchStep", &SoundCue::pitchStep),
+                                         Member("minInterval", &SoundCue::minInterval));
+  }
+};
+
+// The shot of the weapons from `fromLevel` up (until the next entry's level).
+struct ShotSound {
+  int32_t fromLevel = 0;
+  std::string sound;
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("fromLevel", &ShotSound::fromLevel), Member("sound", &ShotSound::sound));
+  }
+};
+
+struct SoundCues {
+  SoundCue tap;             // pitch: pitchStep per unit of bonus above 1
+  SoundCue shot;            // its sound is the fallback of shotByWeaponLevel
+  std::vector<ShotSound> shotByWeaponLevel;  // ascending fromLevel
+  SoundCue hit;
+  SoundCue partOff;
+  SoundCue enemyDestroyed;
+  SoundCue money;
+  SoundCue buy;
+  SoundCue merge;           // pitch: pitchStep per level of the new detail
+  SoundCue weaponUpgrade;   // pitch: pitchStep per new level
+  SoundCue carUpgrade;      // pitch: pitchStep per new level
+  SoundCue boxIn;
+  SoundCue boxOut;
+  SoundCue bonusShown;
+  SoundCue bonusPicked;
+  SoundCue click;           // any other button press
+  SoundCue dropRefused;
+
+  // The shot sound of a weapon of `level`.
+  const std::string& ShotSoundFor(int level) const;
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(
+        Member("tap", &SoundCues::tap), Member("shot", &SoundCues::shot),
+        Member("shotByWeaponLevel", &SoundCues::shotByWeaponLevel), Member("hit", &SoundCues::hit),
+        Member("partOff", &SoundCues::partOff), Member("enemyDestroyed", &SoundCues::enemyDestroyed),
+        Member("money", &SoundCues::money), Member("buy", &SoundCues::buy), Member("merge", &SoundCues::merge),
+        Member("weaponUpgrade", &SoundCues::weaponUpgrade), Member("carUpgrade", &SoundCues::carUpgrade),
+        Member("boxIn", &SoundCues::boxIn), Member("boxOut", &SoundCues::boxOut),
+        Member("bonusShown", &SoundCues::bonusShown), Member("bonusPicked", &SoundCues::bonusPicked),
+        Member("click", &SoundCues::click), Member("dropRefused", &SoundCues::dropRefused));
+  }
+};
+
+}  // namespace Plugins::Code::Audio

@@ -1,0 +1,162 @@
+#include "game/audio/SoundDirector.h"
+
+#include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
+#include "engine/platform/AudioService.h"
+#include "engine/ui/PointerRouter.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/FlyingPart.h"
+#include "game/merge/Detail.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/Slot.h"
+#include "game/player/InputCatcher.h"
+#include "game/road/Road.h"
+#include "game/ui/BonusView.h"
+#include "game/ui/BuyDetailButton.h"
+#include "game/ui/DetailBoxView.h"
+#include "game/ui/FlyMoneyViewManager.h"
+#include "game/upgrades/CarUpgrade.h"
+#include "game/upgrades/WeaponUpgrade.h"
+#include "game/weapons/Weapon.h"
+
+namespace Plugins::Code::Audio {
+
+void SoundDirector::Inject(engine::InjectionContainer& c) {
+  inputCatcher = &c.Resolve<User::InputCatcher>();
+  road = &c.Resolve<Levels::Road>();
+  detailGrid = &c.Resolve<Merge::DetailGrid>();
+  detailBox = &c.Resolve<Merge::DetailBox>();
+  detailBoxView = &c.Resolve<UI::DetailBoxView>();
+  bonusView = &c.Resolve<UI::BonusView>();
+  flyMoneyViewManager = &c.Resolve<UI::FlyMoneyViewManager>();
+}
+
+void SoundDirector::OnStart() {
+  inputCatcher->OnTap.Add(this, &SoundDirector::Tapped);
+  road->OnEnemyOnRoad.Add(this, &SoundDirector::EnemyArrived);
+  flyMoneyViewManager->OnMoneyShown.Add(this, &SoundDirector::MoneyShown);
+  detailGrid->OnMerged.Add(this, &SoundDirector::Merged);
+  detailGrid->OnDetailCreated.Add(this, &SoundDirector::DetailCreated);
+  // The details rebuilt from the record came before this start step.
+  for (const auto& slot : detailGrid->Slots())
+    if (Merge::Detail* detail = slot->Detail()) DetailCreated(*detail);
+  detailBox->OnStored.Add(this, &SoundDirector::Stored);
+  detailBoxView->OnEntryTaken.Add(this, &SoundDirector::Taken);
+  bonusView->OnShown.Add(this, &SoundDirector::BonusShown);
+  bonusView->OnPicked.Add([self = engine::Handle<SoundDirector>(this)](UI::BonusView::Choice choice) {
+    if (SoundDirector* director = self.Get()) director->BonusPicked(static_cast<int>(choice));
+  });
+  GetScene().Service<engine::PointerRouter>().ButtonClicked.Add(this, &SoundDirector::ButtonClicked);
+  if (UI::BuyDetailButton* buy = buyButton.Get()) buy->OnBought.Add(this, &SoundDirector::Bought);
+  if (User::Upgrades::CarUpgrade* car = carUpgrade.Get()) car->OnUpgraded.Add(this, &SoundDirector::CarUpgraded);
+  if (User::Upgrades::WeaponUpgrade* weapons = weaponUpgrade.Get()) {
+    weapons->OnUpgraded.Add(this, &SoundDirector::WeaponUpgraded);
+    // Every weapon, shown or not: the shown one changes with each upgrade.
+    for (auto* weapon : weapons->Node().GetComponentsInChildren<User::Weapons::Weapon>(true))
+      weapon->OnShot.Add(this, &SoundDirector::Shot);
+  }
+}
+
+const SoundCue& SoundDirector::CueOf(Moment moment) const {
+  switch (moment) {
+    case Moment::Tap: return cues.tap;
+    case Moment::Shot: return cues.shot;
+    case Moment::Hit: return cues.hit;
+    case Moment::PartOff: return cues.partOff;
+    case Moment::EnemyDestroyed: return cues.enemyDestroyed;
+    case Moment::Money: return cues.money;
+    case Moment::Buy: return cues.buy;
+    case Moment::Merge: return cues.merge;
+    case Moment::WeaponUpgrade: return cues.weaponUpgrade;
+    case Moment::CarUpgrade: return cues.carUpgrade;
+    case Moment::BoxIn: return cues.boxIn;
+    case Moment::BoxOut: return cues.boxOut;
+    case Moment::BonusShown: return cues.bonusShown;
+    case Moment::BonusPicked: return cues.bonusPicked;
+    case Moment::Click: return cues.click;
+    case Moment::DropRefused:
+    case Moment::Count: break;
+  }
+  return cues.dropRefused;
+}
+
+void SoundDirector::Play(Moment moment, float level, const std::string* sound) {
+  const SoundCue& cue = CueOf(moment);
+  const std::string& name = sound ? *sound : cue.sound;
+  if (name.empty()) return;
+  // Unscaled: the debug time scale must not turn a burst into a drone or silence it.
+  const double now = GetScene().Time().UnscaledTimeSinceStart();
+  const auto index = static_cast<size_t>(moment);
+  if (_playedOnce[index] && now - _lastPlayed[index] < static_cast<double>(cue.minInterval)) return;
+  _playedOnce[index] = true;
+  _lastPlayed[index] = now;
+
+  engine::EffectRequest request;
+  request.volume = cue.volume;
+  request.semitones = cue.pitchStep * level;
+  if (cue.pitchJitter > 0.f)
+    request.semitones += std::uniform_real_distribution<float>(-cue.pitchJitter, cue.pitchJitter)(_pitchRandom);
+  GetScene().Service<engine::AudioService>().PlayEffect(name, request);
+}
+
+void SoundDirector::Tapped() { Play(Moment::Tap, inputCatcher->Bonus() - 1.f); }
+
+void SoundDirector::Shot(User::Weapons::Weapon& weapon) { Play(Moment::Shot, 0.f, &cues.ShotSoundFor(weapon.Level())); }
+
+void SoundDirector::EnemyArrived(Enemies::Enemy& enemy) {
+  enemy.remainsHp.Add(this, &SoundDirector::EnemyHit);
+  enemy.OnDead.Add(this, &SoundDirector::EnemyDestroyed);
+  for (auto* part : enemy.Node().GetComponentsInChildren<Enemies::FlyingPart>(true))
+    part->OnFellOff.Add(this, &SoundDirector::PartFellOff);
+}
+
+void SoundDirector::EnemyHit(float) { Play(Moment::Hit); }
+
+void SoundDirector::EnemyDestroyed(Enemies::Enemy&) { Play(Moment::EnemyDestroyed); }
+
+void SoundDirector::PartFellOff(Enemies::FlyingPart&) { Play(Moment::PartOff); }
+
+void SoundDirector::MoneyShown(float) { Play(Moment::Money); }
+
+void SoundDirector::Bought() {
+  PressHadItsSound();
+  Play(Moment::Buy);
+}
+
+void SoundDirector::Merged(Merge::Detail& detail) { Play(Moment::Merge, static_cast<float>(detail.Level())); }
+
+void SoundDirector::DetailCreated(Merge::Detail& detail) {
+  detail.OnDropRefused.Add(this, &SoundDirector::DropRefused);
+}
+
+void SoundDirector::DropRefused(Merge::Detail&) { Play(Moment::DropRefused); }
+
+void SoundDirector::WeaponUpgraded(int level) { Play(Moment::WeaponUpgrade, static_cast<float>(level)); }
+
+void SoundDirector::CarUpgraded(int level) { Play(Moment::CarUpgrade, static_cast<float>(level)); }
+
+void SoundDirector::Stored(int) { Play(Moment::BoxIn); }
+
+void SoundDirector::Taken(int) {
+  PressHadItsSound();
+  Play(Moment::BoxOut);
+}
+
+void SoundDirector::BonusShown() { Play(Moment::BonusShown); }
+
+void SoundDirector::BonusPicked(int) {
+  PressHadItsSound();
+  Play(Moment::BonusPicked);
+}
+
+void SoundDirector::PressHadItsSound() { _pressSoundFrame = GetScene().Time().FrameCount(); }
+
+void SoundDirector::ButtonClicked(engine::UIButton&) {
+  // The button's own listeners ran before this event: a press they answered is heard once.
+  const bool answered = _pressSoundFrame == GetScene().Time().FrameCount();
+  _pressSoundFrame = -1;
+  if (!answered) Play(Moment::Click);
+}
+
+}  // namespace Plugins::Code::Audio
