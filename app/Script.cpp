@@ -48,8 +48,16 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptAction& a) {
     if (auto e = arity(0, "tap"); !e.empty()) return e;
     a.kind = Kind::Tap;
   } else if (verb == "click") {
-    if (w.size() != 2 || w[1] != "buy") return "expected 'click buy'";
-    a.kind = Kind::ClickBuy;
+    if (w.size() != 2) return "expected 'click buy|settings|music|sound'";
+    if (w[1] == "buy") {
+      a.kind = Kind::ClickBuy;
+    } else {
+      a.kind = Kind::ClickSettings;
+      if (w[1] == "settings") a.setting = scenes::SettingsButton::Open;
+      else if (w[1] == "music") a.setting = scenes::SettingsButton::Music;
+      else if (w[1] == "sound") a.setting = scenes::SettingsButton::Sound;
+      else return "expected 'click buy|settings|music|sound'";
+    }
   } else if (verb == "bonus") {
     if (auto e = arity(1, "bonus detail|income|firerate"); !e.empty()) return e;
     a.kind = Kind::Bonus;

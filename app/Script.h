@@ -3,6 +3,7 @@
 //   wait N                      N frames without input
 //   tap                         a tap on the tap area
 //   click buy                   the buy button
+//   click settings|music|sound  the settings button, or a switch of its panel
 //   bonus detail|income|firerate  a bonus button (waits until the choice shows)
 //   box                         a tap on the detail box
 //   box-entry N                 the N-th entry of the box panel in display order, from 0
@@ -25,11 +26,12 @@
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { Wait, Tap, ClickBuy, Bonus, Box, BoxEntry, BoxClose, Drag, Key, Quit };
+  enum class Kind { Wait, Tap, ClickBuy, ClickSettings, Bonus, Box, BoxEntry, BoxClose, Drag, Key, Quit };
   Kind kind = Kind::Wait;
   int line = 0;             // 1-based line of the script
   int count = 0;            // Wait: frames; BoxEntry: index
   scenes::BonusKind bonus = scenes::BonusKind::Detail;
+  scenes::SettingsButton setting = scenes::SettingsButton::Open;
   engine::Vec2i from{0};    // Drag: cell (x, z)
   scenes::DragTarget target;
   engine::Key key = engine::Key::Q;

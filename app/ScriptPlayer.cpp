@@ -37,6 +37,12 @@ bool ScriptPlayer::Start(const ScriptAction& a) {
     case Kind::ClickBuy:
       gestures_.Click([probe] { return probe->BuyPoint(); });
       return true;
+    case Kind::ClickSettings: {
+      const scenes::SettingsButton which = a.setting;
+      if (!probe_.SettingsPoint(which)) logMissing("that settings button");
+      gestures_.Click([probe, which] { return probe->SettingsPoint(which); });
+      return true;
+    }
     case Kind::Bonus: {
       if (!probe_.BonusButtonsReady()) return false;
       const scenes::BonusKind kind = a.bonus;

@@ -23,6 +23,7 @@
 #include "game/ui/BuyDetailButton.h"
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/DetailUIView.h"
+#include "game/ui/SoundSettingsView.h"
 #include "game/ui/TutorialManager.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
@@ -295,6 +296,17 @@ std::optional<engine::Vec2> GameSceneProbe::ButtonPoint(const engine::UIButton* 
 std::optional<engine::Vec2> GameSceneProbe::BuyPoint() {
   UI::BuyDetailButton* buy = BuyButton();
   return buy ? ButtonPoint(buy->button.Get()) : std::nullopt;
+}
+
+std::optional<engine::Vec2> GameSceneProbe::SettingsPoint(SettingsButton button) {
+  auto* view = scene_.FindComponent<UI::SoundSettingsView>();
+  if (!view) return std::nullopt;
+  switch (button) {
+    case SettingsButton::Open: return ButtonPoint(view->openButton.Get());
+    case SettingsButton::Music: return ButtonPoint(view->musicButton.Get());
+    case SettingsButton::Sound: return ButtonPoint(view->effectsButton.Get());
+  }
+  return std::nullopt;
 }
 
 std::optional<engine::Vec2> GameSceneProbe::BonusPoint(BonusKind kind) {

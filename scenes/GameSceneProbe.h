@@ -67,6 +67,9 @@ struct DragTarget {
 
 enum class BonusKind { Detail, Income, FireRate };
 
+// The settings button of the top bar and the two switches of its panel.
+enum class SettingsButton { Open, Music, Sound };
+
 class GameSceneProbe {
  public:
   explicit GameSceneProbe(engine::Scene& scene);
@@ -121,6 +124,8 @@ class GameSceneProbe {
   std::optional<engine::Vec2> ButtonPoint(const engine::UIButton* button);
   std::optional<engine::Vec2> BuyPoint();
   std::optional<engine::Vec2> BonusPoint(BonusKind kind);
+  // Null for a switch while the panel is closed.
+  std::optional<engine::Vec2> SettingsPoint(SettingsButton button);
   std::optional<engine::Vec2> BoxPoint();
   // The n-th entry of the box panel in display order (from 0).
   std::optional<engine::Vec2> BoxEntryPoint(int n);

@@ -65,11 +65,21 @@ struct Voice {
   std::atomic<float> target{1.f};
   std::atomic<uint64_t> position{0};
   audio::GainRamp ramp;
+  // The output frame the voice's first mix began at (-1 until then), from the counter of
+  // frames mixed before that mix.
+  const std::atomic<uint64_t>* mixed = nullptr;
+  std::atomic<int64_t> startedAt{-1};
+  // Game thread: a start to report once it is known (the trace).
+  std::string traceName;
+  int64_t traceFrame = 0;
+  uint64_t traceAsked = 0;
 };
 
 void VoiceEffect(int, void* stream, int length, void* data) {
   auto* voice = static_cast<Voice*>(data);
   const auto frames = static_cast<size_t>(length) / (sizeof(int16_t) * kOutputChannels);
+  if (voice->position.load(std::memory_order_relaxed) == 0 && voice->mixed)
+    voice->startedAt.store(static_cast<int64_t>(voice->mixed->load(std::memory_order_relaxed)));
   voice->ramp.Apply(static_cast<int16_t*>(stream), frames, kOutputChannels, voice->target.load(std::memory_order_relaxed),
                     voice->fall, voice->rise);
   voice->position.fetch_add(frames, std::memory_order_relaxed);
@@ -184,6 +194,7 @@ bool MixerPlayer::Open(const Options& options, std::string& why) {
   for (int ch = 0; ch <= options.effectVoices; ++ch) {
     auto voice = std::make_unique<Voice>();
     const bool music = ch == kMusicChannel;
+    voice->mixed = &m.mixed;
     voice->fall = m.PerFrame(music ? kMusicFallSeconds : kEffectFallSeconds);
     voice->rise = m.PerFrame(music ? kMusicRiseSeconds : kEffectRiseSeconds);
     m.voices.push_back(std::move(voice));
@@ -234,14 +245,16 @@ void MixerPlayer::PlayEffect(std::string_view name, const EffectRequest& request
   v.sound = sound;
   v.volume = std::clamp(request.volume, 0.f, 1.f);
   v.position.store(0);
+  v.startedAt.store(-1);
   m.Reduck(channel);
   v.ramp.Jump(v.target.load());
   Mix_RegisterEffect(channel, VoiceEffect, VoiceDone, &v);
-  const uint64_t at = m.mixed.load(std::memory_order_relaxed);
+  if (m.options.trace) {
+    v.traceName = std::string(name);
+    v.traceFrame = request.frame;
+    v.traceAsked = m.mixed.load(std::memory_order_relaxed);
+  }
   Mix_PlayChannel(channel, sound->chunk, 0);
-  if (m.options.trace)
-    Log::Info("audio: '" + std::string(name) + "' asked in frame " + std::to_string(request.frame) +
-              ", handed to the mix at output frame " + std::to_string(at));
 }
 
 void MixerPlayer::SetMusicOn(bool on) {
@@ -265,6 +278,12 @@ void MixerPlayer::SetEffectsOn(bool on) {
 void MixerPlayer::EndFrame() {
   Impl& m = *impl_;
   if (!m.open) return;
+  for (auto& v : m.voices) {
+    if (v->traceName.empty() || v->startedAt.load() < 0) continue;
+    Log::Info("audio: '" + v->traceName + "' asked in frame " + std::to_string(v->traceFrame) + " at output frame " +
+              std::to_string(v->traceAsked) + ", sounding from output frame " + std::to_string(v->startedAt.load()));
+    v->traceName.clear();
+  }
   if (!m.musicOn && m.musicPlaying && SDL_GetTicks() - m.musicOffAt > kMusicStopMs) {
     Mix_HaltChannel(kMusicChannel);
     m.musicPlaying = false;

@@ -27,8 +27,9 @@ class MixerPlayer final : public AudioBackend {
     // delay from request to sound (512 frames: 10.7 ms at 48 kHz).
     int bufferFrames = 512;
     int effectVoices = 16;
-    // One info line per effect started: the game frame that asked and the output frame it
-    // was handed to the mix at (for measuring latency).
+    // One info line per effect started (at the end of the frame after its first mix): the
+    // game frame that asked, the output frames mixed by then, and the output frame the effect
+    // starts at, for measuring latency.
     bool trace = false;
   };
 

@@ -41,11 +41,12 @@ struct ProgramRun {
 inline std::filesystem::path ProgramPath() { return std::filesystem::path(ROADMERGE_BINARY_DIR) / "bin" / "roadmerge"; }
 inline std::filesystem::path GameAssets() { return std::filesystem::path(ROADMERGE_SOURCE_DIR) / "assets"; }
 
-// Runs roadmerge with `args` (already shell-quoted where needed), capturing both streams.
-inline ProgramRun RunProgram(const std::string& args, const TempDir& dir) {
+// Runs roadmerge under `env` (assignments before the command, or `env -u ...`; may be empty)
+// with `args` (already shell-quoted where needed), capturing both streams.
+inline ProgramRun RunWithEnv(const std::string& env, const std::string& args, const TempDir& dir) {
   const auto out = dir / "stdout.txt";
   const auto err = dir / "stderr.txt";
-  const std::string command = ProgramPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
+  const std::string command = env + " " + ProgramPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,6 +54,8 @@ inline ProgramRun RunProgram(const std::string& args, const TempDir& dir) {
   run.err = ReadFile(err);
   return run;
 }
+
+inline ProgramRun RunProgram(const std::string& args, const TempDir& dir) { return RunWithEnv("", args, dir); }
 
 // The summary line of a run: the whole of stdout, one JSON object and a newline.
 inline nlohmann::json Summary(const ProgramRun& run) {

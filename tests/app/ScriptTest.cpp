@@ -51,6 +51,18 @@ TEST(ScriptTest, ParsesEveryActionWithItsArguments) {
   EXPECT_EQ(s.actions[15].kind, Kind::Quit);
 }
 
+TEST(ScriptTest, ClicksReachTheSettingsButtonAndItsSwitches) {
+  const auto s = ParseScript("click settings\nclick music\nclick sound\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.actions.size(), 3u);
+  const scenes::SettingsButton expected[] = {scenes::SettingsButton::Open, scenes::SettingsButton::Music,
+                                             scenes::SettingsButton::Sound};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.actions[i].kind, Kind::ClickSettings) << i;
+    EXPECT_EQ(s.actions[i].setting, expected[i]) << i;
+  }
+}
+
 TEST(ScriptTest, EmptyAndCommentOnlyScriptsHaveNoActions) {
   for (const char* text : {"", "\n\n", "# nothing\n   # here\n", "\r\n\t\r\n"}) {
     const auto s = ParseScript(text);
@@ -79,7 +91,8 @@ TEST(ScriptTest, MalformedLinesNameTheirLine) {
       {"wait 2.5\n", "line 1: '2.5' is not a frame count"},
       {"wait 99999999999\n", "line 1: '99999999999' is not a frame count"},
       {"tap now\n", "line 1: expected 'tap'"},
-      {"click sell\n", "line 1: expected 'click buy'"},
+      {"click sell\n", "line 1: expected 'click buy|settings|music|sound'"},
+      {"click music loud\n", "line 1: expected 'click buy|settings|music|sound'"},
       {"\n\nbonus money\n", "line 3: unknown bonus 'money'"},
       {"box-entry first\n", "line 1: 'first' is not an entry index"},
       {"drag 0,0\n", "line 1: expected 'drag X,Z TARGET'"},

@@ -17,8 +17,8 @@
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "game/weapons/Weapon.h"
-#include "persistent_storage/JsonCodec.h"
 #include "tests/game/CombatTestSupport.h"
+#include "tests/game/SavedRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -29,27 +29,11 @@
 namespace {
 
 using Plugins::Code::Merge::Detail;
-using Plugins::Code::User::PlayerData;
 using scenes::DragTarget;
 using testing_support::GameSceneFixture;
 using Board = std::vector<std::optional<int>>;
 
-// Lessons done, the board holding `levels` in slot order (x-major over 4 x 3).
-GameSceneFixture::Options Saved(float money, Board levels, std::vector<int32_t> trash = {}) {
-  PlayerData data;
-  data.Money = money;
-  data.CurrentDetailPrice = 10;
-  data.IncomeMultiplier = 1.f;
-  data.FireRateMultiplier = 1.f;
-  data.TapWasShown = data.DetailMergeTutorialWasShown = data.WeaponMergeTutorialWasShown = data.BoxTutorialWasShown = true;
-  data.Details.emplace();
-  for (size_t i = 0; i < levels.size(); ++i)
-    data.Details->push_back({engine::Vec3i(static_cast<int>(i) / 3, 0, static_cast<int>(i) % 3), levels[i]});
-  data.DetailsInTrash = std::move(trash);
-  GameSceneFixture::Options options;
-  options.storedRecord = PersistentStorage::ToJson(data);
-  return options;
-}
+using saved_record::Saved;
 
 // Every workshop event of the scene, written down with what its listener saw at that moment.
 struct WorkshopLog {

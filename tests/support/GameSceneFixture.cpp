@@ -69,6 +69,7 @@ void GameSceneFixture::Build() {
   scenes::GameSceneOptions options;
   options.assetsDir = options_.assetsDir;
   options.store = store_.get();
+  options.soundCues = options_.soundCues;
   scenes::BuildGameScene(*scene_, options);
 }
 

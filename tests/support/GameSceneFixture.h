@@ -32,6 +32,9 @@ class UIButton;
 namespace Plugins::Code::User {
 struct PlayerData;
 }
+namespace Plugins::Code::Audio {
+struct SoundCues;
+}
 
 namespace testing_support {
 
@@ -46,6 +49,9 @@ class GameSceneFixture {
     // Build and start the scene in the constructor (false: call Build() yourself, e.g.
     // after writing keys into Store()).
     bool build = true;
+    // The scene answers its moments with these sounds, as the window program's does (it must
+    // outlive the fixture); none by default, as headless.
+    const Plugins::Code::Audio::SoundCues* soundCues = nullptr;
   };
 
   GameSceneFixture();

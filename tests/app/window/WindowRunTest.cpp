@@ -18,19 +18,6 @@ std::string Args(const TempDir& dir, const std::string& rest) {
   return "--save " + (dir / "prefs.sqlite3").string() + " --assets " + GameAssets().string() + " " + rest;
 }
 
-// Runs the program under `env` (assignments before the command, or `env -u ...`).
-ProgramRun RunWithEnv(const std::string& env, const std::string& args, const TempDir& dir) {
-  const auto out = dir / "stdout.txt";
-  const auto err = dir / "stderr.txt";
-  const std::string command = env + " " + ProgramPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
-  const int status = std::system(command.c_str());
-  ProgramRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
-  return run;
-}
-
 class WindowRunTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,0 +1,109 @@
+// The game's sound as shipped: every effect renders at its level with no clipping and no
+// offset, the loop plays around, every moment has a sound; and authored mistakes stop the
+// start with one message naming the file and the entry.
+#include "engine/audio/MusicLoop.h"
+#include "engine/audio/Synth.h"
+#include "game/audio/AudioAssets.h"
+#include "persistent_storage/ConfigAssets.h"
+#include "support/GameSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Plugins::Code::Audio::AudioAssets;
+
+constexpr int kRate = 48000;
+
+TEST(AudioAssets, EveryShippedEffectRendersCleanAtItsLevel) {
+  const AudioAssets assets = AudioAssets::Load(testing_support::GameSceneFixture::GameAssetsDir());
+  ASSERT_GE(assets.bank.effects.size(), 16u);
+  for (const auto& [name, effect] : assets.bank.effects) {
+    SCOPED_TRACE(name);
+    const std::vector<float> s = engine::audio::RenderEffect(effect, kRate);
+    ASSERT_FALSE(s.empty());
+    EXPECT_LT(s.size(), static_cast<size_t>(2 * kRate)) << "an effect is short";
+    float peak = 0.f;
+    double sum = 0.0;
+    for (float v : s) {
+      peak = std::max(peak, std::fabs(v));
+      sum += v;
+    }
+    EXPECT_NEAR(peak, effect.peak, 1e-6f);
+    EXPECT_LE(peak, 1.f);
+    EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 0.002 * effect.peak) << "no offset";
+  }
+  ASSERT_TRUE(assets.bank.music);
+  const std::vector<float> loop = engine::audio::RenderMusicLoop(*assets.bank.music, kRate);
+  float largestStep = 0.f;
+  for (size_t i = 1; i < loop.size(); ++i) largestStep = std::max(largestStep, std::fabs(loop[i] - loop[i - 1]));
+  EXPECT_LE(std::fabs(loop.front() - loop.back()), largestStep) << "the seam is like any other pair of samples";
+}
+
+TEST(AudioAssets, EveryMomentHasASound) {
+  const auto& c = AudioAssets::Load(testing_support::GameSceneFixture::GameAssetsDir()).cues;
+  for (const auto* cue : {&c.tap, &c.shot, &c.hit, &c.partOff, &c.enemyDestroyed, &c.money, &c.buy, &c.merge,
+                          &c.weaponUpgrade, &c.carUpgrade, &c.boxIn, &c.boxOut, &c.bonusShown, &c.bonusPicked,
+                          &c.click, &c.dropRefused})
+    EXPECT_FALSE(cue->sound.empty());
+  // A family of shots, deeper for stronger weapons.
+  ASSERT_GE(c.shotByWeaponLevel.size(), 2u);
+  EXPECT_EQ(c.shotByWeaponLevel.front().fromLevel, 0);
+}
+
+TEST(AudioAssets, AuthoredMistakesNameTheFileAndTheEntry) {
+  const std::string effects = R"([{"name": "beep", "tones": [{"wave": "sine"}]}])";
+  const std::string music = R"({"instruments": [{"name": "lead"}], "tracks": [{"instrument": "lead", "notes": "C4"}]})";
+  const std::string cues = R"({"tap": {"sound": "beep"}})";
+  struct Case {
+    const char* name;
+    std::string effects, music, cues;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", "[{", music, cues, "Audio asset audio/effects.json: not valid JSON"},
+      {"a misspelt member", R"([{"name": "beep", "tones": [{"wav": "sine"}]}])", music, cues,
+       "Audio asset audio/effects.json: entry 'beep': member \"tones[0].wav\""},
+      {"an unknown waveform", R"([{"name": "beep", "tones": [{"wave": "organ"}]}])", music, cues,
+       "Audio asset audio/effects.json: entry 'beep': member \"tones[0].wave\": unknown name \"organ\""},
+      {"numbers that make no sound", R"([{"name": "beep", "tones": [{"decay": -1}]}])", music, cues,
+       "Audio asset audio/effects.json: entry 'beep': tones[0].decay must be from 0 to 10, not -1"},
+      {"a nameless entry", R"([{"tones": [{}]}])", music, cues, "Audio asset audio/effects.json: entry 1: needs a name"},
+      {"a name used twice", R"([{"name": "a", "tones": [{}]}, {"name": "a", "tones": [{}]}])", music, R"({})",
+       "Audio asset audio/effects.json: entry 'a': the name is used twice"},
+      {"a bad note", effects, R"({"instruments": [{"name": "lead"}], "tracks": [{"instrument": "lead", "notes": "C4 H2"}]})",
+       cues, "Audio asset audio/music.json: tracks[0] (lead).notes: step 2: 'H2' is not a note"},
+      {"a cue naming nothing", effects, music, R"({"merge": {"sound": "boop"}})",
+       "Audio asset audio/cues.json: cue 'merge': no effect is named 'boop'"},
+      {"a cue too loud", effects, music, R"({"buy": {"sound": "beep", "volume": 2}})",
+       "Audio asset audio/cues.json: cue 'buy': volume must be from 0 to 1"},
+      {"an unknown moment", effects, music, R"({"jump": {"sound": "beep"}})",
+       "Audio asset audio/cues.json: member \"jump\""},
+      {"shot levels out of order", effects, music,
+       R"({"shotByWeaponLevel": [{"fromLevel": 3, "sound": "beep"}, {"fromLevel": 3, "sound": "beep"}]})",
+       "Audio asset audio/cues.json: shotByWeaponLevel[1]: fromLevel must be above the entry before it"},
+  };
+  EXPECT_NO_THROW(AudioAssets::FromTexts(effects, music, cues));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      AudioAssets::FromTexts(c.effects, c.music, c.cues);
+      ADD_FAILURE() << "accepted";
+    } catch (const PersistentStorage::ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(AudioAssets, AFolderWithoutSoundGivesSilence) {
+  const AudioAssets assets = AudioAssets::Load(std::filesystem::temp_directory_path() / "roadmerge-no-such-assets");
+  EXPECT_TRUE(assets.bank.effects.empty());
+  EXPECT_FALSE(assets.bank.music);
+  EXPECT_TRUE(assets.cues.tap.sound.empty());
+}
+
+}  // namespace
