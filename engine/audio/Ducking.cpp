@@ -9,7 +9,9 @@ MixGains DuckingGains(float effectPeaks, float musicPeak, const DuckingSettings&
   MixGains gains;
   if (effectPeaks <= 0.f) return gains;
   gains.music = settings.musicUnderEffects;
-  const float room = std::max(0.f, settings.headroom - musicPeak * gains.music);
+  // The music's own level is left out of the room even while it steps back: it glides down
+  // more slowly than a burst arrives.
+  const float room = std::max(0.f, settings.headroom - musicPeak);
   if (effectPeaks > room) gains.effects = room / effectPeaks;
   return gains;
 }

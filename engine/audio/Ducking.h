@@ -21,7 +21,8 @@ struct MixGains {
 };
 
 // `effectPeaks`: the sum of the loudest samples the sounding effects can still reach;
-// `musicPeak`: the music's loudest sample (0 when it is off). Effects are never turned up.
+// `musicPeak`: the music's loudest sample (0 when it is off). Effects are never turned up,
+// and get the room the music leaves at its full level.
 MixGains DuckingGains(float effectPeaks, float musicPeak, const DuckingSettings& settings = {});
 
 // A gain that moves to its target at a bounded speed per sample frame: quick going down (the

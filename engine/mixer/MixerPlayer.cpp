@@ -26,7 +26,7 @@ constexpr float kPitchSteps = 4.f;
 constexpr float kMusicRiseSeconds = 0.4f;
 constexpr float kMusicFallSeconds = 0.03f;
 constexpr float kEffectRiseSeconds = 0.05f;
-constexpr float kEffectFallSeconds = 0.002f;
+constexpr float kEffectFallSeconds = 0.001f;
 // Past its fade, a music channel switched off is stopped.
 constexpr Uint32 kMusicStopMs = 500;
 constexpr Uint32 kCloseFadeMs = 60;
@@ -63,6 +63,9 @@ struct Voice {
   float fall = 1.f;  // per frame
   float rise = 1.f;
   std::atomic<float> target{1.f};
+  // A gain to take at once at the next mix (-1: none): the game thread's way to set a voice
+  // that has not sounded yet, whose ramp the mixing thread may already hold.
+  std::atomic<float> jumpTo{-1.f};
   std::atomic<uint64_t> position{0};
   audio::GainRamp ramp;
   // The output frame the voice's first mix began at (-1 until then), from the counter of
@@ -80,6 +83,7 @@ void VoiceEffect(int, void* stream, int length, void* data) {
   const auto frames = static_cast<size_t>(length) / (sizeof(int16_t) * kOutputChannels);
   if (voice->position.load(std::memory_order_relaxed) == 0 && voice->mixed)
     voice->startedAt.store(static_cast<int64_t>(voice->mixed->load(std::memory_order_relaxed)));
+  if (const float jump = voice->jumpTo.exchange(-1.f); jump >= 0.f) voice->ramp.Jump(jump);
   voice->ramp.Apply(static_cast<int16_t*>(stream), frames, kOutputChannels, voice->target.load(std::memory_order_relaxed),
                     voice->fall, voice->rise);
   voice->position.fetch_add(frames, std::memory_order_relaxed);
@@ -143,13 +147,18 @@ struct MixerPlayer::Impl {
         v.sound = nullptr;
         continue;
       }
-      effectPeaks += v.sound->rendered.PeakFrom(v.position.load(std::memory_order_relaxed)) * v.volume;
+      // Effects fading out because they were switched off make no one step back.
+      if (effectsOn) effectPeaks += v.sound->rendered.PeakFrom(v.position.load(std::memory_order_relaxed)) * v.volume;
     }
     const float musicPeak = musicOn && music ? music->rendered.Peak() : 0.f;
     const audio::MixGains gains = audio::DuckingGains(effectPeaks, musicPeak);
     for (int ch = 1; ch < static_cast<int>(voices.size()); ++ch) {
       Voice& v = *voices[static_cast<size_t>(ch)];
-      if (v.sound) v.target.store(effectsOn ? gains.effects * v.volume : 0.f, std::memory_order_relaxed);
+      if (!v.sound) continue;
+      const float target = effectsOn ? gains.effects * v.volume : 0.f;
+      v.target.store(target, std::memory_order_relaxed);
+      // Voices of this same burst that have not sounded yet start right at their share.
+      if (v.startedAt.load() < 0) v.jumpTo.store(target);
     }
     voices[kMusicChannel]->target.store(musicOn ? gains.music : 0.f, std::memory_order_relaxed);
   }
@@ -248,6 +257,7 @@ void MixerPlayer::PlayEffect(std::string_view name, const EffectRequest& request
   v.startedAt.store(-1);
   m.Reduck(channel);
   v.ramp.Jump(v.target.load());
+  v.jumpTo.store(-1.f);
   Mix_RegisterEffect(channel, VoiceEffect, VoiceDone, &v);
   if (m.options.trace) {
     v.traceName = std::string(name);

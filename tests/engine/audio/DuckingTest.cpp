@@ -19,7 +19,7 @@ TEST(Ducking, EffectsAndMusicShareTheHeadroom) {
   const std::vector<Case> cases = {
       {"silence", 0.f, 0.3f, {1.f, 1.f}},
       {"one effect fits: only the music steps back", 0.5f, 0.3f, {1.f, 0.6f}},
-      {"a burst is turned down to fit", 2.5f, 0.3f, {(0.9f - 0.18f) / 2.5f, 0.6f}},
+      {"a burst is turned down to fit", 2.5f, 0.3f, {(0.9f - 0.3f) / 2.5f, 0.6f}},
       {"without music the effects get it all", 1.8f, 0.f, {0.5f, 0.6f}},
   };
   for (const Case& c : cases) {
@@ -27,7 +27,8 @@ TEST(Ducking, EffectsAndMusicShareTheHeadroom) {
     const MixGains g = DuckingGains(c.effectPeaks, c.musicPeak);
     EXPECT_FLOAT_EQ(g.effects, c.expected.effects);
     EXPECT_FLOAT_EQ(g.music, c.expected.music);
-    EXPECT_LE(c.effectPeaks * g.effects + c.musicPeak * g.music, 0.9f + 1e-6f);
+    // Under the headroom even before the music has stepped back.
+    EXPECT_LE(c.effectPeaks * g.effects + c.musicPeak, 0.9f + 1e-6f);
   }
 }
 
