@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -220,9 +221,11 @@ int MixerPlayer::SampleRate() const { return impl_->rate; }
 std::string MixerPlayer::Description() const {
   const Impl& m = *impl_;
   if (!m.open) return "closed";
-  return m.driver + " driver, " + std::to_string(m.rate) + " Hz stereo, " + std::to_string(m.options.bufferFrames) +
-         " frames per mix (" + std::to_string(1000.0 * m.options.bufferFrames / m.rate).substr(0, 4) + " ms), " +
-         std::to_string(m.options.effectVoices) + " effect voices";
+  char text[160];
+  std::snprintf(text, sizeof text, "%s driver, %d Hz stereo, %d frames per mix (%.1f ms), %d effect voices",
+                m.driver.c_str(), m.rate, m.options.bufferFrames, 1000.0 * m.options.bufferFrames / m.rate,
+                m.options.effectVoices);
+  return text;
 }
 
 void MixerPlayer::Load(const audio::SoundBank& bank) {
