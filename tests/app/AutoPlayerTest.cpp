@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/player/PlayerData.h"
+#include "scenes/GameConfigs.h"
 #include "scenes/GameSceneProbe.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -17,6 +18,9 @@ namespace {
 // A record with every lesson shown, the weapon and the car at their highest levels (so no
 // detail is taken by them) and the board given by `levels` in slot order (x-major, 4 x 3).
 std::string Record(const std::vector<int>& levels, float money, const std::string& trash = "[]") {
+  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(apptest::GameAssets());
+  const std::string weaponLevel = std::to_string(configs.weapons.back().Level());
+  const std::string carLevel = std::to_string(configs.content.car.stages.size() - 1);
   std::string details;
   for (int i = 0; i < 12; ++i) {
     const int x = i / 3;
@@ -25,7 +29,7 @@ std::string Record(const std::vector<int>& levels, float money, const std::strin
     details += std::string(i ? "," : "") + R"({"GridPosition":{"x":)" + std::to_string(x) + R"(,"y":0,"z":)" +
                std::to_string(z) + R"(},"DetailLevel":)" + level + "}";
   }
-  return R"({"WeaponLevel":4,"CarLevel":3,"Money":)" + std::to_string(money) +
+  return R"({"WeaponLevel":)" + weaponLevel + R"(,"CarLevel":)" + carLevel + R"(,"Money":)" + std::to_string(money) +
          R"(,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,"FireRateMultiplier":1.0,"EnemyKilled":2,)"
          R"("LastEnemyOrder":0,"Details":[)" +
          details + R"(],"DetailsInTrash":)" + trash +

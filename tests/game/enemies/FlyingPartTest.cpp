@@ -5,6 +5,8 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/physics/RigidBody.h"
 #include "game/enemies/FlyingPart.h"
+#include "game/player/Player.h"
+#include "game/weapons/Weapon.h"
 #include "tests/game/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,8 @@ TEST(FlyingPart, AFallenPartIsRemovedAfterFiveSecondsOfPhysicsEvenWithItsEnemyAl
   GameSceneFixture game;
   Enemy* enemy = Sedan(game);
   ASSERT_NE(enemy, nullptr);
+  // The weapon stands down, so the enemy lives however soon it would have arrived.
+  game.Probe().Player()->CurrentWeapon()->Node().SetActive(false);
   engine::Handle<FlyingPart> bumper(PartsOf(*enemy).at("RearBumper"));
   enemy->TakeDamage(8.f);
   ASSERT_TRUE(bumper->IsFallOff());

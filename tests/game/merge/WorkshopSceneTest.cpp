@@ -14,6 +14,7 @@
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "persistent_storage/JsonCodec.h"
+#include "scenes/GameConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,14 @@ using testing_support::GameSceneFixture;
 using scenes::DragTarget;
 using Plugins::Code::User::PlayerData;
 using Board = std::vector<std::optional<int>>;
+
+// The highest levels the game's content gives the weapon and the car.
+const scenes::GameConfigs& Configs() {
+  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(GameSceneFixture::GameAssetsDir());
+  return configs;
+}
+int HighestWeaponLevel() { return Configs().weapons.back().Level(); }
+int HighestCarLevel() { return static_cast<int>(Configs().content.car.stages.size()) - 1; }
 
 // Every lesson already shown, so the hand stays out of the way; the board holds `levels` in
 // slot order (x-major over the 4 x 3 board).
@@ -79,13 +88,14 @@ TEST(WorkshopSceneTest, BuyingFillsTheBoardInSlotOrderUntilTheButtonGoesDark) {
 }
 
 TEST(WorkshopSceneTest, TheWeaponSkipsLevelsUpToItsHighest) {
-  GameSceneFixture game(Saved(0.f, {3, 9, 0}));
+  const int above = HighestWeaponLevel() + 1;
+  GameSceneFixture game(Saved(0.f, {3, above, 0}));
   game.Step();
   auto* weapon = game.Probe().WeaponUpgrade();
   ASSERT_TRUE(game.Drag({0, 2}, DragTarget::Weapon()));  // level 0: refused
   EXPECT_EQ(game.LevelAt(0, 2), 0);
-  ASSERT_TRUE(game.Drag({0, 1}, DragTarget::Weapon()));  // level 9: above every weapon
-  EXPECT_EQ(game.LevelAt(0, 1), 9);
+  ASSERT_TRUE(game.Drag({0, 1}, DragTarget::Weapon()));  // above every weapon
+  EXPECT_EQ(game.LevelAt(0, 1), above);
   ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Weapon()));  // level 3 from 0 at once
   EXPECT_FALSE(game.LevelAt(0, 0).has_value());
   EXPECT_EQ(weapon->CurrentLevel(), 3);
@@ -93,13 +103,14 @@ TEST(WorkshopSceneTest, TheWeaponSkipsLevelsUpToItsHighest) {
 }
 
 TEST(WorkshopSceneTest, TheCarStepsOneLevelAtATime) {
-  GameSceneFixture game(Saved(0.f, {2, 0, 7}));
+  const int above = HighestCarLevel() + 1;
+  GameSceneFixture game(Saved(0.f, {2, 0, above}));
   game.Step();
   auto* car = game.Probe().CarUpgrade();
   ASSERT_TRUE(game.Drag({0, 1}, DragTarget::Car()));  // the car's own level: refused
   EXPECT_EQ(game.LevelAt(0, 1), 0);
   ASSERT_TRUE(game.Drag({0, 2}, DragTarget::Car()));  // above the last car level
-  EXPECT_EQ(game.LevelAt(0, 2), 7);
+  EXPECT_EQ(game.LevelAt(0, 2), above);
   ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Car()));
   EXPECT_FALSE(game.LevelAt(0, 0).has_value());
   EXPECT_EQ(car->CurrentLevel(), 2);
@@ -111,11 +122,13 @@ TEST(WorkshopSceneTest, TheCarStepsOneLevelAtATime) {
       shown.push_back(marker->TurnOn.front()->ActiveSelf());
     return shown;
   };
-  EXPECT_EQ(bodies(), (std::vector<bool>{false, false, true, false}));
+  std::vector<bool> onlyLevel2(static_cast<size_t>(HighestCarLevel() + 1), false);
+  onlyLevel2[2] = true;
+  EXPECT_EQ(bodies(), onlyLevel2);
   game.Restart();
   game.Step();
   EXPECT_EQ(game.Probe().CarUpgrade()->CurrentLevel(), 2);
-  EXPECT_EQ(bodies(), (std::vector<bool>{false, false, true, false}));
+  EXPECT_EQ(bodies(), onlyLevel2);
 }
 
 TEST(WorkshopSceneTest, TheBoxRoundTripKeepsTheRecordInStep) {

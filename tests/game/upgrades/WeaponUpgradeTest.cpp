@@ -1,5 +1,5 @@
-// The weapon upgrade on the real scene (weapons of levels 0 to 4 on the roof): the saved
-// level's weapon is the one shown and firing, higher levels are taken at once, the rest
+// The weapon upgrade on the real scene (one weapon per configured level on the roof): the
+// saved level's weapon is the one shown and firing, higher levels are taken at once, the rest
 // refused, and the level survives a restart.
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
@@ -7,6 +7,7 @@
 #include "game/player/PlayerData.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "game/weapons/Weapon.h"
+#include "scenes/GameConfigs.h"
 #include "tests/game/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +41,20 @@ std::vector<int> ShownLevels(engine::Scene& scene) {
   return out;
 }
 
+// The weapon levels of the game's configuration, 0 up to the highest.
+const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& Levels() {
+  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(GameSceneFixture::GameAssetsDir());
+  return configs.weapons;
+}
+int Highest() { return Levels().back().Level(); }
+
 std::string Label(WeaponUpgrade& upgrade) { return upgrade.levelText ? upgrade.levelText->Text() : "<no label>"; }
 
 TEST(WeaponUpgrade, ShowsOnlyTheSavedLevelsWeapon) {
   GameSceneFixture game;
   game.Step();
   WeaponUpgrade& upgrade = *game.Probe().WeaponUpgrade();
-  EXPECT_EQ(game.Scene().FindComponents<Weapon>().size(), 5u);
+  EXPECT_EQ(game.Scene().FindComponents<Weapon>().size(), Levels().size());
   EXPECT_EQ(ShownLevels(game.Scene()), std::vector<int>{0});
   EXPECT_EQ(upgrade.CurrentLevel(), 0);
   EXPECT_EQ(Label(upgrade), "Lv.1");
@@ -66,10 +74,10 @@ TEST(WeaponUpgrade, TakesOnlyHigherLevelsItHasAndSavesThem) {
   EXPECT_FALSE(upgrade.Upgrade(1));
   EXPECT_TRUE(upgrade.Upgrade(3));  // levels may be skipped
   EXPECT_EQ(ShownLevels(game.Scene()), std::vector<int>{3});
-  EXPECT_FALSE(upgrade.Upgrade(5));  // above the highest weapon
+  EXPECT_FALSE(upgrade.Upgrade(Highest() + 1));  // above the highest weapon
   EXPECT_EQ(upgrade.CurrentLevel(), 3);
-  EXPECT_TRUE(upgrade.Upgrade(4));
-  EXPECT_EQ(game.Probe().Player()->CurrentWeapon()->Level(), 4);
+  EXPECT_TRUE(upgrade.Upgrade(Highest()));
+  EXPECT_EQ(game.Probe().Player()->CurrentWeapon()->Level(), Highest());
 }
 
 TEST(WeaponUpgrade, AnAcceptedUpgradeShakesTheWeaponsScaleAndLeavesItAsItWas) {
@@ -102,14 +110,15 @@ TEST(WeaponUpgrade, TheUpgradedWeaponComesBackAfterARestart) {
 }
 
 TEST(WeaponUpgrade, ASavedLevelWithoutAWeaponShowsNoneAndRefusesEverything) {
-  GameSceneFixture game(Saved(7));
+  const int saved = Highest() + 3;
+  GameSceneFixture game(Saved(saved));
   game.Step();
   WeaponUpgrade& upgrade = *game.Probe().WeaponUpgrade();
   EXPECT_TRUE(ShownLevels(game.Scene()).empty());
   EXPECT_EQ(upgrade.CurrentWeapon(), nullptr);
   EXPECT_EQ(game.Probe().Player()->CurrentWeapon(), nullptr);
-  EXPECT_EQ(Label(upgrade), "Lv.8");
-  for (int level = 0; level <= 8; ++level) EXPECT_FALSE(upgrade.Upgrade(level)) << level;
+  EXPECT_EQ(Label(upgrade), "Lv." + std::to_string(saved + 1));
+  for (int level = 0; level <= saved + 1; ++level) EXPECT_FALSE(upgrade.Upgrade(level)) << level;
   // Without a weapon nothing shoots, and a kill pays nothing: the game goes on.
   game.RunSeconds(4.f);
   auto* enemy = combat_test::LiveEnemy(game.Scene());
