@@ -52,6 +52,20 @@ TEST(GameContent, TheGamesOwnContentLoads) {
   EXPECT_FALSE(c.road.looks.empty());
 }
 
+// A level reads as itself on the board and in the box panel: no two levels share a colour,
+// and no two share both their picture's shape and colour.
+TEST(GameContent, EveryDetailLevelHasItsOwnColourAndPicture) {
+  const auto configs = scenes::GameConfigs::Load(GameAssets());
+  const auto& levels = configs.content.details.levels;
+  const auto& pictures = configs.content.detailPictures;
+  for (size_t a = 0; a < levels.size(); ++a)
+    for (size_t b = a + 1; b < levels.size(); ++b) {
+      EXPECT_FALSE(engine::Color(levels[a].color) == engine::Color(levels[b].color)) << levels[a].name << " / " << levels[b].name;
+      EXPECT_FALSE(pictures[a].kind == pictures[b].kind && pictures[a].color == pictures[b].color)
+          << levels[a].name << " / " << levels[b].name;
+    }
+}
+
 struct Broken {
   const char* file;                      // under content/, without ".json"
   std::function<void(Json&)> edit;       // null: the file is removed
@@ -74,11 +88,11 @@ TEST(GameContent, ABrokenFileIsNamedWithItsEntryAndMember) {
       {"Enemies", [](Json& j) { j["templates"][4]["name"] = "Sedan"; }, nullptr,
        {"Enemies.json", "templates[4] \"Sedan\"", "member \"name\"", "another entry"}},
       {"Details", [](Json& j) { j["levels"][0]["parts"][0]["color"] = "red"; }, nullptr,
-       {"Details.json", "levels[0] \"Cube\" > parts[0] \"Cube\"", "member \"color\"", "#rrggbb"}},
+       {"Details.json", "levels[0] \"Crate\" > parts[0] \"Cube\"", "member \"color\"", "#rrggbb"}},
       {"Details", [](Json& j) { j["levels"][1]["parts"][0]["parts"] = Json::array({Json::object()}); }, nullptr,
        {"Details.json", "levels[1] \"Gear\" > parts[0] \"Disc\"", "member \"parts\"", "holds no parts"}},
-      {"Details", [](Json& j) { j["levels"][2]["parts"][0]["shape"] = "Pyramid"; }, nullptr,
-       {"Details.json", "levels[2] \"Wedge\" > parts[0] \"Wedge\"", "member \"shape\"", "\"Pyramid\""}},
+      {"Details", [](Json& j) { j["levels"][2]["parts"][1]["shape"] = "Pyramid"; }, nullptr,
+       {"Details.json", "levels[2] \"Wedge\" > parts[1] \"Wedge\"", "member \"shape\"", "\"Pyramid\""}},
       {"Details", [](Json& j) { j["levels"] = Json::array(); }, nullptr, {"Details.json", "member \"levels\"", "no level"}},
       {"Car", [](Json& j) { j["stages"][1]["body"] = "Nope"; }, nullptr,
        {"Car.json", "stages[1] \"Sport\"", "member \"body\"", "no body named \"Nope\""}},
