@@ -32,8 +32,8 @@ GlProgram::~GlProgram() {
 }
 
 std::string GlProgram::VersionHeader() {
-  // epoxy knows which API the current context speaks; ES needs its default precision.
-  if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  // ES (a phone, the browser) needs its default precision.
+  if (!GlIsDesktop()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   return "#version 330 core\n";
 }
 

@@ -2,7 +2,7 @@
 // GLSL ES 3.00: the version line (and the ES precision line) is chosen when it is loaded.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "engine/render/GlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -122,8 +122,8 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
   }
   context_ = ctx;
   SDL_GL_MakeCurrent(window_, ctx);
-  const int version = epoxy_gl_version();
-  const bool desktop = epoxy_is_desktop_gl();
+  const int version = GlVersion();
+  const bool desktop = GlIsDesktop();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
     error = "no OpenGL 3.3 context: the driver offers only " + std::string(desktop ? "OpenGL " : "OpenGL ES ") +
             std::to_string(version / 10) + "." + std::to_string(version % 10);

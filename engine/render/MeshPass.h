@@ -8,7 +8,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderSettings.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <array>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <array>
 #include <memory>

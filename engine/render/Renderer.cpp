@@ -16,7 +16,7 @@
 #include "engine/view/SpriteRenderer.h"
 
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>

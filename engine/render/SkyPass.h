@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <string>
 #include <vector>

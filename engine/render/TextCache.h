@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstdint>
 #include <memory>
