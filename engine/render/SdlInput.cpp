@@ -24,13 +24,6 @@ Vec2 SdlInput::FromTouch(float x, float y) const {
   return {x * static_cast<float>(dw), (1.f - y) * static_cast<float>(dh)};
 }
 
-int SdlInput::PointerOf(SDL_FingerID finger) {
-  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
-  const int id = nextPointer_++;
-  fingers_[finger] = id;
-  return id;
-}
-
 void SdlInput::Handle(const SDL_Event& e, Scene& scene, Result& result) {
   auto& router = scene.Service<PointerRouter>();
   auto& keyboard = scene.Service<Keyboard>();
@@ -84,16 +77,19 @@ void SdlInput::Handle(const SDL_Event& e, Scene& scene, Result& result) {
       router.PointerUp(FromWindowPoint(e.button.x, e.button.y), 0);
       break;
     case SDL_FINGERDOWN:
-      router.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y), PointerOf(e.tfinger.fingerId));
+      if (drivingFinger_) break;
+      drivingFinger_ = e.tfinger.fingerId;
+      fingerPointer_ = nextPointer_++;
+      router.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y), fingerPointer_);
       break;
     case SDL_FINGERMOTION:
-      if (fingers_.count(e.tfinger.fingerId))
-        router.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y), PointerOf(e.tfinger.fingerId));
+      if (drivingFinger_ == e.tfinger.fingerId)
+        router.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y), fingerPointer_);
       break;
     case SDL_FINGERUP:
-      if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
-        router.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y), it->second);
-        fingers_.erase(it);
+      if (drivingFinger_ == e.tfinger.fingerId) {
+        router.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y), fingerPointer_);
+        drivingFinger_.reset();
       }
       break;
     case SDL_TEXTINPUT:

@@ -1,5 +1,7 @@
 // Turns a window's SDL events into the engine's input: mouse and touch become pointer
-// presses, moves and releases (pixels, origin bottom-left), typed text goes to the focused
+// presses, moves and releases (pixels, origin bottom-left); of several fingers on the screen
+// the first one drives, and the others are ignored until it lifts (a palm or a second thumb
+// must not cancel a drag or tap twice). Typed text goes to the focused
 // text field, Q W E R to the keyboard service. Reports what the loop must act on: quitting,
 // going to the background and coming back, a changed drawable size.
 #pragma once
@@ -9,7 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
+#include <optional>
 
 namespace engine {
 
@@ -35,12 +37,12 @@ class SdlInput {
  private:
   Vec2 FromWindowPoint(int x, int y) const;
   Vec2 FromTouch(float x, float y) const;
-  int PointerOf(SDL_FingerID finger);
 
   SDL_Window* window_;
   bool mouseDown_ = false;
-  std::map<SDL_FingerID, int> fingers_;
-  int nextPointer_ = 1;  // 0 is the mouse
+  std::optional<SDL_FingerID> drivingFinger_;  // the finger that is down and drives
+  int fingerPointer_ = 0;                      // its pointer id
+  int nextPointer_ = 1;                        // 0 is the mouse
   bool textInput_ = false;
 };
 

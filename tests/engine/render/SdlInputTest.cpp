@@ -124,6 +124,23 @@ TEST_F(SdlInputTest, MouseAndTouchPressWhereTheyAreAndTouchesCountOnce) {
   EXPECT_EQ(clicks_, 2);
 }
 
+TEST_F(SdlInputTest, TheFirstFingerDrivesAndOthersAreIgnoredUntilItLifts) {
+  const Vec2 away = kButton + Vec2(0.f, 300.f);
+  // A second finger taps the button while the first rests elsewhere: no click.
+  Send({Finger(SDL_FINGERDOWN, away, 1), Finger(SDL_FINGERDOWN, kButton, 2), Finger(SDL_FINGERUP, kButton, 2)});
+  Frame();
+  EXPECT_EQ(clicks_, 0);
+  // The first finger's tap on the button is not spoilt by another finger coming and going.
+  Send({Finger(SDL_FINGERUP, away, 1), Finger(SDL_FINGERDOWN, kButton, 3), Finger(SDL_FINGERDOWN, away, 4),
+        Finger(SDL_FINGERMOTION, away, 4), Finger(SDL_FINGERUP, away, 4), Finger(SDL_FINGERUP, kButton, 3)});
+  Frame();
+  EXPECT_EQ(clicks_, 1);
+  // Once it lifted, any finger drives again.
+  Send({Finger(SDL_FINGERDOWN, kButton, 4), Finger(SDL_FINGERUP, kButton, 4)});
+  Frame();
+  EXPECT_EQ(clicks_, 2);
+}
+
 TEST_F(SdlInputTest, TypedTextEditsTheFocusedFieldAndIsNotADebugKey) {
   auto& keyboard = scene_.Service<Keyboard>();
   Send({KeyDown(SDLK_q)});
