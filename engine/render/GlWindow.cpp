@@ -110,7 +110,12 @@ bool GlWindow::Open(const GlWindowOptions& options, std::string& error) {
   // ROADMERGE_GL=es asks for OpenGL ES first, as a phone would have: the same shaders and
   // code paths can then be checked on a desktop.
   const char* api = std::getenv("ROADMERGE_GL");
+#ifdef __EMSCRIPTEN__
+  const bool esFirst = true;  // WebGL2 is OpenGL ES 3.0
+  (void)api;
+#else
   const bool esFirst = api && std::strcmp(api, "es") == 0;
+#endif
   SDL_GLContext ctx = TryContext(window_, esFirst);
   std::string coreError = ctx ? "" : SDL_GetError();
   if (!ctx) ctx = TryContext(window_, !esFirst);

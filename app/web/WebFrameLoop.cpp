@@ -1,0 +1,180 @@
+#include "app/web/WebFrameLoop.h"
+
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlInput.h"
+#include "game/player/InputCatcher.h"
+#include "game/ui/BuyDetailButton.h"
+#include "persistent_storage/Json.h"
+#include "scenes/GameSceneProbe.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+// clang-format off
+EM_JS(void, roadmerge_show_problem, (const char* text), {
+  if (Module.showProblem) Module.showProblem(UTF8ToString(text));
+});
+// clang-format on
+
+namespace app {
+namespace {
+
+// A frame longer than this (a stalled tab, a debugger) advances the game by this much only.
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr const char* kCanvas = "#canvas";
+
+std::unique_ptr<WebFrameLoop> gLoop;
+
+engine::Vec2i CanvasCssSize() {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(kCanvas, &w, &h);
+  return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  roadmerge_show_problem(what.c_str());
+  throw std::runtime_error(what);
+}
+
+}  // namespace
+
+WebFrameLoop* WebFrameLoop::Current() { return gLoop.get(); }
+
+WebFrameLoop::~WebFrameLoop() = default;
+
+void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) {
+  std::unique_ptr<WebFrameLoop> loop(new WebFrameLoop());
+  loop->options_ = options;
+
+  engine::GlWindowOptions windowOptions;
+  // The canvas follows the page's size, set by FitCanvas; SDL's own resizing stays out.
+  windowOptions.resizable = false;
+  windowOptions.size = CanvasCssSize();
+  loop->window_ = std::make_unique<engine::GlWindow>();
+  std::string error;
+  if (!loop->window_->Open(windowOptions, error)) Fail("this browser cannot show the game (" + error + ")");
+  loop->renderer_ = std::make_unique<engine::Renderer>();
+  if (!loop->renderer_->Init(fontDir, error)) Fail("the game cannot draw (" + error + ")");
+  try {
+    loop->session_ = std::make_unique<GameSession>(options);
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+  loop->input_ = std::make_unique<engine::SdlInput>(loop->window_->Sdl());
+  loop->FitCanvas();
+  engine::Log::Info("web: " + loop->window_->Description());
+
+  emscripten_set_resize_callback(
+      EMSCRIPTEN_EVENT_TARGET_WINDOW, loop.get(), 1,
+      [](int, const EmscriptenUiEvent*, void* self) -> EM_BOOL {
+        static_cast<WebFrameLoop*>(self)->FitCanvas();
+        return 0;
+      });
+  emscripten_set_visibilitychange_callback(
+      loop.get(), 1, [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+        static_cast<WebFrameLoop*>(self)->SetHidden(e->hidden != 0);
+        return 0;
+      });
+  // Closing the tab or leaving the page: whatever is still waiting for a retry gets its try.
+  emscripten_set_beforeunload_callback(loop.get(), [](int, const void*, void* self) -> const char* {
+    static_cast<WebFrameLoop*>(self)->session_->Store().Flush();
+    return nullptr;
+  });
+
+  gLoop = std::move(loop);
+  // 0 frames per second asks for the browser's animation frames: one step per display
+  // refresh, none while the tab is hidden. Not simulating an endless loop lets main() return.
+  emscripten_set_main_loop_arg([](void* self) { static_cast<WebFrameLoop*>(self)->Step(); }, gLoop.get(), 0, 0);
+}
+
+void WebFrameLoop::FitCanvas() {
+  // The canvas's CSS size is the screen's (the page pins it to the viewport); its pixels are
+  // that times the device pixel ratio, which SDL applies for a high-DPI window.
+  const engine::Vec2i css = CanvasCssSize();
+  if (css != window_->WindowSize()) SDL_SetWindowSize(window_->Sdl(), css.x, css.y);
+  const engine::Vec2i pixels = window_->DrawableSize();
+  // The same layout path as the window program's: the scene learns its screen size.
+  if (pixels.x > 0 && pixels.y > 0 && engine::Vec2(pixels) != session_->Scene().ScreenSize())
+    session_->Scene().SetScreenSize(engine::Vec2(pixels));
+}
+
+void WebFrameLoop::SetHidden(bool hidden) {
+  if (hidden && !paused_) {
+    paused_ = true;
+    session_->Store().Flush();
+    engine::Log::Info("web: paused in the background");
+  } else if (!hidden && paused_) {
+    paused_ = false;
+    lastMs_ = 0.0;  // the time away is not game time
+    engine::Log::Info("web: resumed");
+  }
+}
+
+void WebFrameLoop::Step() {
+  engine::Scene& scene = session_->Scene();
+  engine::SdlInput::Result events;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) input_->Handle(e, scene, events);
+  // A page cannot quit: Esc and the like only make sure the progress is stored.
+  if (events.quit) session_->Store().Flush();
+  if (paused_) return;
+  FitCanvas();
+
+  const double now = emscripten_get_now();
+  const double dt = lastMs_ > 0.0 ? std::clamp((now - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds) : 1.0 / 60.0;
+  lastMs_ = now;
+  session_->Frame(static_cast<float>(dt));
+  renderer_->Render(scene, window_->DrawableSize());
+  input_->SyncTextInput(scene);
+  if (session_->Frames() == 1) {
+    // Milliseconds since the page started loading, for the load-time measurement.
+    firstFrameMs_ = emscripten_get_now();
+    engine::Log::Info("web: first frame shown " + std::to_string(firstFrameMs_ / 1000.0) + " s after the page started");
+  }
+}
+
+std::string WebFrameLoop::Status() {
+  using PersistentStorage::Json;
+  Json out = Json::parse(session_->Summary(emscripten_get_now() / 1000.0));
+  out["firstFrameMs"] = firstFrameMs_;
+  out["paused"] = paused_;
+  const engine::Vec2i pixels = window_->DrawableSize();
+  const engine::Vec2i css = window_->WindowSize();
+  out["canvasPixels"] = {pixels.x, pixels.y};
+  out["canvasCss"] = {css.x, css.y};
+  // Scene pixels (origin bottom-left) to the page's CSS pixels (origin top-left).
+  const auto toCss = [&](std::optional<engine::Vec2> p) -> Json {
+    if (!p) return nullptr;
+    const float sx = static_cast<float>(css.x) / static_cast<float>(std::max(1, pixels.x));
+    const float sy = static_cast<float>(css.y) / static_cast<float>(std::max(1, pixels.y));
+    return Json::array({p->x * sx, (static_cast<float>(pixels.y) - p->y) * sy});
+  };
+  if (scenes::GameSceneProbe* probe = session_->Probe()) {
+    if (auto* catcher = probe->InputCatcher()) out["tapBonus"] = catcher->Bonus();
+    out["tapPoint"] = toCss(probe->TapPoint());
+    out["buyPoint"] = toCss(probe->BuyPoint());
+    out["buyInteractable"] = probe->BuyInteractable();
+  }
+  return out.dump();
+}
+
+}  // namespace app
+
+// The page's read-only view of the game (tests, tools): Module.ccall('roadmerge_status', 'string').
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roadmerge_status() {
+  static std::string text;
+  app::WebFrameLoop* loop = app::WebFrameLoop::Current();
+  text = loop ? loop->Status() : std::string("null");
+  return text.c_str();
+}

@@ -1,0 +1,53 @@
+// The browser's frame loop around one game session: WebGL2 on the page's canvas, touch and
+// mouse through the window program's SDL input, the canvas kept at the screen's size (device
+// pixels, rotation), and the page's visibility as the background step: hidden pauses the game
+// and flushes the store; shown resumes without counting the time away.
+#pragma once
+
+#include "app/AppOptions.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GlWindow;
+class Renderer;
+class SdlInput;
+}  // namespace engine
+
+namespace app {
+
+class GameSession;
+
+class WebFrameLoop {
+ public:
+  // Opens the canvas and the game and hands the loop to the browser (one step per animation
+  // frame); returns at once, the page keeps running. Shows what failed on the page and throws
+  // std::runtime_error when the game cannot start.
+  static void Start(const AppOptions& options, const std::string& fontDir);
+  // The running loop, or null before Start().
+  static WebFrameLoop* Current();
+
+  ~WebFrameLoop();
+
+  // One JSON object of what the game shows now (the run summary, the tap bonus, where the
+  // road and the buy button are in CSS pixels), for the page's tests and tools.
+  std::string Status();
+
+ private:
+  WebFrameLoop() = default;
+  void Step();
+  void FitCanvas();
+  void SetHidden(bool hidden);
+
+  AppOptions options_;
+  std::unique_ptr<engine::GlWindow> window_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<engine::SdlInput> input_;
+  double lastMs_ = 0.0;
+  double firstFrameMs_ = 0.0;
+  bool paused_ = false;
+};
+
+}  // namespace app

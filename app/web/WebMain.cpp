@@ -1,0 +1,23 @@
+// roadmerge in the browser: the same game session as the window program, drawn with WebGL2
+// into the page's canvas and stepped once per animation frame, so the browser gets control
+// back after every frame. The page (roadmerge.html) sizes the canvas to the screen.
+#include "app/AppOptions.h"
+#include "app/web/WebFrameLoop.h"
+#include "engine/platform/PreferenceStore.h"
+
+#include <cstdio>
+#include <exception>
+
+int main() {
+  app::AppOptions options;
+  // The build packs the assets and the fonts into the page's file system.
+  options.assetsDir = "/assets";
+  options.savePath = engine::PreferenceStore::DefaultPath();
+  try {
+    app::WebFrameLoop::Start(options, "/fonts");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "roadmerge: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
