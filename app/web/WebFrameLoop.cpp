@@ -8,7 +8,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlInput.h"
 #include "game/player/InputCatcher.h"
-#include "game/ui/BuyDetailButton.h"
 #include "persistent_storage/Json.h"
 #include "scenes/GameSceneProbe.h"
 
@@ -165,6 +164,8 @@ std::string WebFrameLoop::Status() {
     out["tapPoint"] = toCss(probe->TapPoint());
     out["buyPoint"] = toCss(probe->BuyPoint());
     out["buyInteractable"] = probe->BuyInteractable();
+    // The income bonus: the one choice that changes nothing on the board.
+    out["bonusPoint"] = probe->BonusButtonsReady() ? toCss(probe->BonusPoint(scenes::BonusKind::Income)) : Json(nullptr);
   }
   return out.dump();
 }
