@@ -2,6 +2,7 @@
 
 #include "engine/platform/PreferenceStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <system_error>
@@ -52,7 +53,9 @@ std::string HelpText() {
          "  --example            the storage example scene instead of the game\n"
          "  --mute               start with music and sound effects off (window build)\n"
          "  --help               this text\n"
-         "Headless runs print one JSON summary line on stdout; logs go to stderr.\n";
+         "Headless runs print one JSON summary line on stdout; logs go to stderr.\n"
+         "Exit codes: 0 done, 1 cannot start (assets, save in use or unwritable), 2 bad command line\n"
+         "or script, 3 no window, 4 progress could not be saved, 128+N ended by signal N.\n";
 }
 
 std::string CheckSavePathWritable(const std::filesystem::path& path) {
@@ -84,8 +87,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   bool hasSave = false;
   bool hasAssets = false;
+  std::vector<std::string_view> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
+    // Two --save paths (or two frame counts) are a mistake in a script or a shortcut; which
+    // one wins must not be a guess, least of all for the save.
+    if (a.starts_with("-")) {
+      const std::string_view name = a == "-h" ? std::string_view("--help") : a;
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+        result.error = std::string(name) + " is given twice";
+        return result;
+      }
+      seen.push_back(name);
+    }
     auto value = [&](std::string_view& out) {
       // "--frames --bot" is a forgotten value, not a frame count named "--bot".
       if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
@@ -156,9 +170,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return result;
   }
   std::error_code ec;
-  if (!o.scriptPath.empty() && !std::filesystem::is_regular_file(o.scriptPath, ec)) {
-    result.error = "script file '" + o.scriptPath.string() + "' does not exist";
-    return result;
+  if (!o.scriptPath.empty()) {
+    const auto status = std::filesystem::status(o.scriptPath, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+      result.error = "script file '" + o.scriptPath.string() + "' does not exist";
+      return result;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+      result.error = "script file '" + o.scriptPath.string() + "' is " +
+                     (std::filesystem::is_directory(status) ? "a folder" : "not a regular file") + ", not a script";
+      return result;
+    }
   }
   if (!hasAssets) o.assetsDir = DefaultAssetsDir();
   if (!std::filesystem::is_directory(o.assetsDir, ec)) {

@@ -7,6 +7,8 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/ui/SoundSettingsView.h"
 #include "scenes/ExampleScene.h"
@@ -33,6 +35,10 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   std::optional<scenes::GameConfigs> configs;
   if (!options_.example) configs = scenes::GameConfigs::Load(options_.assetsDir);
 
+  // One running copy per save: a second would overwrite this one's progress with its own.
+  std::string lockError;
+  lock_ = engine::InstanceLock::Acquire(options_.savePath, lockError);
+  if (!lock_) throw std::runtime_error(lockError);
   store_ = engine::PreferenceStore::Open(options_.savePath);
   // The store falls back to memory when its file cannot be made; for a run started with a
   // save path that would silently lose the player's progress, so it is a start-up error.
@@ -70,6 +76,7 @@ GameSession::~GameSession() {
   probe_.reset();
   scene_.reset();
   store_.reset();
+  lock_.reset();
 }
 
 void GameSession::Frame(float deltaTime) {
@@ -90,11 +97,20 @@ bool GameSession::Done() const {
   return options_.frames && frames_ >= *options_.frames;
 }
 
-void GameSession::Finish() {
-  if (finished_) return;
+bool GameSession::Finish() {
+  if (finished_) return unsaved_.empty();
   finished_ = true;
   scene_->Quit();  // the quit steps; the store's service flushes last
-  store_->Flush();
+  // Once more only if that flush left something: the lock or the full disk may be gone.
+  if (!store_->UnsavedKeys().empty()) store_->Flush();
+  unsaved_ = store_->UnsavedKeys();
+  if (!unsaved_.empty()) {
+    std::string names;
+    for (const auto& key : unsaved_) names += (names.empty() ? "" : ", ") + key.substr(0, 80);
+    engine::Log::Error("roadmerge: progress could not be saved to " + options_.savePath.string() +
+                       " (the newest " + names + " is lost; see the error above)");
+  }
+  return unsaved_.empty();
 }
 
 std::string GameSession::Summary(double wallSeconds) {

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+class InstanceLock;
 class Scene;
 class PreferenceStore;
 }  // namespace engine
@@ -35,9 +37,10 @@ class ScriptPlayer;
 class GameSession {
  public:
   // Throws PersistentStorage::ConfigError / engine::InjectionError for faulty assets or
-  // scene authoring, std::runtime_error for a script that does not parse. With `soundCues`
-  // the game scene answers its moments with sounds (the window program); without, it is
-  // silent and loads nothing of sound (headless).
+  // scene authoring, std::runtime_error for a script that does not parse or a save that
+  // another running copy holds (nothing of the save is read or written then). With
+  // `soundCues` the game scene answers its moments with sounds (the window program);
+  // without, it is silent and loads nothing of sound (headless).
   explicit GameSession(const AppOptions& options, const Plugins::Code::Audio::SoundCues* soundCues = nullptr);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -54,15 +57,18 @@ class GameSession {
   // The frame budget is spent or the script said quit.
   bool Done() const;
 
-  // The application-quit steps and the store's flush; once, on every normal way out.
-  void Finish();
+  // The application-quit steps and the store's flush; once, on every normal way out. False
+  // when progress could not be saved (UnsavedKeys() says what; the error is logged).
+  bool Finish();
   bool Finished() const { return finished_; }
+  const std::vector<std::string>& UnsavedKeys() const { return unsaved_; }
 
   // The one-line JSON summary of the run (call after Finish()).
   std::string Summary(double wallSeconds);
 
  private:
   AppOptions options_;
+  std::unique_ptr<engine::InstanceLock> lock_;  // held while the store is open
   std::unique_ptr<engine::PreferenceStore> store_;
   std::unique_ptr<engine::Scene> scene_;
   std::unique_ptr<scenes::GameSceneProbe> probe_;
@@ -72,6 +78,7 @@ class GameSession {
   std::unique_ptr<AutoPlayer> bot_;
   int64_t frames_ = 0;
   bool finished_ = false;
+  std::vector<std::string> unsaved_;
 };
 
 }  // namespace app

@@ -1,43 +1,16 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/ExitCodes.h"
 #include "app/GameSession.h"
+#include "app/StopSignals.h"
 #include "engine/core/Log.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
 
 namespace app {
-namespace {
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
-
-// Installed for the run only, so that a signal ends it the normal way (quit step, flush,
-// summary) instead of killing the process with the frame's changes in memory.
-class StopSignals {
- public:
-  StopSignals() {
-    gStopSignal = 0;
-    previousInt_ = std::signal(SIGINT, OnStopSignal);
-    previousTerm_ = std::signal(SIGTERM, OnStopSignal);
-  }
-  ~StopSignals() {
-    std::signal(SIGINT, previousInt_);
-    std::signal(SIGTERM, previousTerm_);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
- private:
-  void (*previousInt_)(int);
-  void (*previousTerm_)(int);
-};
-
-}  // namespace
 
 int RunHeadless(const AppOptions& options) {
   using Clock = std::chrono::steady_clock;
@@ -49,11 +22,11 @@ int RunHeadless(const AppOptions& options) {
     session = std::make_unique<GameSession>(options);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("roadmerge: ") + e.what());
-    return 1;
+    return kExitStartFailed;
   }
   const auto built = Clock::now();
   bool first = true;
-  while (!session->Done() && gStopSignal == 0) {
+  while (!session->Done() && StopSignals::Received() == 0) {
     session->Frame(kFrame);
     if (first) {
       first = false;
@@ -63,13 +36,14 @@ int RunHeadless(const AppOptions& options) {
                         std::to_string(ms) + " ms");
     }
   }
-  session->Finish();
+  const bool saved = session->Finish();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const std::string summary = session->Summary(wall);
   std::fwrite(summary.data(), 1, summary.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
-  return gStopSignal != 0 ? 128 + static_cast<int>(gStopSignal) : 0;
+  if (!saved) return kExitNotSaved;
+  return StopSignals::Received() != 0 ? ExitForSignal(StopSignals::Received()) : kExitOk;
 }
 
 }  // namespace app

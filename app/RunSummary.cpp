@@ -13,12 +13,15 @@ namespace {
 using PersistentStorage::Json;
 
 // The stored text as JSON; text that does not parse is kept as a string, so the summary
-// still shows what the store holds.
+// still shows what the store holds. A record that could not be saved is null: the summary
+// claims no progress that is not on disk.
 Json StoredRecord(engine::Scene& scene, std::string_view key) {
   auto* service = scene.FindService<engine::PreferenceStoreService>();
   if (!service) return nullptr;
   const std::string* text = service->Store().Find(key);
   if (!text) return nullptr;
+  for (const auto& unsaved : service->Store().UnsavedKeys())
+    if (unsaved == key) return nullptr;
   std::string error;
   if (auto json = PersistentStorage::ParseJson(*text, error)) return std::move(*json);
   return *text;
@@ -56,6 +59,8 @@ std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe,
   out["bonusChoiceShown"] = bonusShown;
   out["lesson"] = std::move(lesson);
   out["tally"] = tally ? tally->ToJson() : Json(nullptr);
+  auto* service = scene.FindService<engine::PreferenceStoreService>();
+  out["saved"] = !service || service->Store().UnsavedKeys().empty();
   return out.dump();
 }
 

@@ -1,8 +1,9 @@
 // The one-line JSON summary of a headless run: frames, simSeconds, wallSeconds, record (the
 // stored record as JSON, read from the store after the quit step), board (level or null per
 // slot, in slot order), boxPanel (levels in display order), enemy ({order, hp, startHp} or
-// null), bonusChoiceShown, lesson (or null) and tally (what happened during the run, see
-// RunTally.h; null for the storage example).
+// null), bonusChoiceShown, lesson (or null), tally (what happened during the run, see
+// RunTally.h; null for the storage example) and saved (false when the quit step could not
+// commit everything; the record is null then if it is among what was lost).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // runs and benchmarks. See --help.
 #include "app/AppOptions.h"
 #include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
 
@@ -12,20 +13,20 @@ int main(int argc, char** argv) {
   const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.ok()) {
     std::fprintf(stderr, "roadmerge: %s\n", parsed.error.c_str());
-    return 2;
+    return app::kExitBadCommandLine;
   }
   const app::AppOptions& options = parsed.options;
   if (options.help) {
     const std::string help = app::HelpText();
     std::fwrite(help.data(), 1, help.size(), stdout);
-    return 0;
+    return app::kExitOk;
   }
   // A malformed script stops here, before the store is opened or anything is played.
   if (!options.scriptPath.empty()) {
     const app::Script script = app::LoadScript(options.scriptPath);
     if (!script.ok()) {
       std::fprintf(stderr, "roadmerge: %s\n", script.error.c_str());
-      return 2;
+      return app::kExitBadCommandLine;
     }
   }
   if (options.headless) return app::RunHeadless(options);
@@ -33,6 +34,6 @@ int main(int argc, char** argv) {
   return app::RunWindow(options);
 #else
   std::fprintf(stderr, "roadmerge: this build has no window; run with --headless --frames N\n");
-  return 2;
+  return app::kExitNoWindow;
 #endif
 }

@@ -1,7 +1,9 @@
 #include "app/window/Window.h"
 
+#include "app/ExitCodes.h"
 #include "app/GameSession.h"
 #include "app/window/WindowSound.h"
+#include "app/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
@@ -58,14 +60,17 @@ int RunWindow(const AppOptions& options) {
   std::string error;
   if (!window.Open(windowOptions, error)) {
     std::cerr << WindowUnavailableMessage(error) << "\n";
-    return 3;
+    return kExitNoWindow;
   }
   engine::Renderer renderer;
   if (!renderer.Init("", error)) {
     std::cerr << WindowUnavailableMessage(error) << "\n";
-    return 3;
+    return kExitNoWindow;
   }
 
+  // After the window opened (SDL sets handlers of its own): a signal ends the run the way
+  // closing the window does.
+  StopSignals signals;
   // Faulty sound assets stop the start like faulty configuration: before the store opens.
   Plugins::Code::Audio::AudioAssets audio;
   std::unique_ptr<GameSession> session;
@@ -74,7 +79,7 @@ int RunWindow(const AppOptions& options) {
     session = std::make_unique<GameSession>(options, options.example ? nullptr : &audio.cues);
   } catch (const std::exception& e) {
     std::cerr << "roadmerge: " << e.what() << "\n";
-    return 1;
+    return kExitStartFailed;
   }
   engine::Scene& scene = session->Scene();
   WindowSound sound;
@@ -95,7 +100,7 @@ int RunWindow(const AppOptions& options) {
   Clock::time_point firstShown{};
   double renderSeconds = 0.0;
 
-  while (!quit && !session->Done()) {
+  while (!quit && !session->Done() && StopSignals::Received() == 0) {
     engine::SdlInput::Result events;
     SDL_Event e;
     if (paused && SDL_WaitEventTimeout(&e, 500)) input.Handle(e, scene, events);
@@ -151,7 +156,8 @@ int RunWindow(const AppOptions& options) {
     }
   }
   const int64_t frames = session->Frames();
-  session->Finish();
+  if (!session->Finish()) code = kExitNotSaved;
+  else if (code == 0 && StopSignals::Received() != 0) code = ExitForSignal(StopSignals::Received());
   sound.Stop(scene);
   if (frames > 1 && firstShown != Clock::time_point{}) {
     const double wall = Seconds(loopEnd - firstShown);

@@ -2,6 +2,10 @@
 // the last hand-over, and the generations; the platform's writer commits what is handed over.
 #include "engine/platform/PreferenceStore.h"
 
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
 namespace engine {
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
@@ -9,9 +13,16 @@ std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
 }
 
 PreferenceStore::~PreferenceStore() {
-  if (writer_) {
-    Flush();
-    writer_.reset();
+  if (!writer_) return;
+  // Right after a flush that failed, with nothing set since, another try would only wait out
+  // the same lock or the same full disk.
+  if (!lastFlushFailed_ || !changed_.empty()) Flush();
+  const std::vector<std::string> lost = UnsavedKeys();
+  writer_.reset();
+  if (!lost.empty()) {
+    std::string names;
+    for (const auto& key : lost) names += (names.empty() ? "\"" : ", \"") + key.substr(0, 80) + "\"";
+    Log::Error("Preference store " + path_.string() + ": closed without saving the newest text of " + names);
   }
 }
 
@@ -41,10 +52,14 @@ void PreferenceStore::SetString(std::string_view key, std::string value) {
 uint64_t PreferenceStore::EndFrame() {
   if (changed_.empty()) return 0;
   ++handedGeneration_;
+  lastFlushFailed_ = false;
   if (writer_) {
     Writer::Batch batch;
     batch.reserve(changed_.size());
-    for (const auto& key : changed_) batch.emplace(key, values_.find(key)->second);
+    for (const auto& key : changed_) {
+      batch.emplace(key, values_.find(key)->second);
+      handedIn_.insert_or_assign(key, handedGeneration_);
+    }
     writer_->Hand(std::move(batch), handedGeneration_);
   }
   changed_.clear();
@@ -54,7 +69,20 @@ uint64_t PreferenceStore::EndFrame() {
 bool PreferenceStore::Flush() {
   EndFrame();
   if (!writer_) return true;
-  return writer_->WaitFor(handedGeneration_);
+  lastFlushFailed_ = !writer_->WaitFor(handedGeneration_);
+  return !lastFlushFailed_;
+}
+
+std::vector<std::string> PreferenceStore::UnsavedKeys() const {
+  std::vector<std::string> keys;
+  if (!writer_) return keys;
+  const uint64_t committed = writer_->GetStats().committedGeneration;
+  for (const auto& [key, generation] : handedIn_)
+    if (generation > committed) keys.push_back(key);
+  for (const auto& key : changed_)
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 PreferenceStore::Stats PreferenceStore::GetStats() const {

@@ -10,8 +10,11 @@
 //    commits them in one transaction; hand-overs that pile up while it is busy are coalesced
 //    into its next transaction (the newest value of a key wins).
 //  - Flush() hands over and waits until everything handed over is committed, or until the
-//    writer has tried and failed (quit and going to the background call it; it never hangs
-//    on a full disk).
+//    writer has tried and failed, and never longer than a fraction of a second (quit and
+//    going to the background call it; a full disk or another process holding the file must
+//    not hold them). UnsavedKeys() then names what is only in memory.
+//  - Closing flushes, unless the last flush failed and nothing was set since, and logs the
+//    keys that could not be saved.
 //  - A failing commit (disk full, read-only directory) is logged once per run of failures;
 //    the changes stay in memory and are retried with a growing pause while play goes on.
 //    The file keeps its last committed state, and a crash loses at most the commits in flight.
@@ -28,6 +31,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +64,9 @@ class PreferenceStore {
   uint64_t EndFrame();
   // Hands over and waits (see the contract above). True when everything is committed.
   bool Flush();
+  // The keys whose newest text is not known to be committed, sorted (empty for a store in
+  // memory only, which has nothing to commit).
+  std::vector<std::string> UnsavedKeys() const;
 
   // Backed by a file (false for InMemory and for the memory-only fallback).
   bool IsPersistent() const { return writer_ != nullptr; }
@@ -80,6 +87,9 @@ class PreferenceStore {
   // Applies PRAGMA max_page_count before the next transaction: a real "database or disk is
   // full" once the file would outgrow it. 0 restores the default limit (desktop only).
   void SetMaxPageCountForTesting(int64_t pages);
+  // Runs `hook` at each step of recovering a broken file ("salvage written", "moved aside"),
+  // so that a test can stop the process there (desktop only; empty to remove).
+  static void SetRecoveryStepHookForTesting(std::function<void(std::string_view step)> hook);
 
   struct KeyHash {
     using is_transparent = void;
@@ -107,7 +117,9 @@ class PreferenceStore {
 
   Map values_;
   std::unordered_set<std::string, KeyHash, std::equal_to<>> changed_;  // set since the last hand-over
+  std::unordered_map<std::string, uint64_t, KeyHash, std::equal_to<>> handedIn_;  // generation of each key's newest text
   uint64_t handedGeneration_ = 0;
+  bool lastFlushFailed_ = false;  // and nothing was handed over since
   std::unique_ptr<Writer> writer_;           // null when memory-only
   std::filesystem::path path_;
 };

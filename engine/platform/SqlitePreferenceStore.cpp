@@ -5,13 +5,18 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -29,6 +34,34 @@ constexpr int64_t kDefaultMaxPageCount = 1073741823;
 // Pause before retrying a failed commit: doubles per failure, from first to last.
 constexpr std::chrono::milliseconds kFirstRetryPause{50};
 constexpr std::chrono::milliseconds kLastRetryPause{2000};
+// How long a background commit waits for another process's lock before it fails and is
+// retried later.
+constexpr std::chrono::milliseconds kBusyTimeout{2000};
+// How long Flush() waits for its commit: quitting and going to the background flush, and a
+// phone kills an app that takes long there, so a locked file or a stalled disk must not hold
+// them. What is not committed by then stays in memory and is reported.
+constexpr std::chrono::milliseconds kFlushBudget{300};
+// A commit that failed for want of space is tried once more after the journal is emptied.
+// The journal is checkpointed into the database every few pages and cut back after, so a
+// small record never needs megabytes of journal on a nearly full disk.
+constexpr int kWalCheckpointPages = 8;
+constexpr int64_t kJournalSizeLimitBytes = 64 * 1024;
+
+// The one schema of the store. A file whose `prefs` is anything else (another table, a view,
+// a trigger or index on it) was not written by us and is moved aside like a broken one.
+// SQLite keeps the statement below in the form of kSchema.
+constexpr const char* kSchema = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+constexpr const char* kCreateSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+
+std::function<void(std::string_view)>& RecoveryStepHook() {
+  static std::function<void(std::string_view)> hook;
+  return hook;
+}
+
+void RecoveryStep(std::string_view step) {
+  if (RecoveryStepHook()) RecoveryStepHook()(step);
+}
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
@@ -92,6 +125,29 @@ bool LooksLikeDatabase(const fs::path& path) {
   return size >= 100 && got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0;
 }
 
+// Empty when the file has no `prefs` yet or has exactly ours; otherwise what is foreign.
+std::string ForeignSchema(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT type, name, sql FROM sqlite_master "
+                         "WHERE lower(name) = 'prefs' OR lower(tbl_name) = 'prefs'",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return "the schema cannot be read";
+  std::string foreign;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    auto text = [&](int column) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      return t ? std::string(t) : std::string();
+    };
+    const std::string type = text(0), name = text(1), sql = text(2);
+    const bool ours = (type == "table" && name == "prefs" && sql == kSchema) ||
+                      (type == "index" && name == "sqlite_autoindex_prefs_1" && sql.empty());
+    if (!ours && foreign.empty()) foreign = type + " " + name + (sql.empty() ? std::string() : ": " + sql);
+  }
+  sqlite3_finalize(stmt);
+  return foreign;
+}
+
 OpenResult TryOpen(const fs::path& path) {
   OpenResult result;
   if (!LooksLikeDatabase(path)) {
@@ -137,8 +193,17 @@ OpenResult TryOpen(const fs::path& path) {
     sqlite3_close_v2(db);
     return result;
   }
-  if ((rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-                         nullptr, nullptr, nullptr)) != SQLITE_OK)
+  if (std::string foreign = ForeignSchema(db); !foreign.empty()) {
+    ReadRows(db, result.rows);  // carry over what reads as keys and values
+    result.error = "not our schema: " + foreign.substr(0, 300);
+    result.contentBad = true;
+    sqlite3_close_v2(db);
+    return result;
+  }
+  const std::string limits = "PRAGMA wal_autocheckpoint=" + std::to_string(kWalCheckpointPages) +
+                             "; PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimitBytes);
+  if ((rc = sqlite3_exec(db, limits.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, "journal limits");
+  if ((rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, "create table");
   if ((rc = ReadRows(db, result.rows)) != SQLITE_OK) return fail(rc, "read prefs");
   result.db = db;
@@ -171,10 +236,93 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
   return aside;
 }
 
+constexpr const char* kSalvagedSuffix = ".salvaged";
+constexpr const char* kSalvagingSuffix = ".salvaging";
+
+fs::path SidePath(const fs::path& path, const char* suffix) { return path.string() + suffix; }
+
+// Makes a rename or a new file in `dir` survive a power cut.
+void SyncFolder(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes `rows` into a fresh database beside `path` and, once it is complete and on disk,
+// names it "<path>.salvaged": a file by that name is always whole.
+bool WriteSalvage(const fs::path& path, const Rows& rows, std::string& error) {
+  const fs::path building = SidePath(path, kSalvagingSuffix);
+  std::error_code ec;
+  fs::remove(building, ec);
+  fs::remove(building.string() + "-journal", ec);
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  ok = ok && Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", &error) && Exec(db, kSchema, &error) &&
+       Exec(db, "BEGIN", &error);
+  sqlite3_stmt* insert = nullptr;
+  if (ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &insert, nullptr) !=
+                SQLITE_OK) {
+    error = "prepare: " + Describe(db, sqlite3_errcode(db));
+    ok = false;
+  }
+  for (size_t i = 0; ok && i < rows.size(); ++i) {
+    const auto& [key, value] = rows[i];
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    if (sqlite3_step(insert) != SQLITE_DONE) {
+      error = "write: " + Describe(db, sqlite3_errcode(db));
+      ok = false;
+    }
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  ok = ok && Exec(db, "COMMIT", &error);
+  if (!ok && error.empty()) error = db ? sqlite3_errmsg(db) : "cannot create the file";
+  sqlite3_close_v2(db);
+  if (ok) {
+    fs::rename(building, SidePath(path, kSalvagedSuffix), ec);
+    if (ec) {
+      error = "rename: " + ec.message();
+      ok = false;
+    }
+  }
+  if (!ok) {
+    fs::remove(building, ec);
+    fs::remove(building.string() + "-journal", ec);
+    return false;
+  }
+  SyncFolder(path.parent_path());
+  return true;
+}
+
+// A recovery stopped part-way leaves a whole "<path>.salvaged": it replaces whatever is at
+// `path` now (the broken file, kept aside once more, or nothing).
+void FinishInterruptedRecovery(const fs::path& path) {
+  std::error_code ec;
+  const fs::path salvaged = SidePath(path, kSalvagedSuffix);
+  fs::remove(SidePath(path, kSalvagingSuffix), ec);  // never whole: the broken file is still in place
+  if (!fs::exists(salvaged, ec)) return;
+  if (fs::exists(path, ec) && !MoveAside(path)) {
+    Log::Error("Preference store " + path.string() + ": an interrupted recovery cannot be finished (the file cannot be "
+               "moved aside); the salvaged keys stay in " + salvaged.string());
+    return;
+  }
+  fs::rename(salvaged, path, ec);
+  if (ec) {
+    Log::Error("Preference store " + path.string() + ": cannot put the salvaged keys in place (" + ec.message() + ")");
+    return;
+  }
+  SyncFolder(path.parent_path());
+  Log::Error("Preference store " + path.string() + ": finished a recovery that was interrupted; the salvaged keys "
+             "are back in place");
+}
+
 // Owns the connection once the store is open; commits batches on its own thread.
 class SqliteWriter final : public PreferenceStore::Writer {
  public:
   SqliteWriter(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
+    sqlite3_busy_handler(db_, &SqliteWriter::OnBusy, this);
     sqlite3_prepare_v3(db_,
                        "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -186,12 +334,11 @@ class SqliteWriter final : public PreferenceStore::Writer {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      // The last attempt is bounded like a flush: closing must not wait out a lock.
+      SetDeadline(Clock::now() + kFlushBudget);
     }
     wake_.notify_all();
     thread_.join();
-    if (!pending_.empty())
-      Log::Error("Preference store " + path_.string() + ": " + std::to_string(pending_.size()) +
-                 " changed keys could not be saved before closing");
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
   }
@@ -209,12 +356,16 @@ class SqliteWriter final : public PreferenceStore::Writer {
     std::unique_lock lock(mutex_);
     if (committed_ >= generation) return true;
     const uint64_t attemptsBefore = attempts_;
+    const Clock::time_point deadline = Clock::now() + kFlushBudget;
+    SetDeadline(deadline);
     flushRequested_ = true;
     wake_.notify_one();
-    done_.wait(lock, [&] {
+    // The busy wait gives up at the deadline; the grace covers the statement it was in.
+    done_.wait_until(lock, deadline + kFlushBudget / 4, [&] {
       return committed_ >= generation ||
              (attempts_ > attemptsBefore && lastAttemptCovered_ >= generation && !lastAttemptOk_);
     });
+    SetDeadline(Clock::time_point{});
     return committed_ >= generation;
   }
 
@@ -234,6 +385,21 @@ class SqliteWriter final : public PreferenceStore::Writer {
   }
 
  private:
+  // SQLite's busy handler: waits in short steps while another process holds the file, up to
+  // the busy timeout, or up to the deadline of a flush that is waiting.
+  static int OnBusy(void* self, int count) {
+    auto* writer = static_cast<SqliteWriter*>(self);
+    const Clock::time_point now = Clock::now();
+    if (count == 0) writer->busySince_ = now;
+    const Clock::rep deadline = writer->deadline_.load(std::memory_order_relaxed);
+    if (deadline != 0 && now.time_since_epoch().count() >= deadline) return 0;
+    if (now - writer->busySince_ >= kBusyTimeout) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+  }
+
+  void SetDeadline(Clock::time_point at) { deadline_.store(at.time_since_epoch().count(), std::memory_order_relaxed); }
+
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -242,6 +408,9 @@ class SqliteWriter final : public PreferenceStore::Writer {
         wake_.wait(lock);
         continue;
       }
+      // Closing right after a failed attempt that covered everything: trying again at once
+      // would only wait out the same lock or the same full disk.
+      if (stop_ && !lastAttemptOk_ && lastAttemptCovered_ >= handed_) return;
       if (!flushRequested_ && !stop_ && Clock::now() < retryAt_) {
         wake_.wait_until(lock, retryAt_);
         continue;
@@ -264,7 +433,17 @@ class SqliteWriter final : public PreferenceStore::Writer {
         ok = false;
         error = "the disk refused the write (injected)";
       }
-      if (ok) ok = Commit(batch, error);
+      if (ok) {
+        const int rc = Commit(batch, error);
+        ok = rc == SQLITE_OK;
+        if (!ok && IsOutOfSpace(rc)) {
+          // Free what the store can: the journal is emptied into the database and cut to
+          // nothing, then the same changes are tried once more.
+          Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr);
+          std::string again;
+          if (Commit(batch, again) == SQLITE_OK) ok = true;
+        }
+      }
 
       lock.lock();
       ++attempts_;
@@ -291,19 +470,25 @@ class SqliteWriter final : public PreferenceStore::Writer {
         }
         if (stop_) {
           done_.notify_all();
-          return;  // closing: the destructor reports what is lost
+          return;  // closing: the store reports what is lost
         }
       }
       done_.notify_all();
     }
   }
 
-  bool Commit(const Batch& batch, std::string& error) {
+  static bool IsOutOfSpace(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+  }
+
+  // SQLITE_OK, or the code of the failure (described in `error`).
+  int Commit(const Batch& batch, std::string& error) {
     if (!upsert_) {
       error = "prepare: " + Describe(db_, sqlite3_errcode(db_));
-      return false;
+      return SQLITE_ERROR;
     }
-    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) return false;
+    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) return sqlite3_extended_errcode(db_);
     for (const auto& [key, value] : batch) {
       sqlite3_reset(upsert_);
       sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -313,22 +498,25 @@ class SqliteWriter final : public PreferenceStore::Writer {
         error = "write \"" + key.substr(0, 80) + "\": " + Describe(db_, rc);
         sqlite3_reset(upsert_);
         Exec(db_, "ROLLBACK", nullptr);
-        return false;
+        return rc;
       }
     }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (!Exec(db_, "COMMIT", &error)) {
+      const int rc = sqlite3_extended_errcode(db_);
       Exec(db_, "ROLLBACK", nullptr);
-      return false;
+      return rc;
     }
-    return true;
+    return SQLITE_OK;
   }
 
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
   fs::path path_;
   std::thread thread_;
+  Clock::time_point busySince_{};        // writer thread only
+  std::atomic<Clock::rep> deadline_{0};  // of the flush waiting now (0: none)
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // work, a flush request or stop
@@ -352,6 +540,10 @@ class SqliteWriter final : public PreferenceStore::Writer {
 
 }  // namespace
 
+void PreferenceStore::SetRecoveryStepHookForTesting(std::function<void(std::string_view step)> hook) {
+  RecoveryStepHook() = std::move(hook);
+}
+
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   store->path_ = path;
@@ -365,31 +557,48 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
     return store;
   }
 
+  FinishInterruptedRecovery(path);
   OpenResult opened = TryOpen(path);
-  Rows salvaged;
+  Rows unsaved;  // salvaged keys that could not be written into the fresh file ahead
   if (!opened.db && opened.contentBad) {
-    salvaged = std::move(opened.rows);
+    // The salvaged keys are made durable in a file of their own before the broken file is
+    // moved, so that whatever stops the program from here on, the next start finds either
+    // the broken file (and salvages it again) or the salvaged one.
+    const fs::path salvaged = SidePath(path, kSalvagedSuffix);
+    std::string salvageError;
+    const bool salvageWritten = !opened.rows.empty() && WriteSalvage(path, opened.rows, salvageError);
+    if (!opened.rows.empty() && !salvageWritten)
+      Log::Error("Preference store " + name + ": cannot write the readable keys ahead (" + salvageError +
+                 "); they are carried over in memory");
+    if (!salvageWritten) unsaved = std::move(opened.rows);
+    RecoveryStep("salvage written");
     const auto aside = MoveAside(path);
     if (!aside) {
+      fs::remove(salvaged, ec);
       Log::Error("Preference store " + name + " is unusable (" + opened.error +
                  ") and cannot be moved aside; progress is kept in memory only");
-      for (auto& [key, value] : salvaged) store->values_.insert_or_assign(std::move(key), std::move(value));
+      for (auto& [key, value] : opened.rows) store->values_.insert_or_assign(std::move(key), std::move(value));
+      for (auto& [key, value] : unsaved) store->values_.insert_or_assign(std::move(key), std::move(value));
       return store;
     }
+    RecoveryStep("moved aside");
+    if (salvageWritten) fs::rename(salvaged, path, ec);
     Log::Error("Preference store " + name + " is unusable (" + opened.error + "); moved it to " + aside->string() +
                " and started a fresh store" +
-               (salvaged.empty() ? std::string() : " with the " + std::to_string(salvaged.size()) + " readable keys"));
+               (opened.rows.empty() && unsaved.empty()
+                    ? std::string()
+                    : " with the " + std::to_string(opened.rows.size() + unsaved.size()) + " readable keys"));
     opened = TryOpen(path);
   }
   if (!opened.db) {
     Log::Error("Preference store " + name + " cannot be opened (" + opened.error +
                "); progress is kept in memory only");
-    for (auto& [key, value] : salvaged) store->values_.insert_or_assign(std::move(key), std::move(value));
+    for (auto& [key, value] : unsaved) store->values_.insert_or_assign(std::move(key), std::move(value));
     return store;
   }
 
   for (auto& [key, value] : opened.rows) store->values_.insert_or_assign(std::move(key), std::move(value));
-  for (auto& [key, value] : salvaged) {
+  for (auto& [key, value] : unsaved) {
     store->changed_.insert(key);
     store->values_.insert_or_assign(std::move(key), std::move(value));
   }

@@ -1,5 +1,5 @@
 // Helpers of the program's end-to-end tests: a temporary folder, running the built roadmerge
-// program with arguments, and reading its JSON summary line.
+// program with arguments (to its end, or until a signal), and reading its JSON summary line.
 #pragma once
 
 #include "tests/engine/platform/TempDir.h"
@@ -12,6 +12,10 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +60,44 @@ inline ProgramRun RunWithEnv(const std::string& env, const std::string& args, co
 }
 
 inline ProgramRun RunProgram(const std::string& args, const TempDir& dir) { return RunWithEnv("", args, dir); }
+
+// Starts roadmerge with `args` in the background (after `env`, assignments before the
+// command), waits until it holds its save `save` (its pid is in the lock file), lets it play
+// for `playMs`, sends it `signal` and waits for it to end. exitCode is -1 when it did not.
+inline ProgramRun RunUntilSignal(const std::string& env, const std::string& args, const std::filesystem::path& save,
+                                 int signal, int playMs, const TempDir& dir) {
+  const auto out = dir / "signal-stdout.txt";
+  const auto code = dir / "signal-code.txt";
+  // The shell waits for the program and writes its exit code: the program is not our child.
+  const std::string command = "(" + env + " " + ProgramPath().string() + " " + args + " >" + out.string() +
+                              " 2>/dev/null; echo $? >" + code.string() + ") &";
+  ProgramRun run;
+  std::error_code ec;
+  std::filesystem::remove(save.string() + ".lock", ec);  // an earlier run's, held by nobody
+  if (std::system(command.c_str()) != 0) return run;
+  std::string pid;
+  for (int i = 0; i < 800 && pid.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    pid = ReadFile(save.string() + ".lock");
+    if (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    else pid.clear();
+  }
+  if (pid.empty()) return run;
+  std::this_thread::sleep_for(std::chrono::milliseconds(playMs));
+  if (::kill(std::stoi(pid), signal) != 0) return run;
+  std::string exit;
+  for (int i = 0; i < 800; ++i) {
+    exit = ReadFile(code);
+    if (!exit.empty() && exit.back() == '\n') break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  if (!exit.empty() && exit.back() == '\n')
+    run.exitCode = std::stoi(exit);
+  else
+    ::kill(std::stoi(pid), SIGKILL);  // never leave it running
+  run.out = ReadFile(out);
+  return run;
+}
 
 // The summary line of a run: the whole of stdout, one JSON object and a newline.
 inline nlohmann::json Summary(const ProgramRun& run) {

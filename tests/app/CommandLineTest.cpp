@@ -76,6 +76,11 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
       {{"--save", dir.Path().string()}, "is a directory"},
       {{"--example", "--bot"}, "cannot be combined with --example"},
       {{"--headless", "--frames", "5", "--screenshot", (dir / "s.png").string()}, "needs the window"},
+      {{"--save", save, "--save", (dir / "other.sqlite3").string()}, "--save is given twice"},
+      {{"--headless", "--frames", "5", "--frames", "6"}, "--frames is given twice"},
+      {{"--bot", "--bot"}, "--bot is given twice"},
+      {{"-h", "--help"}, "--help is given twice"},
+      {{"--script", dir.Path().string()}, "is a folder, not a script"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

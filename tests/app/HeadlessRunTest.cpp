@@ -1,7 +1,13 @@
 // Whole runs of the roadmerge program, headless: what designers, QA and CI rely on.
+#include "engine/platform/InstanceLock.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -163,6 +169,8 @@ TEST(HeadlessRunTest, BadInputExitsNonZeroAndLeavesTheSaveAlone) {
       {"--headless", "--frames"},
       {"--headless --frames 30 --script " + (dir / "none.txt").string(), "does not exist"},
       {"--headless --frames 30 --script " + (dir / "bad.txt").string(), "line 3"},
+      {"--headless --frames 30 --script " + dir.Path().string(), "is a folder, not a script"},
+      {"--headless --frames 30 --frames 40", "--frames is given twice"},
   };
   for (const auto& [args, message] : cases) {
     const auto run = RunProgram(args + " " + Common(dir), dir);
@@ -198,36 +206,116 @@ TEST(HeadlessRunTest, BadInputExitsNonZeroAndLeavesTheSaveAlone) {
   EXPECT_EQ(apptest::ReadFile(dir / "prefs.sqlite3"), before);
 }
 
-// SIGTERM (and SIGINT) end the run the normal way: the frame finishes, the quit step runs, the
-// store is flushed and the summary is printed.
-TEST(HeadlessRunTest, TerminationSignalQuitsCleanly) {
+// Every signal that asks the program to end (SIGTERM, SIGINT, SIGHUP when the terminal goes,
+// SIGQUIT) ends the run the normal way: the frame finishes, the quit step runs, the store is
+// flushed, the summary is printed and the exit code is 128 + the signal.
+class StopSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopSignalTest, EndsTheRunThroughTheQuitStep) {
+  const int signal = GetParam();
   TempDir dir;
-  const auto out = dir / "out.txt";
-  const std::string command = apptest::ProgramPath().string() + " --headless --bot --frames 100000000 " +
-                              Common(dir) + " >" + out.string() + " 2>/dev/null & echo $!";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  int pid = 0;
-  ASSERT_EQ(std::fscanf(pipe, "%d", &pid), 1);
-  ::pclose(pipe);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  // The process is not our child: wait for its summary line instead of its exit.
-  apptest::ProgramRun run;
-  for (int i = 0; i < 400; ++i) {
-    run.out = apptest::ReadFile(out);
-    if (!run.out.empty() && run.out.back() == '\n') break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
+  const auto run = apptest::RunUntilSignal("", "--headless --bot --frames 100000000 " + Common(dir),
+                                           dir / "prefs.sqlite3", signal, 600, dir);
+  EXPECT_EQ(run.exitCode, 128 + signal);
   const json s = Summary(run);
   ASSERT_TRUE(s.is_object()) << run.out;
   EXPECT_GT(s["frames"].get<int>(), 0);
   EXPECT_LT(s["frames"].get<int>(), 100000000);
+  EXPECT_EQ(s["saved"], true);
   // What the summary shows is what the database holds.
   const auto again = Summary(RunProgram("--headless --frames 1 " + Common(dir), dir));
   ASSERT_TRUE(again.is_object());
   EXPECT_EQ(again["record"]["Details"], s["record"]["Details"]);
   EXPECT_EQ(again["record"]["EnemyKilled"], s["record"]["EnemyKilled"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const auto& param) { return std::string(sigabbrev_np(param.param)); });
+
+// A second copy on the same save is refused before it reads or writes anything, with one
+// message naming the save and the copy that holds it; the lock of a copy that died does not
+// count.
+TEST(HeadlessRunTest, ASecondCopyOnTheSameSaveIsRefused) {
+  TempDir dir;
+  ASSERT_EQ(RunProgram("--headless --frames 30 " + Common(dir), dir).exitCode, 0);
+  const std::string before = apptest::ReadFile(dir / "prefs.sqlite3");
+  {
+    std::string error;
+    auto running = engine::InstanceLock::Acquire(dir / "prefs.sqlite3", error);  // this test is the running copy
+    ASSERT_NE(running, nullptr) << error;
+    const auto second = RunProgram("--headless --frames 30 " + Common(dir), dir);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.out.empty()) << second.out;
+    EXPECT_NE(second.err.find((dir / "prefs.sqlite3").string()), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("in use by another running copy (pid " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_EQ(apptest::ReadFile(dir / "prefs.sqlite3"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite3-wal"));
+  }
+  // The lock file stays behind with the pid of a copy that is gone: it blocks nothing.
+  apptest::WriteFile(dir / "prefs.sqlite3.lock", "999999\n");
+  EXPECT_EQ(RunProgram("--headless --frames 30 " + Common(dir), dir).exitCode, 0);
+}
+
+// Another process holds the database all along: the run plays on, the quit step gives up on
+// the lock instead of waiting it out, says what is lost and exits 4, and the summary claims
+// no progress that is not on disk.
+TEST(HeadlessRunTest, ASaveLockedByAnotherProcessIsReportedAndNotClaimed) {
+  TempDir dir;
+  const auto first = Summary(RunProgram("--headless --frames 30 " + Common(dir), dir));
+  ASSERT_TRUE(first.is_object());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto run = RunProgram("--headless --bot --seed 2 --frames 1200 " + Common(dir), dir);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  const json s = Summary(run);
+  ASSERT_TRUE(s.is_object()) << run.out;
+  EXPECT_EQ(s["saved"], false);
+  EXPECT_TRUE(s["record"].is_null()) << s["record"].dump();
+  EXPECT_NE(run.err.find("progress could not be saved to " + (dir / "prefs.sqlite3").string()), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("PlayerStorageObject"), std::string::npos) << run.err;
+  // The file keeps the first run's record.
+  const auto again = Summary(RunProgram("--headless --frames 1 " + Common(dir), dir));
+  ASSERT_TRUE(again.is_object());
+  EXPECT_EQ(again["record"]["CurrentDetailPrice"], first["record"]["CurrentDetailPrice"]);
+  EXPECT_EQ(again["record"]["EnemyKilled"], first["record"]["EnemyKilled"]);
+}
+
+// On a nearly full volume (every file the program writes is capped at 64 KiB) a session of
+// play still reaches the disk: the journal never grows past what the volume holds.
+TEST(HeadlessRunTest, ProgressIsSavedWhenEveryFileIsCappedSmall) {
+  TempDir dir;
+  const std::string command = apptest::ProgramPath().string() + " --headless --bot --seed 4 --frames 5400 " +
+                              Common(dir) + " >" + (dir / "out.txt").string() + " 2>/dev/null";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the cap fails with EFBIG, as on a full disk
+    const rlimit cap{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &cap);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  apptest::ProgramRun run;
+  run.out = apptest::ReadFile(dir / "out.txt");
+  const json s = Summary(run);
+  ASSERT_TRUE(s.is_object()) << run.out;
+  EXPECT_EQ(s["saved"], true);
+  EXPECT_GE(s["record"]["EnemyKilled"].get<int>(), 2);
+  const auto again = Summary(RunProgram("--headless --frames 1 " + Common(dir), dir));
+  ASSERT_TRUE(again.is_object());
+  for (const char* key : {"Money", "EnemyKilled", "CurrentDetailPrice", "Details", "DetailsInTrash"})
+    EXPECT_EQ(again["record"][key], s["record"][key]) << key;
 }
 
 }  // namespace

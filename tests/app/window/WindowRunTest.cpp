@@ -103,3 +103,18 @@ TEST_F(WindowRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("dir.png"), std::string::npos) << run.err;
 }
+
+// A signal ends a window run the way closing the window does: through the quit step.
+TEST_F(WindowRunTest, HangUpEndsTheRunThroughTheQuitStep) {
+  const ProgramRun run = RunUntilSignal(kOffscreen, Args(dir_, "--bot --frames 100000000"), dir_ / "prefs.sqlite3",
+                                        SIGHUP, 600, dir_);
+  EXPECT_EQ(run.exitCode, 128 + SIGHUP);
+  const auto summary = Summary(run);
+  ASSERT_TRUE(summary.is_object()) << run.out;
+  EXPECT_EQ(summary["saved"], true);
+  TempDir other;
+  const auto again = Summary(RunProgram("--headless --frames 1 --save " + (dir_ / "prefs.sqlite3").string(), other));
+  ASSERT_TRUE(again.is_object());
+  EXPECT_EQ(again["record"]["EnemyKilled"], summary["record"]["EnemyKilled"]);
+  EXPECT_EQ(again["record"]["Details"], summary["record"]["Details"]);
+}

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,94 @@ TEST(PreferenceStoreCrash, FileStaysHealthyAndHoldsACommittedFrameAfterEverySigk
   auto store = PreferenceStore::Open(path);
   EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
   EXPECT_EQ(store->GetString("record"), RecordText(lastSeen));
+}
+
+// Runs `body` in a forked child and returns its exit status (the child ends with _exit).
+template <class Body>
+int InChild(Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// A file of another program's schema with readable keys: opening it recovers them.
+void WriteForeignFile(const fs::path& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs(key TEXT, value TEXT);"
+                         "INSERT INTO prefs VALUES('PlayerStorageObject', '{\"Money\":77.0}'), ('other', 'x')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// Killed at any step of a recovery, the next start still finds the recovered keys, on disk.
+TEST(PreferenceStoreCrash, ARecoveryStoppedAtAnyStepLosesNothing) {
+  for (const char* step : {"salvage written", "moved aside"}) {
+    testing::TempDir dir;
+    const fs::path path = dir / "prefs.sqlite3";
+    WriteForeignFile(path);
+    const int status = InChild([&] {
+      PreferenceStore::SetRecoveryStepHookForTesting([&](std::string_view at) {
+        if (at == step) _exit(42);  // as abrupt as a kill: no destructor, no flush
+      });
+      PreferenceStore::Open(path);
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42) << step << ": status " << status;
+
+    {
+      auto store = PreferenceStore::Open(path);
+      EXPECT_EQ(store->GetString("PlayerStorageObject"), R"({"Money":77.0})") << step;
+      EXPECT_EQ(store->GetString("other"), "x") << step;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(QueryOne(db, "SELECT value FROM prefs WHERE key='PlayerStorageObject'"), R"({"Money":77.0})") << step;
+    sqlite3_close(db);
+    // The foreign file is kept aside, never deleted.
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+      if (entry.path().filename().string().find(".broken-") != std::string::npos &&
+          !entry.path().string().ends_with("-wal") && !entry.path().string().ends_with("-shm"))
+        ++aside;
+    EXPECT_GE(aside, 1) << step;
+  }
+}
+
+// On a nearly full disk (every file the process writes is capped, as on a small volume), a
+// commit that does not fit frees the journal and goes through on the second try.
+TEST(PreferenceStoreCrash, ACommitThatDoesNotFitFreesTheJournalAndSucceeds) {
+  testing::TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  const int status = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the cap then fails with EFBIG instead of killing
+    // Room for the shared-memory index (32 KiB) and little more: two commits of the record
+    // never fit in the journal together, one does once the journal is emptied.
+    const rlimit cap{40 * 1024, 40 * 1024};
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0) return 90;
+    auto store = PreferenceStore::Open(path);
+    if (!store->IsPersistent()) return 91;
+    int failed = 0;
+    for (int i = 0; i < 24; ++i) {
+      store->SetString("record", std::string(20000, static_cast<char>('a' + i)));
+      if (!store->Flush()) ++failed;
+    }
+    return failed;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "flushes that failed under the cap";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(QueryOne(db, "SELECT value FROM prefs WHERE key='record'"), std::string(20000, 'a' + 23));
+  EXPECT_EQ(QueryOne(db, "PRAGMA integrity_check"), "ok");
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -314,6 +314,130 @@ TEST(PreferenceStore, CorruptDatabaseFailsTheQuickCheckAndReadableKeysAreKept) {
   for (const auto& [key, value] : rows) EXPECT_EQ(store->GetString(key), value);
 }
 
+// Runs `sql` on the file through a connection of its own.
+void Execute(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "") << sql;
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// A file whose `prefs` another program made accepts no saves of ours: it is moved aside like
+// a broken one, and what reads as keys and values comes along.
+struct ForeignCase {
+  const char* sql;
+  const char* carried;  // the text of "PlayerStorageObject" that comes along
+};
+
+class ForeignSchema : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignSchema, IsMovedAsideAndItsReadableKeysAreCarriedOver) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  Execute(path, GetParam().sql);
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  EXPECT_EQ(log.Count(LogLevel::Error, "not our schema"), 1);
+  ASSERT_TRUE(store->IsPersistent());
+  ASSERT_EQ(MovedAside(dir.Path()).size(), 1u);
+  EXPECT_EQ(store->GetString("PlayerStorageObject"), GetParam().carried);
+  EXPECT_EQ(Pragma(path, "SELECT group_concat(sql, ' | ') FROM sqlite_master WHERE sql IS NOT NULL"),
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+  EXPECT_EQ(CommittedRows(path).at("PlayerStorageObject"), GetParam().carried) << "carried over onto the disk";
+
+  store->SetString("PlayerStorageObject", R"({"Money":6.0})");
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(path)->GetString("PlayerStorageObject"), R"({"Money":6.0})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, ForeignSchema,
+    ::testing::Values(
+        ForeignCase{"CREATE TABLE prefs(key TEXT, value TEXT);"
+                    "INSERT INTO prefs VALUES('PlayerStorageObject', '{\"Money\":5.0}')",
+                    R"({"Money":5.0})"},
+        ForeignCase{"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, owner TEXT NOT NULL);"
+                    "INSERT INTO prefs VALUES('PlayerStorageObject', '{\"Money\":5.0}', 'someone')",
+                    R"({"Money":5.0})"},
+        ForeignCase{"CREATE TABLE data(k TEXT, v TEXT); INSERT INTO data VALUES('PlayerStorageObject', '{\"Money\":5.0}');"
+                    "CREATE VIEW prefs AS SELECT k AS key, v AS value FROM data",
+                    R"({"Money":5.0})"},
+        ForeignCase{"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT;"
+                    "INSERT INTO prefs VALUES('PlayerStorageObject', 5)",
+                    "5"},
+        ForeignCase{"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                    "INSERT INTO prefs VALUES('PlayerStorageObject', '{\"Money\":5.0}');"
+                    "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END",
+                    R"({"Money":5.0})"}),
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+// The journal is checkpointed every few pages and cut back after: a small record saved many
+// times never needs more than a few dozen kilobytes beside the file.
+TEST(PreferenceStore, TheJournalStaysSmallOverManyCommits) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  auto store = PreferenceStore::Open(path);
+  uintmax_t largest = 0;
+  for (int i = 0; i < 1500; ++i) {
+    store->SetString("record", std::string(1000, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    ASSERT_TRUE(store->Flush());
+    std::error_code ec;
+    largest = std::max(largest, fs::file_size(path.string() + "-wal", ec));
+  }
+  EXPECT_GT(largest, 0u);
+  EXPECT_LE(largest, 96u * 1024) << "the journal grew to " << largest << " bytes";
+}
+
+// Another process holding the file: the flush gives up instead of waiting it out, says what
+// is not saved, and a later flush saves it once the file is free.
+TEST(PreferenceStore, AFileLockedByAnotherConnectionFailsTheFlushAndNamesWhatIsUnsaved) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  store->SetString("money", "1");
+  ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(store->UnsavedKeys().empty());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetString("money", "2");
+  store->SetString("box", "[1]");
+  EXPECT_FALSE(store->Flush());
+  EXPECT_EQ(store->UnsavedKeys(), (std::vector<std::string>{"box", "money"}));
+  EXPECT_TRUE(log.Contains("locked"));
+  EXPECT_EQ(store->GetString("money"), "2");
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(store->UnsavedKeys().empty());
+  EXPECT_EQ(CommittedRows(path).at("money"), "2");
+}
+
+TEST(PreferenceStore, ClosingWhileTheFileIsLockedLogsTheKeysItCouldNotSave) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  auto store = PreferenceStore::Open(path);
+  store->SetString("money", "1");
+  ASSERT_TRUE(store->Flush());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  store->SetString("money", "2");
+  EXPECT_FALSE(store->Flush());
+  store.reset();
+  EXPECT_EQ(log.Count(LogLevel::Error, "closed without saving the newest text of \"money\""), 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(CommittedRows(path).at("money"), "1");
+}
+
 TEST(PreferenceStore, InMemoryStoreNeedsNoFile) {
   auto store = PreferenceStore::InMemory();
   EXPECT_FALSE(store->IsPersistent());
