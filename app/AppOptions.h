@@ -4,18 +4,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace app {
+
+struct Script;
 
 struct AppOptions {
   bool headless = false;
   // --frames N: run exactly N frames, then quit the application the normal way. Required
   // with --headless; optional in a window.
   std::optional<int64_t> frames;
-  // --script FILE (already checked to exist and parsed before the run; see ScriptParser.h).
+  // --script FILE (already checked to exist and parsed before the run; see Script.h).
   std::filesystem::path scriptPath;
+  // The parsed script of scriptPath, when the program parsed it already (it reads it once).
+  std::shared_ptr<const Script> script;
   bool bot = false;
   std::optional<uint64_t> seed;
   // --save PATH, or the platform's default database path when absent.

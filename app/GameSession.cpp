@@ -25,10 +25,11 @@ namespace app {
 GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::SoundCues* soundCues)
     : options_(options) {
   // Parse first: a bad script must stop the run before the store is opened.
-  Script script;
-  if (!options_.scriptPath.empty()) {
-    script = LoadScript(options_.scriptPath);
-    if (!script.ok()) throw std::runtime_error(script.error);
+  std::shared_ptr<const Script> script = options_.script;
+  if (!script && !options_.scriptPath.empty()) {
+    auto loaded = std::make_shared<Script>(LoadScript(options_.scriptPath));
+    if (!loaded->ok()) throw std::runtime_error(loaded->error);
+    script = std::move(loaded);
   }
   if (options_.seed) engine::Random::Seed(*options_.seed);
   // Faulty assets stop the run before the store is opened, so the save stays untouched.
@@ -62,7 +63,7 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   probe_ = std::make_unique<scenes::GameSceneProbe>(*scene_);
   tally_ = std::make_unique<RunTally>(*probe_);
   gestures_ = std::make_unique<scenes::PointerGestures>(*scene_);
-  if (!options_.scriptPath.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(script), *probe_, *gestures_);
+  if (script) script_ = std::make_unique<ScriptPlayer>(std::move(script), *probe_, *gestures_);
   if (options_.bot) bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_);
 }
 
@@ -85,7 +86,10 @@ void GameSession::Frame(float deltaTime) {
     // The script plays first; the autoplayer takes over once the script has run out.
     if (script_) script_->Update();
     if (bot_ && (!script_ || script_->Finished())) bot_->Update();
-    gestures_->Feed();
+    // Before the first frame nothing is on screen (the buy button is not even interactable
+    // yet): a script that opens with a press makes it on the second frame instead of losing
+    // it. A wait counts from the first frame as it always did.
+    if (frames_ > 0 || !script_ || gestures_->NextIsWait()) gestures_->Feed();
   }
   scene_->Frame(deltaTime);
   if (tally_) tally_->AfterFrame();

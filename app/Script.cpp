@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -104,6 +104,14 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptAction& a) {
   return {};
 }
 
+// Whether `b` repeats `a` (the line it came from aside). Every field that tells what the
+// action does is compared: a field added to ScriptAction must be added here.
+bool SameAction(const ScriptAction& a, const ScriptAction& b) {
+  return a.kind == b.kind && a.count == b.count && a.bonus == b.bonus && a.from == b.from &&
+         a.target.kind == b.target.kind && a.target.cell == b.target.cell && a.key == b.key &&
+         a.setting == b.setting;
+}
+
 }  // namespace
 
 Script ParseScript(std::string_view text) {
@@ -125,7 +133,10 @@ Script ParseScript(std::string_view text) {
         script.error = "line " + std::to_string(lineNumber) + ": " + why;
         return script;
       }
-      script.actions.push_back(action);
+      if (!script.actions.empty() && SameAction(script.actions.back(), action))
+        ++script.actions.back().repeat;
+      else
+        script.actions.push_back(action);
     }
     if (end == text.size()) break;
     start = end + 1;
@@ -134,15 +145,23 @@ Script ParseScript(std::string_view text) {
 }
 
 Script LoadScript(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Script s;
-    s.error = "cannot read script file '" + path.string() + "'";
+  Script s;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    s.error = "script file '" + path.string() + "' is a folder, not a script";
     return s;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  Script s = ParseScript(text.str());
+  std::ifstream in(path, std::ios::binary);
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!in || ec) {
+    s.error = "cannot read script file '" + path.string() + "'" + (ec ? " (" + ec.message() + ")" : std::string());
+    return s;
+  }
+  // Straight into one string of the file's size: no stream buffer copy of a long script.
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  s = ParseScript(text);
   if (!s.ok()) s.error = path.string() + ": " + s.error;
   return s;
 }

@@ -1,5 +1,7 @@
 // The input actions of a --script file, one per line, parsed fully before the run so that a
-// malformed line stops the program before anything is played. '#' starts a comment.
+// malformed line stops the program before anything is played. '#' starts a comment. The file
+// is read once; a run of identical lines is kept as one action with a repeat count, so a
+// long script of taps or waits costs little memory.
 //   wait N                      N frames without input
 //   tap                         a tap on the tap area
 //   click buy                   the buy button
@@ -18,6 +20,7 @@
 #include "engine/platform/Keyboard.h"
 #include "scenes/GameSceneProbe.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,6 +38,7 @@ struct ScriptAction {
   engine::Vec2i from{0};    // Drag: cell (x, z)
   scenes::DragTarget target;
   engine::Key key = engine::Key::Q;
+  int64_t repeat = 1;       // identical lines in a row
 };
 
 struct Script {

@@ -7,14 +7,21 @@
 
 namespace app {
 
-ScriptPlayer::ScriptPlayer(Script script, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures)
+ScriptPlayer::ScriptPlayer(std::shared_ptr<const Script> script, scenes::GameSceneProbe& probe,
+                           scenes::PointerGestures& gestures)
     : script_(std::move(script)), probe_(probe), gestures_(gestures) {}
 
 void ScriptPlayer::Update() {
   // Several actions may start in one frame only when they queue nothing (a wait of 0).
-  while (!quit_ && gestures_.Idle() && next_ < script_.actions.size()) {
-    if (!Start(script_.actions[next_])) return;
-    ++next_;
+  while (!quit_ && gestures_.Idle() && next_ < script_->actions.size()) {
+    const ScriptAction& action = script_->actions[next_];
+    if (!Start(action)) return;
+    // A wait takes all its repeats at once; other actions one per start.
+    started_ += action.kind == ScriptAction::Kind::Wait ? action.repeat : 1;
+    if (started_ >= action.repeat) {
+      ++next_;
+      started_ = 0;
+    }
   }
 }
 
@@ -28,7 +35,7 @@ bool ScriptPlayer::Start(const ScriptAction& a) {
   };
   switch (a.kind) {
     case Kind::Wait:
-      gestures_.Wait(a.count);
+      gestures_.Wait(static_cast<int64_t>(a.count) * a.repeat);
       return true;
     case Kind::Tap:
       if (!probe_.TapPoint()) logMissing("the tap area");

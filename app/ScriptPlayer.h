@@ -10,16 +10,18 @@
 #include "scenes/PointerGestures.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace app {
 
 class ScriptPlayer {
  public:
-  ScriptPlayer(Script script, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures);
+  // The script is shared, not copied: a long one is held once.
+  ScriptPlayer(std::shared_ptr<const Script> script, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures);
 
   // Queues the next gestures when the previous ones are out; call before each frame.
   void Update();
-  bool Finished() const { return next_ >= script_.actions.size() && gestures_.Idle(); }
+  bool Finished() const { return next_ >= script_->actions.size() && gestures_.Idle(); }
   // A `quit` action was reached (after the gestures before it were sent).
   bool QuitRequested() const { return quit_; }
 
@@ -27,10 +29,11 @@ class ScriptPlayer {
   // Queues `action`; false when it must wait (bonus choice not shown yet).
   bool Start(const ScriptAction& action);
 
-  Script script_;
+  std::shared_ptr<const Script> script_;
   scenes::GameSceneProbe& probe_;
   scenes::PointerGestures& gestures_;
   size_t next_ = 0;
+  int64_t started_ = 0;  // repeats of the action at next_ already sent
   bool quit_ = false;
 };
 

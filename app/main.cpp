@@ -7,6 +7,7 @@
 #include "app/Script.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "roadmerge: %s\n", parsed.error.c_str());
     return app::kExitBadCommandLine;
   }
-  const app::AppOptions& options = parsed.options;
+  app::AppOptions options = parsed.options;
   if (options.help) {
     const std::string help = app::HelpText();
     std::fwrite(help.data(), 1, help.size(), stdout);
@@ -23,11 +24,12 @@ int main(int argc, char** argv) {
   }
   // A malformed script stops here, before the store is opened or anything is played.
   if (!options.scriptPath.empty()) {
-    const app::Script script = app::LoadScript(options.scriptPath);
-    if (!script.ok()) {
-      std::fprintf(stderr, "roadmerge: %s\n", script.error.c_str());
+    auto script = std::make_shared<app::Script>(app::LoadScript(options.scriptPath));
+    if (!script->ok()) {
+      std::fprintf(stderr, "roadmerge: %s\n", script->error.c_str());
       return app::kExitBadCommandLine;
     }
+    options.script = std::move(script);  // the run plays this one; the file is not read again
   }
   if (options.headless) return app::RunHeadless(options);
 #ifdef ROADMERGE_HAS_WINDOW

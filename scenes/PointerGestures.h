@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Keyboard.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,18 +35,26 @@ class PointerGestures {
   void Drag(PointFn from, PointFn to, int moves = 6);
   void Key(engine::Key key);
   // Frames with no input before the next gesture.
-  void Wait(int frames);
+  void Wait(int64_t frames);
 
   void Feed();
   // True when every queued gesture has been sent.
   bool Idle() const { return frames_.empty(); }
-  size_t PendingFrames() const { return frames_.size(); }
+  // The next frame to feed sends no input (a wait, or nothing queued).
+  bool NextIsWait() const { return frames_.empty() || !frames_.front().events; }
+  // Frames until the queued gestures are all sent.
+  int64_t PendingFrames() const;
   void Clear() { frames_.clear(); }
 
  private:
+  // The events of one frame, or `frames` frames without input (a wait costs one entry
+  // however long it is).
+  struct Step {
+    std::function<void()> events;
+    int64_t frames = 1;
+  };
   engine::Scene& scene_;
-  // One entry per frame to come: the events sent in that frame.
-  std::deque<std::function<void()>> frames_;
+  std::deque<Step> frames_;
 };
 
 }  // namespace scenes

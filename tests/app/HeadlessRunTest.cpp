@@ -95,6 +95,28 @@ TEST(HeadlessRunTest, ScriptBuysMergesAndUpgrades) {
   EXPECT_EQ(s["frames"], 3600);
 }
 
+// A script that opens with a press has it performed: nothing is on screen before the first
+// frame, so the press lands on the second.
+TEST(HeadlessRunTest, AFirstLineActionIsPerformed) {
+  TempDir dir;
+  ASSERT_EQ(RunProgram("--headless --frames 1 " + Common(dir), dir).exitCode, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE prefs SET value = json_set(value, '$.Money', 100.0) WHERE key = 'PlayerStorageObject'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  apptest::WriteFile(dir / "play.txt", "click buy\n");
+  const auto run =
+      RunProgram("--headless --frames 5 --script " + (dir / "play.txt").string() + " " + Common(dir), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json s = Summary(run);
+  ASSERT_TRUE(s.is_object()) << run.out;
+  EXPECT_EQ(s["board"][0], 0) << s["board"].dump();
+  EXPECT_EQ(s["record"]["Money"], 90.0);
+}
+
 TEST(HeadlessRunTest, ScriptQuitEndsTheRunEarly) {
   TempDir dir;
   apptest::WriteFile(dir / "play.txt", "wait 30\nquit\ntap\n");

@@ -111,6 +111,31 @@ TEST(ScriptTest, MalformedLinesNameTheirLine) {
   }
 }
 
+// A long script of the same line costs one action: a 100 MB file of taps is one tap repeated.
+TEST(ScriptTest, IdenticalLinesInARowFoldIntoOneRepeatedAction) {
+  const auto s = ParseScript("tap\ntap\n# a comment between\ntap\nwait 5\nwait 5\nwait 6\ndrag 0,0 1,0\ndrag 0,0 1,0\n"
+                             "drag 0,0 0,1\nclick music\nclick sound\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  struct Expected {
+    Kind kind;
+    int64_t repeat;
+    int line;
+  } expected[] = {{Kind::Tap, 3, 1},  {Kind::Wait, 2, 5},  {Kind::Wait, 1, 7},          {Kind::Drag, 2, 8},
+                  {Kind::Drag, 1, 10}, {Kind::ClickSettings, 1, 11}, {Kind::ClickSettings, 1, 12}};
+  ASSERT_EQ(s.actions.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(s.actions[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(s.actions[i].repeat, expected[i].repeat) << i;
+    EXPECT_EQ(s.actions[i].line, expected[i].line) << i;
+  }
+}
+
+TEST(ScriptTest, AFolderIsNotAScript) {
+  const auto s = app::LoadScript(std::filesystem::temp_directory_path());
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.error.find("is a folder, not a script"), std::string::npos) << s.error;
+}
+
 TEST(ScriptTest, MissingFileIsAnError) {
   const auto s = app::LoadScript("/nonexistent/roadmerge/script.txt");
   EXPECT_FALSE(s.ok());
