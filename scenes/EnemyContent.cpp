@@ -30,6 +30,7 @@
 #include "scenes/Shapes.h"
 #include "scenes/content/ModelBuilder.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,19 @@ void BuildEnemies(GameSceneContext& ctx) {
   auto& spawner = node.AddComponent<Enemies::EnemySpawner>();
   const content::EnemiesData& data = ctx.configs.content.enemies;
   spawner.spawnPoint = &Point(node, "SpawnPoint", data.spawnPoint);
-  for (const content::EnemyTemplateData& t : data.templates)
-    spawner.enemyPrefabs.emplace_back(t.name, [&t, &data](SceneNode& root) { BuildEnemy(root, t, data.effects); });
+  std::map<std::string, engine::ObjectTemplate> templates;
+  for (const content::EnemyTemplateData& t : data.templates) {
+    engine::ObjectTemplate made(t.name, [&t, &data](SceneNode& root) { BuildEnemy(root, t, data.effects); });
+    templates.emplace(t.name, made);
+    // Without tiers every template comes, always; with them the spawner picks the tier's.
+    if (data.tiers.empty()) spawner.enemyPrefabs.push_back(made);
+  }
+  for (const content::EnemyTierData& tier : data.tiers) {
+    Enemies::EnemySpawner::Tier& made = spawner.tiers.emplace_back();
+    made.fromKills = tier.fromKills;
+    for (const std::string& name : tier.templates) made.enemyPrefabs.push_back(templates.at(name));
+  }
+  if (!spawner.tiers.empty()) spawner.enemyPrefabs = spawner.tiers.front().enemyPrefabs;
   ctx.enemySpawner = &spawner;
 }
 

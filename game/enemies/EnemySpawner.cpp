@@ -24,6 +24,7 @@ void EnemySpawner::Inject(engine::InjectionContainer& c) {
 }
 
 void EnemySpawner::OnStart() {
+  SelectTier();
   _prefabsValid = ValidatePrefabs();
   _avaliableEnemies.clear();
   SpawnEnemy();
@@ -33,18 +34,40 @@ const Enemy* EnemySpawner::PeekEnemy(const engine::ObjectTemplate& enemyTemplate
   return enemyTemplate ? enemyTemplate.Peek<Enemy>(GetScene()) : nullptr;
 }
 
+void EnemySpawner::SelectTier() {
+  if (tiers.empty()) return;
+  const int32_t kills = playerDataHolder->PlayerData().EnemyKilled;
+  const Tier* reached = &tiers.front();
+  for (const Tier& tier : tiers)
+    if (tier.fromKills <= kills) reached = &tier;
+  enemyPrefabs = reached->enemyPrefabs;
+}
+
 bool EnemySpawner::ValidatePrefabs() const {
-  if (enemyPrefabs.empty()) {
-    engine::Log::Error("EnemySpawner '" + Node().Name() + "' has no enemy templates: no enemy will come");
-    return false;
-  }
   if (!spawnPoint) {
     engine::Log::Error("EnemySpawner '" + Node().Name() + "' has no spawn point: no enemy will come");
     return false;
   }
+  if (tiers.empty()) return ValidateList(enemyPrefabs);
   bool valid = true;
-  for (size_t i = 0; i < enemyPrefabs.size(); ++i) {
-    const engine::ObjectTemplate& t = enemyPrefabs[i];
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    if (i > 0 && tiers[i].fromKills <= tiers[i - 1].fromKills) {
+      engine::Log::Error("EnemySpawner '" + Node().Name() + "': its tiers are not in ascending kill counts");
+      valid = false;
+    }
+    valid = ValidateList(tiers[i].enemyPrefabs) && valid;
+  }
+  return valid;
+}
+
+bool EnemySpawner::ValidateList(const std::vector<engine::ObjectTemplate>& list) const {
+  if (list.empty()) {
+    engine::Log::Error("EnemySpawner '" + Node().Name() + "' has no enemy templates: no enemy will come");
+    return false;
+  }
+  bool valid = true;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const engine::ObjectTemplate& t = list[i];
     const Enemy* enemy = PeekEnemy(t);
     const std::string name = t ? "'" + t.Name() + "'" : "#" + std::to_string(i);
     if (!enemy) {
@@ -52,7 +75,7 @@ bool EnemySpawner::ValidatePrefabs() const {
       valid = false;
       continue;
     }
-    if (std::count(enemyPrefabs.begin(), enemyPrefabs.end(), t) > 1) {
+    if (std::count(list.begin(), list.end(), t) > 1) {
       engine::Log::Error("Enemy template " + name + " is listed more than once");
       valid = false;
     }
@@ -70,6 +93,7 @@ void EnemySpawner::SpawnEnemy() {
 
   User::PlayerData& data = playerDataHolder->PlayerData();
   if (_avaliableEnemies.empty()) {
+    SelectTier();
     int maxOrder = PeekEnemy(enemyPrefabs.front())->Order();
     for (const auto& t : enemyPrefabs) maxOrder = std::max(maxOrder, PeekEnemy(t)->Order());
     if (data.LastEnemyOrder >= maxOrder) {

@@ -1,7 +1,8 @@
 // assets/content/Enemies.json: the enemy templates and where they come from. A template is a
 // car that the spawner brings in the ascending order of `order`, with `hp` hit points before
 // the bonus for kills so far, its body, the parts that tear off as its hit points fall, the
-// points the weapon aims at and the effects of its death.
+// points the weapon aims at and the effects of its death. Tiers say which templates come
+// when: each from a kill count on, in place of the tier before.
 //
 //   "templates": [{"name": "Sedan", "order": 1, "hp": 20, "deathMoneyBonus": 5, ...,
 //                  "parts": [{"name": "RearBumper", "hpPercent": 0.6, "debris": {...}, ...}]}]
@@ -66,16 +67,32 @@ struct EnemyTemplateData {
   }
 };
 
+// The templates that come once `fromKills` enemies have been killed, replacing those of the
+// tier before from the next cycle of the sequence on.
+struct EnemyTierData {
+  std::string name;
+  int32_t fromKills = 0;
+  std::vector<std::string> templates;  // names of templates
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("name", &EnemyTierData::name), Member("fromKills", &EnemyTierData::fromKills),
+                                         Member("templates", &EnemyTierData::templates));
+  }
+};
+
 struct EnemiesData {
   static constexpr std::string_view kFileName = "Enemies";
   Xyz spawnPoint;  // where enemies appear and drive back to
   std::vector<EffectData> effects;  // presets
+  // In ascending fromKills, the first from 0; none: every template, always.
+  std::vector<EnemyTierData> tiers;
   std::vector<EnemyTemplateData> templates;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("spawnPoint", &EnemiesData::spawnPoint),
-                                         Member("effects", &EnemiesData::effects),
+                                         Member("effects", &EnemiesData::effects), Member("tiers", &EnemiesData::tiers),
                                          Member("templates", &EnemiesData::templates));
   }
 };

@@ -117,7 +117,20 @@ void CheckCar(const CarData& car, const Checker& c) {
 void CheckEnemies(const EnemiesData& e, const Checker& c) {
   c.Presets(e.effects);
   c.Require(!e.templates.empty(), "", "member \"templates\": lists no enemy; the spawner needs at least one");
-  c.UniqueNames(e.templates, "templates");
+  const std::set<std::string> templates = c.UniqueNames(e.templates, "templates");
+  for (size_t i = 0; i < e.tiers.size(); ++i) {
+    const EnemyTierData& tier = e.tiers[i];
+    const std::string at = ContentFile::Entry("tiers", i, tier.name);
+    c.Require(i > 0 || tier.fromKills == 0, at, "member \"fromKills\": the first tier starts at 0 kills");
+    c.Require(i == 0 || tier.fromKills > e.tiers[i - 1].fromKills, at,
+              "member \"fromKills\": must be above the tier before's");
+    c.Require(!tier.templates.empty(), at, "member \"templates\": a tier needs at least one template");
+    std::set<std::string> listed;
+    for (const std::string& name : tier.templates) {
+      c.Require(templates.count(name) > 0, at, "member \"templates\": no template named \"" + name + "\"");
+      c.Require(listed.insert(name).second, at, "member \"templates\": \"" + name + "\" is listed twice");
+    }
+  }
   for (size_t i = 0; i < e.templates.size(); ++i) {
     const EnemyTemplateData& t = e.templates[i];
     const std::string at = ContentFile::Entry("templates", i, t.name);

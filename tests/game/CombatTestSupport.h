@@ -119,9 +119,18 @@ inline engine::ObjectTemplate PlainEnemy(std::string name, int order, float hp, 
   });
 }
 
-// Replaces the spawner's templates; call after the scene is built, before its first frame.
+// Replaces the spawner's templates (and drops its tiers, which would choose among the game's
+// own); call after the scene is built, before its first frame.
 inline void SetEnemyTemplates(testing_support::GameSceneFixture& game, std::vector<engine::ObjectTemplate> templates) {
-  game.Scene().FindComponent<Plugins::Code::Enemies::EnemySpawner>()->enemyPrefabs = std::move(templates);
+  auto* spawner = game.Scene().FindComponent<Plugins::Code::Enemies::EnemySpawner>();
+  spawner->tiers.clear();
+  spawner->enemyPrefabs = std::move(templates);
+}
+
+// Replaces the spawner's tiers (its templates follow from them at start); call after the scene
+// is built, before its first frame.
+inline void SetEnemyTiers(testing_support::GameSceneFixture& game, std::vector<Plugins::Code::Enemies::EnemySpawner::Tier> tiers) {
+  game.Scene().FindComponent<Plugins::Code::Enemies::EnemySpawner>()->tiers = std::move(tiers);
 }
 
 // Kills the enemy on the road at once, as a final bullet would.

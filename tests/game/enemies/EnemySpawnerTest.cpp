@@ -110,6 +110,41 @@ TEST(EnemySpawner, TemplatesOfEqualOrderBothComeBeforeHigherOnesInRandomOrder) {
   EXPECT_NE(std::find(seen.begin(), seen.end(), "TwoB"), seen.end());
 }
 
+// Tiers of templates unlocked by the kill count: a tier takes over when the queue refills, so
+// a cycle under way ends first; its list then follows every rule of the sequence (ascending
+// orders, the saved order continued after a restart, the reset at the top).
+TEST(EnemySpawner, ATierTakesOverAtTheNextCycleOnceTheKillsReachIt) {
+  using Tier = Plugins::Code::Enemies::EnemySpawner::Tier;
+  struct Case {
+    const char* what;
+    int lastEnemyOrder, enemyKilled;
+    std::vector<Tier> tiers;
+    std::vector<std::string> names;
+  };
+  const auto A = PlainEnemy("A", 1, 5.f), B = PlainEnemy("B", 2, 5.f), E = PlainEnemy("E", 3, 5.f);
+  const auto C = PlainEnemy("C", 1, 5.f), D = PlainEnemy("D", 2, 5.f), F = PlainEnemy("F", 3, 5.f);
+  const std::vector<Case> cases = {
+      {"the second kill unlocks the next tier as the first cycle ends", 0, 0, {{0, {A, B}}, {2, {C, D}}},
+       {"A", "B", "C", "D", "C"}},
+      {"a tier reached mid-cycle waits for the cycle's end", 0, 0, {{0, {A, B, E}}, {1, {C, D}}}, {"A", "B", "E", "C", "D"}},
+      {"a restart past the threshold continues the saved order in the tier reached", 2, 5, {{0, {A, B}}, {3, {C, D, F}}},
+       {"D", "F", "C"}},
+  };
+  for (const Case& c : cases) {
+    GameSceneFixture game(Stored(c.lastEnemyOrder, c.enemyKilled));
+    combat_test::SetEnemyTiers(game, c.tiers);
+    std::vector<std::string> names;
+    game.Step();
+    for (size_t i = 0; i < c.names.size(); ++i) {
+      Enemy* enemy = LiveEnemy(game.Scene());
+      ASSERT_NE(enemy, nullptr) << c.what;
+      names.push_back(enemy->Node().Name());
+      if (i + 1 < c.names.size()) NextWave(game);
+    }
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+}
+
 TEST(EnemySpawner, HitPointsGrowByTheConfiguredAmountPerKillEver) {
   // The game's additionalHp is 4; seven kills saved give 28 more hit points.
   GameSceneFixture game(Stored(0, 7));
