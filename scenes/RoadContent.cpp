@@ -1,7 +1,7 @@
 // The endless road: the belt of segments, its end point and the holder of the enemies. Each
 // segment is built from assets/content/Road.json: the surface every look shares (asphalt,
 // lane marks, kerbs) and the looks under "Views", of which the road picks one at every
-// recycling.
+// recycling among those the player's progress has reached.
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/PhysicsLayers.h"
@@ -31,8 +31,14 @@ void BuildSegment(SceneNode& root, const content::RoadData& data, float length) 
   const engine::Color white = engine::Color::Rgb(0xffffff);
   content::BuildParts(root, data.surface, white);
   SceneNode& views = root.CreateChild("Views");
-  for (const content::RoadLookData& look : data.looks) content::BuildParts(views.CreateChild(look.name), look.parts, white);
+  bool ranged = false;
+  for (const content::RoadLookData& look : data.looks) {
+    content::BuildParts(views.CreateChild(look.name), look.parts, white);
+    ranged = ranged || look.fromKills != 0 || look.untilKills;
+  }
   platform.viewsHolder = &views;
+  if (ranged)
+    for (const content::RoadLookData& look : data.looks) platform.viewRanges.push_back({look.fromKills, look.untilKills});
 }
 
 }  // namespace

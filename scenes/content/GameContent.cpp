@@ -154,7 +154,16 @@ void CheckRoad(const RoadData& r, const Checker& c) {
   c.Require(r.length > 0.f, "", "member \"length\": must be above 0");
   c.Parts(r.surface, "", "surface");
   c.Require(!r.looks.empty(), "", "member \"looks\": lists no look; a segment shows one");
-  for (size_t i = 0; i < r.looks.size(); ++i) c.Parts(r.looks[i].parts, ContentFile::Entry("looks", i, r.looks[i].name), "parts");
+  bool fromTheStart = false;
+  for (size_t i = 0; i < r.looks.size(); ++i) {
+    const RoadLookData& look = r.looks[i];
+    const std::string at = ContentFile::Entry("looks", i, look.name);
+    c.Require(look.fromKills >= 0, at, "member \"fromKills\": must not be negative");
+    c.Require(!look.untilKills || *look.untilKills > look.fromKills, at, "member \"untilKills\": must be above fromKills");
+    fromTheStart = fromTheStart || (look.fromKills == 0 && (!look.untilKills || *look.untilKills > 0));
+    c.Parts(look.parts, at, "parts");
+  }
+  c.Require(fromTheStart, "", "member \"looks\": no look is there from the start (fromKills 0)");
 }
 
 template <class T>

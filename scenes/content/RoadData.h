@@ -1,12 +1,15 @@
 // assets/content/Road.json: one road segment. Every segment carries the surface; of its looks
 // (the verges and what stands on them) it shows one at a time, chosen anew each time the road
-// recycles it. The parts are authored for a segment of `length` units along z; the segment is
-// stretched to the configured segment length, so the belt stays seamless.
+// recycles it. A look may come with progress: it is chosen only while the player's kill count
+// is at least `fromKills` and, when `untilKills` is set, below it. The parts are authored for
+// a segment of `length` units along z; the segment is stretched to the configured segment
+// length, so the belt stays seamless.
 #pragma once
 
 #include "persistent_storage/Members.h"
 #include "scenes/content/PartData.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +18,15 @@ namespace scenes::content {
 
 struct RoadLookData {
   std::string name;
+  int32_t fromKills = 0;
+  std::optional<int32_t> untilKills;
   std::vector<PartData> parts;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("name", &RoadLookData::name), Member("parts", &RoadLookData::parts));
+    return PersistentStorage::MemberList(Member("name", &RoadLookData::name), Member("fromKills", &RoadLookData::fromKills),
+                                         Member("untilKills", &RoadLookData::untilKills),
+                                         Member("parts", &RoadLookData::parts));
   }
 };
 

@@ -12,6 +12,7 @@
 #include "game/road/Platform.h"
 #include "game/road/Road.h"
 #include "game/road/RoadConfig.h"
+#include "scenes/GameConfigs.h"
 #include "tests/game/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,58 @@ TEST(Road, ASegmentWithOneLookAlwaysShowsIt) {
   for (int frame = 0; frame < 100; ++frame) {
     for (const auto& p : s.road->Platforms()) ASSERT_TRUE(p->viewsHolder->Child(0).ActiveSelf());
     s.scene.Frame(0.3f);
+  }
+}
+
+// Looks that come with progress: on the real scene, with the game's own looks, a segment
+// shows only looks whose range of kill counts holds the saved kills.
+TEST(Road, ASegmentShowsOnlyTheLooksTheKillCountHasReached) {
+  const auto configs = scenes::GameConfigs::Load(testing_support::GameSceneFixture::GameAssetsDir());
+  const auto& looks = configs.content.road.looks;
+  for (int kills : {0, 60, 250, 5000}) {
+    testing_support::GameSceneFixture::Options o;
+    o.storedRecord = R"({"WeaponLevel":0,"CarLevel":0,"Money":0.0,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,)"
+                     R"("FireRateMultiplier":1.0,"EnemyKilled":)" +
+                     std::to_string(kills) + R"(,"LastEnemyOrder":0,"Details":[],"DetailsInTrash":[],"TapWasShown":true,)"
+                     R"("DetailMergeTutorialWasShown":true,"WeaponMergeTutorialWasShown":true,"BoxTutorialWasShown":true})";
+    testing_support::GameSceneFixture game(o);
+    game.Step();
+    std::set<std::string> allowed, shown;
+    for (const auto& look : looks)
+      if (kills >= look.fromKills && (!look.untilKills || kills < *look.untilKills)) allowed.insert(look.name);
+    Platform& platform = *game.Probe().Road()->Platforms().front();
+    for (int i = 0; i < 200; ++i) {
+      platform.ChangeView();
+      for (const auto& look : platform.viewsHolder->Children())
+        if (look->ActiveSelf()) shown.insert(look->Name());
+    }
+    EXPECT_EQ(shown, allowed) << kills << " kills";
+  }
+}
+
+// Ranges that allow no look leave the choice to every look: a segment never goes bare.
+TEST(Road, RangesThatAllowNoLookLeaveEveryLookToChooseFrom) {
+  engine::Random::Seed(3);
+  struct Case {
+    std::vector<Platform::LookRange> ranges;  // at 0 kills (this scene keeps no progress)
+    std::set<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {{{0, std::nullopt}, {5, std::nullopt}, {0, 1}}, {"Look0", "Look2"}},
+      {{{5, std::nullopt}}, {"Look1", "Look2"}},  // look 0 not yet; the others have no range
+      {{{5, std::nullopt}, {9, std::nullopt}, {1, 4}}, {"Look0", "Look1", "Look2"}},
+  };
+  for (const Case& c : cases) {
+    RoadScene s({.platformCount = 1}, 3);
+    Platform& platform = *s.road->Platforms().front();
+    platform.viewRanges = c.ranges;
+    std::set<std::string> shown;
+    for (int i = 0; i < 200; ++i) {
+      platform.ChangeView();
+      for (const auto& look : platform.viewsHolder->Children())
+        if (look->ActiveSelf()) shown.insert(look->Name());
+    }
+    EXPECT_EQ(shown, c.expected);
   }
 }
 
