@@ -106,6 +106,7 @@ void GameSceneProbe::ReadBoard(std::vector<std::optional<int>>& levels, std::vec
   if (!grid) return;
   for (const auto& slot : grid->Slots()) {
     const Merge::Detail* detail = slot->Detail();
+    if (!detail && !slot->IsOpen()) continue;  // a closed empty cell takes nothing
     levels.push_back(detail ? std::optional<int>(detail->Level()) : std::nullopt);
     cells.emplace_back(slot->GridPosition().x, slot->GridPosition().z);
   }

@@ -99,8 +99,9 @@ class GameSceneProbe {
   std::optional<int> LevelAt(int x, int z);
   // Cells (x, z) of the slots, in slot order.
   std::vector<engine::Vec2i> Cells();
-  // BoardLevels() and Cells() at once, into the caller's buffers (for a caller that looks
-  // every frame and would otherwise allocate both every time).
+  // The cells a player can use, with their levels, into the caller's buffers (for a caller
+  // that looks every frame and would otherwise allocate both every time): every slot in slot
+  // order but the closed empty ones.
   void ReadBoard(std::vector<std::optional<int>>& levels, std::vector<engine::Vec2i>& cells);
   // Levels of the box panel's entries, in display order.
   std::vector<int> BoxPanelLevels();

@@ -11,6 +11,7 @@
 #include "game/PhysicsLayers.h"
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
+#include "game/ui/BoardCellsView.h"
 #include "game/ui/BuyDetailButton.h"
 #include "game/ui/DetailBoxView.h"
 #include "scenes/ChildGridLayout.h"
@@ -61,16 +62,35 @@ void BuildBoard(GameSceneContext& ctx) {
   grid.detailPrefab = MakeDetailTemplate(ctx.configs.content.details);
   grid.detailHolder = &board.CreateChild("Details");
   grid.creatDetailLevel = 1;
+  const auto& car = ctx.configs.content.car;
+  for (const auto& stage : car.stages)
+    if (stage.workshopCells) grid.openCellsByCarLevel.push_back(*stage.workshopCells);
+  for (const auto& cell : car.workshopOpenOrder) grid.openOrder.emplace_back(cell[0], cell[1]);
 
   // A dark tray with one lighter tile per cell: the gaps between tiles outline the cells.
   const float c = layout::kCellSize;
   const Vec3 extent(c * layout::kBoardColumns, 0.f, c * layout::kBoardRows);
   Mesh(board, "Tray", MeshShape::Box, {0x2f3b48}, {extent.x * 0.5f, 0.008f, extent.z * 0.5f},
        {extent.x + 0.06f, 0.016f, extent.z + 0.06f});
+  auto& cellsView = board.AddComponent<Plugins::Code::UI::BoardCellsView>();
+  cellsView.closedColor = engine::Color::Rgb(0x3a4656);
   for (int x = 0; x < layout::kBoardColumns; ++x)
-    for (int z = 0; z < layout::kBoardRows; ++z)
-      Mesh(board, "Cell" + std::to_string(x) + "_" + std::to_string(z), MeshShape::Box,
-           {(x + z) % 2 == 0 ? 0x71839au : 0x63758bu}, {(x + 0.5f) * c, 0.02f, (z + 0.5f) * c}, {c * 0.9f, 0.01f, c * 0.9f});
+    for (int z = 0; z < layout::kBoardRows; ++z) {
+      const std::string name = std::to_string(x) + "_" + std::to_string(z);
+      const Vec3 centre((x + 0.5f) * c, 0.02f, (z + 0.5f) * c);
+      engine::SceneNode& tile = Mesh(board, "Cell" + name, MeshShape::Box, {(x + z) % 2 == 0 ? 0x71839au : 0x63758bu},
+                                     centre, {c * 0.9f, 0.01f, c * 0.9f});
+      // A padlock lying on a closed cell: a body and a shackle, seen from the camera's angle.
+      engine::SceneNode& padlock = shapes::Point(board, "Padlock" + name, centre + Vec3(0.f, 0.01f, 0.f));
+      Mesh(padlock, "Body", MeshShape::Box, {0xc9a227}, {0.f, 0.035f, -0.02f}, {c * 0.34f, 0.06f, c * 0.26f});
+      Mesh(padlock, "ShackleL", MeshShape::Box, {0x9aa3ad}, {-c * 0.11f, 0.045f, c * 0.12f}, {c * 0.05f, 0.03f, c * 0.2f});
+      Mesh(padlock, "ShackleR", MeshShape::Box, {0x9aa3ad}, {c * 0.11f, 0.045f, c * 0.12f}, {c * 0.05f, 0.03f, c * 0.2f});
+      Mesh(padlock, "ShackleTop", MeshShape::Box, {0x9aa3ad}, {0.f, 0.045f, c * 0.21f}, {c * 0.27f, 0.03f, c * 0.05f});
+      Mesh(padlock, "Keyhole", MeshShape::Cylinder, {0x3a2a10}, {0.f, 0.066f, -0.02f}, {c * 0.07f, 0.005f, c * 0.07f});
+      auto* renderer = tile.GetComponent<engine::MeshRenderer>();
+      cellsView.cells.push_back({engine::Vec3i(x, 0, z), engine::Handle<engine::MeshRenderer>(renderer), renderer->color,
+                                 engine::Handle<engine::SceneNode>(&padlock)});
+    }
   ctx.detailGrid = &grid;
 }
 

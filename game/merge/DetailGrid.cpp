@@ -8,6 +8,7 @@
 #include "game/merge/Slot.h"
 #include "game/player/PlayerDataHolder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Plugins::Code::Merge {
@@ -54,7 +55,44 @@ void DetailGrid::OnCreate() {
       _slots.push_back(std::move(slot));
     }
   }
+  ApplyOpenCells(playerDataHolder->PlayerData().CarLevel);
   _loading = false;
+  playerDataHolder->OnCarLevelChanged.Add(this, &DetailGrid::OnCarLevelChanged);
+}
+
+int DetailGrid::OpenCellsFor(int carLevel) const {
+  const int all = static_cast<int>(_slots.size());
+  if (openCellsByCarLevel.empty()) return all;
+  const size_t last = openCellsByCarLevel.size() - 1;
+  const size_t at = carLevel < 0 ? 0 : std::min(static_cast<size_t>(carLevel), last);
+  return std::clamp(openCellsByCarLevel[at], 0, all);
+}
+
+// Cells never close again: a lower count than the board already has (data changed between
+// two runs) keeps what is open.
+void DetailGrid::ApplyOpenCells(int carLevel) {
+  if (_openSequence.empty()) {
+    for (const engine::Vec2i& cell : openOrder)
+      if (Slot* slot = GetSlot({cell.x, 0, cell.y});
+          slot && std::find(_openSequence.begin(), _openSequence.end(), slot) == _openSequence.end())
+        _openSequence.push_back(slot);
+    for (const auto& slot : _slots)
+      if (std::find(_openSequence.begin(), _openSequence.end(), slot.get()) == _openSequence.end())
+        _openSequence.push_back(slot.get());
+    for (Slot* slot : _openSequence) slot->SetOpen(false);
+    _openCount = 0;
+  }
+  const int want = OpenCellsFor(carLevel);
+  for (int i = _openCount; i < want; ++i) _openSequence[static_cast<size_t>(i)]->SetOpen(true);
+  _openCount = std::max(_openCount, want);
+}
+
+void DetailGrid::OnCarLevelChanged(int carLevel) {
+  const int before = _openCount;
+  ApplyOpenCells(carLevel);
+  if (_openCount == before) return;
+  OnCellsOpened.Raise(_openCount);
+  FreeSlotsChanged.Raise(FreeSlotsCount());
 }
 
 void DetailGrid::OnApplicationQuit() { SaveGrid(); }
@@ -89,7 +127,7 @@ void DetailGrid::SaveGrid() {
 int DetailGrid::FreeSlotsCount() const {
   int n = 0;
   for (const auto& slot : _slots)
-    if (slot->IsFree()) ++n;
+    if (slot->IsFree() && slot->IsOpen()) ++n;
   return n;
 }
 
@@ -108,7 +146,7 @@ Slot* DetailGrid::GetSlot(engine::Vec3i cell) const {
 
 Slot* DetailGrid::FirstFreeSlot() const {
   for (const auto& slot : _slots)
-    if (slot->IsFree()) return slot.get();
+    if (slot->IsFree() && slot->IsOpen()) return slot.get();
   return nullptr;
 }
 
@@ -152,13 +190,13 @@ bool DetailGrid::TryDrop(Detail& detail) {
     return false;
   }
   Slot* own = detail.Slot();
-  if (target == own || target->IsFree()) {
+  if (target == own || (target->IsFree() && target->IsOpen())) {
     target->Put(detail);
     return true;
   }
   Detail* other = target->Detail();
   const int level = detail.Level();
-  if (other->Level() == level && level < _maxLevel) {
+  if (other && other->Level() == level && level < _maxLevel) {
     // Destruction is deferred to the end of the frame, so both details can still be read.
     GetScene().Destroy(detail.Node());
     GetScene().Destroy(other->Node());

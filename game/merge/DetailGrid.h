@@ -35,6 +35,11 @@ class DetailGrid : public engine::Component {
   engine::ObjectTemplate detailPrefab;  // root carries a Detail
   engine::Handle<engine::SceneNode> detailHolder;
   int creatDetailLevel = 1;  // 1-based level of the authoring command Create
+  // The workshop grows with the car: entry c is the number of open cells at car level c (the
+  // last entry holds for higher levels); empty keeps every cell open. Cells open in the order
+  // of `openOrder` ((x, z) cells; the cells it leaves out follow in slot order).
+  std::vector<int> openCellsByCarLevel;
+  std::vector<engine::Vec2i> openOrder;
 
   DetailGrid();
   ~DetailGrid() override;
@@ -46,8 +51,12 @@ class DetailGrid : public engine::Component {
   engine::GameEvent<Detail&> OnDetailCreated;
   // Raised with the new detail after two equal details merged into it.
   engine::GameEvent<Detail&> OnMerged;
+  // Raised with OpenSlotsCount() when cells opened (the car reached a bigger stage).
+  engine::GameEvent<int> OnCellsOpened;
 
+  // Open cells that hold no detail: where new details go.
   int FreeSlotsCount() const;
+  int OpenSlotsCount() const { return _openCount; }
   int SlotsCount() const { return size.x * size.y; }
   // The occupied slots, in slot order (x-major).
   std::vector<Slot*> GetNotFreeSlots() const;
@@ -87,6 +96,9 @@ class DetailGrid : public engine::Component {
   void ValidateGrid();
   void OnSlotChanged(Slot& slot);
   Slot* FirstFreeSlot() const;
+  int OpenCellsFor(int carLevel) const;
+  void ApplyOpenCells(int carLevel);
+  void OnCarLevelChanged(int carLevel);
 
   engine::InjectionContainer* container = nullptr;
   User::PlayerDataHolder* playerDataHolder = nullptr;
@@ -94,6 +106,8 @@ class DetailGrid : public engine::Component {
   engine::CellLayout* _grid = nullptr;  // on the grid's own node, lives as long as the grid
   std::vector<std::unique_ptr<Slot>> _slots;
   int _maxLevel = 0;
+  int _openCount = 0;
+  std::vector<Slot*> _openSequence;  // every slot, in the order cells open
   // While the saved board is being rebuilt, cell changes are not written back.
   bool _loading = false;
 };

@@ -29,6 +29,10 @@ class Slot {
   engine::Vec3 WorldPosition() const { return _worldPosition; }
   // Free when no detail is held or the held detail has been destroyed.
   bool IsFree() const;
+  // Open cells take new and dropped details; a closed cell keeps what it holds (a detail
+  // saved there before it closed can still be dragged away) but takes nothing. Set by the grid.
+  bool IsOpen() const { return _open; }
+  void SetOpen(bool open) { _open = open; }
 
   // Raised with the slot itself after every Put and every Take.
   engine::GameEvent<Slot&> OnStateChanged;
@@ -37,6 +41,7 @@ class Slot {
   engine::Handle<Merge::Detail> _detail;
   engine::Vec3i _gridPosition{0};
   engine::Vec3 _worldPosition{0.f};
+  bool _open = true;
 };
 
 }  // namespace Plugins::Code::Merge

@@ -20,6 +20,7 @@ void PlayerDataHolder::Inject(engine::InjectionContainer& container) {
 
 void PlayerDataHolder::OnCreate() {
   OnMoneyChanged.Clear();
+  OnCarLevelChanged.Clear();
   if (!playerDataConfig) engine::Log::Error("PlayerDataHolder: no PlayerDataConfig was injected; a new game starts from zero");
   const SO::PlayerDataConfig config = playerDataConfig ? *playerDataConfig : SO::PlayerDataConfig();
 
@@ -121,6 +122,7 @@ void PlayerDataHolder::AddDetailsCost(bool isSave) {
 void PlayerDataHolder::AddCarLevel(bool isSave) {
   PlayerData().CarLevel += 1;
   SaveIf(isSave);
+  OnCarLevelChanged.Raise(PlayerData().CarLevel);
 }
 
 void PlayerDataHolder::AddWeaponLevel(bool isSave) {

@@ -25,6 +25,9 @@ class PlayerDataHolder : public engine::Component {
  public:
   // Raised with the money after every money change (and after AddDetailsCost).
   engine::GameEvent<float> OnMoneyChanged;
+  // Raised with the new car level after AddCarLevel (after the save): the board opens cells
+  // with the car's stage.
+  engine::GameEvent<int> OnCarLevelChanged;
 
   // Loads before every component that reads the record in its own creation step (the grid).
   static constexpr int kExecutionOrder = -100;

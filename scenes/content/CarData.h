@@ -12,6 +12,7 @@
 #include "scenes/content/EffectData.h"
 #include "scenes/content/PartData.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,11 +72,15 @@ struct CarStageData {
   std::vector<std::string> turnOn;   // bodies shown (and shaken) at this stage
   std::vector<std::string> turnOff;  // bodies it replaces
   std::string body;                  // the body whose wheel points place the wheels
+  // Cells of the workshop board open from this stage on (the board grows with the car);
+  // left out on every stage, the whole board is open from the start.
+  std::optional<int> workshopCells;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("name", &CarStageData::name), Member("turnOn", &CarStageData::turnOn),
-                                         Member("turnOff", &CarStageData::turnOff), Member("body", &CarStageData::body));
+                                         Member("turnOff", &CarStageData::turnOff), Member("body", &CarStageData::body),
+                                         Member("workshopCells", &CarStageData::workshopCells));
   }
 };
 
@@ -88,13 +93,17 @@ struct CarData {
   std::vector<EffectData> tappedEffects;  // played while the player taps
   std::vector<CarBodyData> bodies;
   std::vector<CarStageData> stages;
+  // The order in which the board's cells open, as [x, z] cells; cells it leaves out open
+  // after these, in the board's own order.
+  std::vector<std::vector<int>> workshopOpenOrder;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("collider", &CarData::collider), Member("parts", &CarData::parts),
                                          Member("weaponMount", &CarData::weaponMount), Member("axles", &CarData::axles),
                                          Member("tappedEffects", &CarData::tappedEffects),
-                                         Member("bodies", &CarData::bodies), Member("stages", &CarData::stages));
+                                         Member("bodies", &CarData::bodies), Member("stages", &CarData::stages),
+                                         Member("workshopOpenOrder", &CarData::workshopOpenOrder));
   }
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/content/GameContent.h"
 
+#include "scenes/Layout.h"
 #include "scenes/content/ContentFile.h"
 
 #include <set>
@@ -95,6 +96,34 @@ void CheckWeapons(const WeaponsData& w, const std::vector<Plugins::Code::User::W
                   ", which config/WeaponConfig.json has");
 }
 
+// The board grows with the car: either no stage names its cells or every stage does, each at
+// least one cell and never fewer than the stage before, within the board.
+void CheckWorkshopCells(const CarData& car, const Checker& c) {
+  const int cells = layout::kBoardColumns * layout::kBoardRows;
+  bool any = false;
+  for (const CarStageData& s : car.stages) any = any || s.workshopCells.has_value();
+  int previous = 1;
+  for (size_t i = 0; any && i < car.stages.size(); ++i) {
+    const CarStageData& s = car.stages[i];
+    const std::string at = ContentFile::Entry("stages", i, s.name);
+    c.Require(s.workshopCells.has_value(), at, "member \"workshopCells\": another stage names its cells, so every stage must");
+    c.Require(*s.workshopCells >= previous && *s.workshopCells <= cells, at,
+              "member \"workshopCells\": must be between " + std::to_string(previous) + " (the stage before) and " +
+                  std::to_string(cells) + " (the board)");
+    previous = *s.workshopCells;
+  }
+  std::set<std::pair<int, int>> seen;
+  for (size_t i = 0; i < car.workshopOpenOrder.size(); ++i) {
+    const auto& cell = car.workshopOpenOrder[i];
+    const std::string at = "workshopOpenOrder[" + std::to_string(i) + "]";
+    c.Require(cell.size() == 2, at, "a cell is written [x, z]");
+    c.Require(cell[0] >= 0 && cell[0] < layout::kBoardColumns && cell[1] >= 0 && cell[1] < layout::kBoardRows, at,
+              "the cell lies outside the board (" + std::to_string(layout::kBoardColumns) + " x " +
+                  std::to_string(layout::kBoardRows) + ")");
+    c.Require(seen.insert({cell[0], cell[1]}).second, at, "the cell is listed twice");
+  }
+}
+
 void CheckCar(const CarData& car, const Checker& c) {
   c.Parts(car.parts, "", "parts");
   for (size_t i = 0; i < car.axles.size(); ++i) c.Parts(car.axles[i].parts, ContentFile::Entry("axles", i, car.axles[i].name), "parts");
@@ -112,6 +141,7 @@ void CheckCar(const CarData& car, const Checker& c) {
         c.Require(bodies.count(name) > 0, at,
                   std::string("member \"") + (list == &s.turnOn ? "turnOn" : "turnOff") + "\": no body named \"" + name + "\"");
   }
+  CheckWorkshopCells(car, c);
 }
 
 void CheckEnemies(const EnemiesData& e, const Checker& c) {

@@ -3,6 +3,8 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <sys/resource.h>
@@ -71,14 +73,15 @@ TEST(HeadlessRunTest, BotProgressesFromANewGame) {
 TEST(HeadlessRunTest, ScriptBuysMergesAndUpgrades) {
   TempDir dir;
   apptest::WriteFile(dir / "play.txt",
-                     "# the first kill pays for a detail; the bonus gives another\n"
+                     "# the first kill pays for a detail; the bonus gives another; both land in the\n"
+                     "# open cells of a new board, (1, 0) and (1, 1)\n"
                      "tap\n"
                      "bonus detail\n"
                      "click buy\n"
                      "wait 10\n"
-                     "drag 0,1 0,0\n"
+                     "drag 1,1 1,0\n"
                      "wait 10\n"
-                     "drag 0,0 weapon\n"
+                     "drag 1,0 weapon\n"
                      "wait 30\n");
   const auto run =
       RunProgram("--headless --frames 3600 --seed 3 --script " + (dir / "play.txt").string() + " " + Common(dir), dir);
@@ -113,7 +116,8 @@ TEST(HeadlessRunTest, AFirstLineActionIsPerformed) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const json s = Summary(run);
   ASSERT_TRUE(s.is_object()) << run.out;
-  EXPECT_EQ(s["board"][0], 0) << s["board"].dump();
+  // The detail stands in the first open cell of a new board.
+  EXPECT_EQ(std::count(s["board"].begin(), s["board"].end(), json(0)), 1) << s["board"].dump();
   EXPECT_EQ(s["record"]["Money"], 90.0);
 }
 

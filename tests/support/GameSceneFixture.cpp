@@ -9,6 +9,7 @@
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerStorageObject.h"
+#include "scenes/GameConfigs.h"
 #include "scenes/GameScene.h"
 
 #include <atomic>
@@ -70,6 +71,12 @@ void GameSceneFixture::Build() {
   options.assetsDir = options_.assetsDir;
   options.store = store_.get();
   options.soundCues = options_.soundCues;
+  scenes::GameConfigs configs;
+  if (options_.wholeBoardOpen) {
+    configs = scenes::GameConfigs::Load(options_.assetsDir);
+    for (auto& stage : configs.content.car.stages) stage.workshopCells.reset();
+    options.configs = &configs;  // copied by the scene
+  }
   scenes::BuildGameScene(*scene_, options);
 }
 

@@ -52,6 +52,9 @@ class GameSceneFixture {
     // The scene answers its moments with these sounds, as the window program's does (it must
     // outlive the fixture); none by default, as headless.
     const Plugins::Code::Audio::SoundCues* soundCues = nullptr;
+    // The workshop board grows with the car's stage; most suites test the board's rules on the
+    // whole board, so every cell is open unless a test asks for the board as authored.
+    bool wholeBoardOpen = true;
   };
 
   GameSceneFixture();

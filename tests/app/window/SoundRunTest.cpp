@@ -106,9 +106,10 @@ TEST_F(SoundRunTest, ATapABuyAndAMergeAreHeardWithinAFramePlusTheBuffer) {
   const auto save = dir_ / "play.sqlite3";
   SaveGame(save, /*musicOn=*/false);  // no music under the onsets
   // The tap lands in frame 10, the buy in 56; the drag lets go in frame 109 (a press, six
-  // moves, the release), merging the bought detail into the saved one. The waits let each
+  // moves, the release), merging the bought detail (in the first open cell, (1, 0)) into the
+  // saved one. The waits let each
   // sound end before the next begins, so each onset rises out of silence.
-  WriteFile(dir_ / "play.script", "wait 10\ntap\nwait 45\nclick buy\nwait 45\ndrag 0,0 0,1\nwait 20\n");
+  WriteFile(dir_ / "play.script", "wait 10\ntap\nwait 45\nclick buy\nwait 45\ndrag 1,0 0,0\nwait 20\n");
   const auto file = dir_ / "play.raw";
   const ProgramRun run = RunToFile(file, save, "--seed 3 --frames 140 --script " + (dir_ / "play.script").string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
