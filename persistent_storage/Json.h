@@ -22,6 +22,13 @@ inline constexpr int kMaxJsonDepth = 64;
 // Never throws, whatever the text.
 std::optional<Json> ParseJson(std::string_view text, std::string& error);
 
+// Parses a stored record's text for the most that can be read from it, never throwing:
+// the first value of `text` is read and anything after it is ignored (`trailing` says there
+// was something); a number no float can hold becomes a discarded value, so that only the
+// member holding it fails to read; a number written with a point that is a whole number is
+// an integer (12.0 reads as 12). Nothing is returned when not even the first value parses.
+std::optional<Json> ParseStoredJson(std::string_view text, std::string& error, bool& trailing);
+
 // Appends the JSON text of one value: floats in their shortest round-trip form with ".0"
 // when that form has neither a point nor an exponent, strings escaped (invalid UTF-8 is
 // replaced, never rejected).

@@ -11,6 +11,7 @@ bool ReadContext::Fail(std::string_view message) {
 }
 
 bool ReadContext::WrongType(std::string_view expected, const Json& found) {
+  if (found.is_discarded()) return Fail("expected " + std::string(expected) + ", found a number too large to hold");
   return Fail("expected " + std::string(expected) + ", found " + (found.is_null() ? "null" : std::string("a ") + found.type_name()));
 }
 

@@ -30,6 +30,10 @@ namespace PersistentStorage {
 
 struct ReadOptions {
   bool rejectUnknownMembers = false;  // authored assets: a misspelt member is an error
+  // Stored records: a member that does not read keeps the value the type gives it and the
+  // read goes on; a list element that does not read whole is left out. Each is noted in
+  // ReadContext::failures.
+  bool lenient = false;
 };
 
 // Where a read is, for error messages ("Details[3].GridPosition.x").
@@ -40,6 +44,20 @@ class ReadContext {
   void PushMember(std::string_view name) { path_.push_back({name, 0, false}); }
   void PushIndex(size_t index) { path_.push_back({{}, index, true}); }
   void Pop() { path_.pop_back(); }
+  size_t Depth() const { return path_.size(); }
+
+  // After a lenient read gave up on a part: notes the failure and goes back to `depth`.
+  void Recover(size_t depth) {
+    failures.push_back({member, error});
+    error.clear();
+    member.clear();
+    path_.resize(depth);
+  }
+
+  struct Failure {
+    std::string member;  // path of the part that did not read ("Details[3]", "Money")
+    std::string error;
+  };
 
   // Records the first failure with the path it happened at; always returns false.
   bool Fail(std::string_view message);
@@ -49,6 +67,7 @@ class ReadContext {
   ReadOptions options;
   std::string error;   // empty while the read succeeds
   std::string member;  // path of the failure ("" when at the top)
+  std::vector<Failure> failures;  // what a lenient read left at its default
 
  private:
   struct Part {
@@ -253,10 +272,21 @@ struct Codec<std::vector<T>> {
     std::vector<T> values;
     values.reserve(json.size());
     size_t index = 0;
+    const bool lenient = context.options.lenient;
     for (const Json& element : json) {
+      const size_t depth = context.Depth();
       context.PushIndex(index++);
       T value{};
-      if (!Codec<T>::Read(element, value, context)) return false;
+      // An element is one thing: part of it would be another element (a detail in the wrong
+      // cell), so it reads whole or is left out.
+      context.options.lenient = false;
+      const bool read = Codec<T>::Read(element, value, context);
+      context.options.lenient = lenient;
+      if (!read) {
+        if (!lenient) return false;
+        context.Recover(depth);
+        continue;
+      }
       context.Pop();
       values.push_back(std::move(value));
     }
@@ -459,9 +489,14 @@ struct Codec<T> {
   static bool ReadMember(const Json::object_t& object, T& target, const M& member, size_t index, ReadContext& context) {
     const Json* json = detail::FindMember(object, member.name, index);
     if (!json) return true;  // keeps the constructor's value
+    const size_t depth = context.Depth();
     context.PushMember(member.name);
     typename M::ValueType value{};
-    if (!Codec<typename M::ValueType>::Read(*json, value, context)) return false;
+    if (!Codec<typename M::ValueType>::Read(*json, value, context)) {
+      if (!context.options.lenient) return false;
+      context.Recover(depth);  // keeps the constructor's value
+      return true;
+    }
     context.Pop();
     target.*member.pointer = std::move(value);
     return true;

@@ -4,16 +4,40 @@
 
 namespace PersistentStorage {
 
-void PersistentStorage::KeepUnreadable(engine::PreferenceStore& store, const std::string& key, std::string text,
-                                       const std::string& reason) {
-  std::string target = UnreadableKey(key);
-  for (int n = 2; store.HasKey(target) && *store.Find(target) != text; ++n)
-    target = UnreadableKey(key) + "." + std::to_string(n);
-  const bool alreadyKept = store.HasKey(target);
-  if (!alreadyKept) store.SetString(target, std::move(text));
-  engine::Log::Error("Stored record \"" + key + "\" cannot be read (" + reason.substr(0, 300) + "); its text " +
-                     (alreadyKept ? "was already kept" : "is kept") + " under \"" + target +
-                     "\" and the defaults are used");
+void PersistentStorage::KeepUnreadable(engine::PreferenceStore& store, const std::string& key, const std::string& text,
+                                       const std::string& reason, bool partly) {
+  const std::string kept = text.substr(0, kMaxUnreadableBytes);
+  std::string target;
+  bool alreadyKept = false;
+  for (int n = 1; n <= kMaxUnreadableCopies && target.empty(); ++n) {
+    const std::string slot = n == 1 ? UnreadableKey(key) : UnreadableKey(key) + "." + std::to_string(n);
+    const std::string* copy = store.Find(slot);
+    if (!copy || *copy == kept) {
+      target = slot;
+      alreadyKept = copy != nullptr;
+    }
+  }
+  // All taken by other texts: the newest replaces the last, the first ones stay.
+  if (target.empty()) target = UnreadableKey(key) + "." + std::to_string(kMaxUnreadableCopies);
+  if (!alreadyKept) store.SetString(target, kept);
+  const std::string where = std::string(alreadyKept ? "was already kept" : "is kept") + " under \"" + target + "\"" +
+                            (kept.size() < text.size() ? " (its first " + std::to_string(kept.size()) + " bytes)" : "");
+  if (partly)
+    engine::Log::Error("Stored record \"" + key + "\" is partly unreadable (" + reason.substr(0, 600) +
+                       "); what could not be read takes its default and the rest is loaded; its text " + where);
+  else
+    engine::Log::Error("Stored record \"" + key + "\" cannot be read (" + reason.substr(0, 300) + "); its text " + where +
+                       " and the defaults are used");
+}
+
+std::string PersistentStorage::PartlyReadReason(const std::vector<ReadContext::Failure>& failures, bool trailing) {
+  std::string reason;
+  for (const auto& failure : failures) {
+    if (!reason.empty()) reason += "; ";
+    reason += failure.error;
+  }
+  if (trailing) reason += std::string(reason.empty() ? "" : "; ") + "text after the record is ignored";
+  return reason;
 }
 
 size_t PersistentStorage::SizeHint(const engine::PreferenceStore& store, std::string_view key) {

@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store->SetString(PlayerStorageObject::kPrefKey, text);
   PlayerStorageObject object = PersistentStorage::Load(PlayerStorageObject(Plugins::Code::User::PlayerData{}), *store);
   const bool kept = store->HasKey(PersistentStorage::UnreadableKey(PlayerStorageObject::kPrefKey));
-  if (kept && store->GetString(PersistentStorage::UnreadableKey(PlayerStorageObject::kPrefKey)) != text) std::abort();
+  if (kept && store->GetString(PersistentStorage::UnreadableKey(PlayerStorageObject::kPrefKey)) !=
+                  text.substr(0, PersistentStorage::kMaxUnreadableBytes))
+    std::abort();
   // What was read saves and reads back to the same text.
   PersistentStorage::Save(object, *store);
   const std::string saved = store->GetString(PlayerStorageObject::kPrefKey);

@@ -140,21 +140,70 @@ TEST_P(UnreadableText, IsKeptAsideLoggedOnceAndTreatedAsAbsent) {
   SampleStorageObject object = PersistentStorage::Load(MakeObject(), *store);
   EXPECT_EQ(object.Data(), Defaults());
   EXPECT_EQ(afterLoadingRuns, 1);
-  EXPECT_EQ(store->GetString("Sample.unreadable"), text);
+  EXPECT_EQ(store->GetString("Sample.unreadable"), text.substr(0, PersistentStorage::kMaxUnreadableBytes));
   EXPECT_EQ(log.Count(LogLevel::Error, "\"Sample\" cannot be read"), 1);
   EXPECT_EQ(log.Entries().size(), 1u);
 
   // Saving replaces the record but never the kept copy.
   PersistentStorage::Save(object, *store);
   EXPECT_EQ(PersistentStorage::Load(MakeObject(), *store).Data(), Defaults());
-  EXPECT_EQ(store->GetString("Sample.unreadable"), text);
+  EXPECT_EQ(store->GetString("Sample.unreadable"), text.substr(0, PersistentStorage::kMaxUnreadableBytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableText,
-                         ::testing::Values("not json", "null", "", "[1,2]", R"({"Level":"three"})",
-                                           R"({"Items":[{"Count":1.5}]})", R"({"Money":NaN})",
+                         ::testing::Values("not json", "null", "", "[1,2]", R"({"Money":NaN})", R"({"Level":3,)",
                                            std::string(100000, '[') + std::string(100000, ']')),
                          [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+// Members that read are loaded; one that does not takes the storage object's default; a list
+// element that does not read whole is left out; the text is kept aside all the same.
+TEST_F(PersistentStorageTest, PartlyReadableTextsLoadWhatReads) {
+  struct Case {
+    std::string text;
+    Sample expected;
+  };
+  Sample levelDefault;  // Level from the defaults, Money from the text, the rest constructor values
+  levelDefault.Level = 3;
+  levelDefault.Money = 2.5f;
+  Sample items;
+  items.Items = std::vector<Inner>{Inner{4, std::nullopt}};
+  Sample whole;
+  whole.Level = 12;
+  Sample trailing;
+  trailing.Level = 5;
+  const Case cases[] = {
+      {R"({"Level":"three","Money":2.5})", levelDefault},
+      {R"({"Items":[{"Count":1.5},{"Count":4}]})", items},
+      {R"({"Level":12.0})", whole},
+      {R"({"Level":5} and then some)", trailing},
+  };
+  for (const Case& c : cases) {
+    auto fresh = PreferenceStore::InMemory();
+    fresh->SetString("Sample", c.text);
+    LogCapture log;
+    SampleStorageObject object = PersistentStorage::Load(MakeObject(), *fresh);
+    EXPECT_EQ(object.Data(), c.expected) << c.text;
+    // 12.0 is simply the integer: nothing to keep aside.
+    const bool clean = c.text == R"({"Level":12.0})";
+    EXPECT_EQ(fresh->HasKey("Sample.unreadable"), !clean) << c.text;
+    EXPECT_EQ(log.Count(LogLevel::Error, "is partly unreadable"), clean ? 0 : 1) << c.text;
+  }
+}
+
+// However many bad starts there are, at most three copies are kept, each cut to 64 KiB.
+TEST_F(PersistentStorageTest, KeptCopiesAreFewAndSmall) {
+  LogCapture log;
+  for (int start = 0; start < 10; ++start) {
+    store->SetString("Sample", "broken " + std::to_string(start) + std::string(100000, 'x'));
+    PersistentStorage::Load(MakeObject(), *store);
+  }
+  EXPECT_EQ(store->GetString("Sample.unreadable").rfind("broken 0", 0), 0u);
+  EXPECT_EQ(store->GetString("Sample.unreadable.2").rfind("broken 1", 0), 0u);
+  EXPECT_EQ(store->GetString("Sample.unreadable.3").rfind("broken 9", 0), 0u) << "the newest replaces the last";
+  EXPECT_FALSE(store->HasKey("Sample.unreadable.4"));
+  for (const char* key : {"Sample.unreadable", "Sample.unreadable.2", "Sample.unreadable.3"})
+    EXPECT_EQ(store->GetString(key).size(), PersistentStorage::kMaxUnreadableBytes) << key;
+}
 
 TEST_F(PersistentStorageTest, LaterUnreadableTextsAreKeptBesideEarlierOnes) {
   LogCapture log;

@@ -186,13 +186,42 @@ TEST_F(HolderTest, StoredGridCellsUseTheirDocumentedForm) {
 }
 
 TEST_F(HolderTest, UnreadableStoredRecordStartsANewGameAndKeepsTheText) {
-  store.SetString("PlayerStorageObject", R"({"Money":"a lot"})");
+  store.SetString("PlayerStorageObject", R"({"Money":100.0,"CurrentDetailPrice":)");
   engine::LogCapture log;
   Create();
   EXPECT_EQ(holder->PlayerData().Money, 10.f);
   EXPECT_EQ(holder->PlayerData().CurrentDetailPrice, 20);
-  EXPECT_EQ(store.GetString("PlayerStorageObject.unreadable"), R"({"Money":"a lot"})");
+  EXPECT_EQ(store.GetString("PlayerStorageObject.unreadable"), R"({"Money":100.0,"CurrentDetailPrice":)");
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot be read"), 1);
+}
+
+// One bad member costs that member only: it takes the new game's value, the rest loads.
+TEST_F(HolderTest, ABadMemberTakesItsDefaultAndTheRestOfTheRecordLoads) {
+  const std::string text =
+      R"({"WeaponLevel":2,"CarLevel":1.5,"Money":"100","CurrentDetailPrice":40.0,"IncomeMultiplier":1.5,)"
+      R"("FireRateMultiplier":1e39,"EnemyKilled":7,"LastEnemyOrder":2147483648,"Details":[)"
+      R"({"GridPosition":{"x":0,"y":0,"z":0},"DetailLevel":1},{"GridPosition":{"x":1.5,"y":0,"z":0},"DetailLevel":3}],)"
+      R"("DetailsInTrash":[1,"two",3],"TapWasShown":true} trailing junk)";
+  store.SetString("PlayerStorageObject", text);
+  engine::LogCapture log;
+  Create();
+  const PlayerData& d = holder->PlayerData();
+  EXPECT_EQ(d.WeaponLevel, 2);
+  EXPECT_EQ(d.CarLevel, 1);             // a fraction is no level: the new game's
+  EXPECT_EQ(d.Money, 10.f);             // a string is no money: the new game's
+  EXPECT_EQ(d.CurrentDetailPrice, 40);  // 40.0 is the whole number 40
+  EXPECT_EQ(d.IncomeMultiplier, 1.5f);
+  EXPECT_EQ(d.FireRateMultiplier, 2.f);  // no float holds 1e39: the new game's
+  EXPECT_EQ(d.EnemyKilled, 7);
+  EXPECT_EQ(d.LastEnemyOrder, 0);
+  ASSERT_TRUE(d.Details.has_value());
+  ASSERT_EQ(d.Details->size(), 1u) << "the cell that does not read whole is left out";
+  EXPECT_EQ((*d.Details)[0].DetailLevel, 1);
+  EXPECT_EQ(d.DetailsInTrash, (std::vector<int32_t>{1, 3}));
+  EXPECT_TRUE(d.TapWasShown);
+  EXPECT_EQ(store.GetString("PlayerStorageObject.unreadable"), text);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "is partly unreadable"), 1);
+  EXPECT_TRUE(log.Contains("CarLevel")) << "the message names what took its default";
 }
 
 TEST_F(HolderTest, TheFrameHandsSavesToTheStoreAndQuitFlushes) {

@@ -98,8 +98,11 @@ TEST(PlayerStorageObject, MutatedRecordsNeverCrashTheLoadAndNeverLoseTheText) {
     if (store->HasKey("PlayerStorageObject.unreadable")) {
       ++unreadable;
       ASSERT_EQ(store->GetString("PlayerStorageObject.unreadable"), text);
-      ASSERT_EQ(object.Data(), NewGame());
-      ASSERT_EQ(log.Count(engine::LogLevel::Error, "cannot be read"), 1);
+      // Nothing read: a new game. Part read: the rest is loaded and one error says so.
+      if (log.Count(engine::LogLevel::Error, "cannot be read") == 1)
+        ASSERT_EQ(object.Data(), NewGame());
+      else
+        ASSERT_EQ(log.Count(engine::LogLevel::Error, "is partly unreadable"), 1) << text;
     } else {
       ++readable;
       ASSERT_EQ(log.Count(engine::LogLevel::Error, ""), 0) << text;
