@@ -31,6 +31,8 @@ void DetailGrid::OnCreate() {
                              (detailPrefab ? detailPrefab.Name() : std::string("<none>")) +
                              "' needs a Detail with at least one level mesh on its root");
   _maxLevel = prototype->MaxLevel();
+  // A saved level the content does not have would be an invisible detail that never merges.
+  playerDataHolder->KeepDetailLevelsWithin(_maxLevel);
 
   _slots.clear();
   // The record may lack the list (a stored text without "Details"): an empty board then.

@@ -5,6 +5,7 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/platform/PreferenceStoreService.h"
 #include "game/player/PlayerDataConfig.h"
+#include "game/player/PlayerDataRepair.h"
 #include "persistent_storage/PersistentStorage.h"
 
 #include <algorithm>
@@ -41,6 +42,22 @@ void PlayerDataHolder::OnCreate() {
   // lacks it, or holds null, gets an empty one.
   auto& data = _playerStorageObject->Data();
   if (!data.Details) data.Details.emplace();
+  // A record may read well and still break the game (edited by hand, written by an older
+  // build): its unsound values are repaired before anything reads them.
+  LogRepairs(PlayerDataRepair::Repair(data, {.money = static_cast<float>(config.Money()),
+                                             .incomeMultiplier = config.StartEnemyDeathBonusMultiplier(),
+                                             .fireRateMultiplier = config.StartFireRateMultiplier()}));
+}
+
+void PlayerDataHolder::LogRepairs(const std::vector<std::string>& repairs) {
+  if (repairs.empty()) return;
+  std::string text;
+  for (const auto& repair : repairs) text += (text.empty() ? "" : "; ") + repair;
+  engine::Log::Error("PlayerDataHolder: the stored record held values the game cannot play; repaired " + text);
+}
+
+void PlayerDataHolder::KeepDetailLevelsWithin(int maxLevel) {
+  LogRepairs(PlayerDataRepair::KeepDetailLevelsWithin(PlayerData(), maxLevel));
 }
 
 User::PlayerData& PlayerDataHolder::PlayerData() {
@@ -62,7 +79,7 @@ void PlayerDataHolder::SaveIf(bool isSave) {
 }
 
 void PlayerDataHolder::AddDeadEnemy(bool isSave) {
-  PlayerData().EnemyKilled += 1;
+  PlayerData().EnemyKilled = PlayerDataRepair::SaturatingAdd(PlayerData().EnemyKilled, 1);
   SaveIf(isSave);
 }
 
@@ -81,13 +98,13 @@ void PlayerDataHolder::RemoveDetailInTrash(int level, bool isSave) {
 }
 
 void PlayerDataHolder::RemoveMoney(int money, bool isSave) {
-  PlayerData().Money -= static_cast<float>(money);
+  PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, -static_cast<float>(money));
   SaveIf(isSave);
   OnMoneyChanged.Raise(PlayerData().Money);
 }
 
 void PlayerDataHolder::AddMoney(float money, bool isSave) {
-  PlayerData().Money += money;
+  PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, money);
   SaveIf(isSave);
   OnMoneyChanged.Raise(PlayerData().Money);
 }
@@ -98,7 +115,7 @@ void PlayerDataHolder::SaveDetailsGrid(std::vector<User::PlayerData::SlotData> g
 }
 
 void PlayerDataHolder::AddEnemyDeathBonusMultiplier(float count, bool isSave) {
-  PlayerData().IncomeMultiplier += count;
+  PlayerData().IncomeMultiplier = PlayerDataRepair::AddMultiplier(PlayerData().IncomeMultiplier, count);
   SaveIf(isSave);
 }
 
@@ -108,25 +125,25 @@ void PlayerDataHolder::SetLastEnemyOrder(int order, bool isSave) {
 }
 
 void PlayerDataHolder::AddFireRateMultiplier(float count, bool isSave) {
-  PlayerData().FireRateMultiplier += count;
+  PlayerData().FireRateMultiplier = PlayerDataRepair::AddMultiplier(PlayerData().FireRateMultiplier, count);
   SaveIf(isSave);
 }
 
 void PlayerDataHolder::AddDetailsCost(bool isSave) {
   const int step = playerDataConfig ? playerDataConfig->AdditionalDetailCost() : 0;
-  PlayerData().CurrentDetailPrice += step;
+  PlayerData().CurrentDetailPrice = PlayerDataRepair::SaturatingAdd(PlayerData().CurrentDetailPrice, step);
   SaveIf(isSave);
   OnMoneyChanged.Raise(PlayerData().Money);
 }
 
 void PlayerDataHolder::AddCarLevel(bool isSave) {
-  PlayerData().CarLevel += 1;
+  PlayerData().CarLevel = PlayerDataRepair::SaturatingAdd(PlayerData().CarLevel, 1);
   SaveIf(isSave);
   OnCarLevelChanged.Raise(PlayerData().CarLevel);
 }
 
 void PlayerDataHolder::AddWeaponLevel(bool isSave) {
-  PlayerData().WeaponLevel += 1;
+  PlayerData().WeaponLevel = PlayerDataRepair::SaturatingAdd(PlayerData().WeaponLevel, 1);
   SaveIf(isSave);
 }
 

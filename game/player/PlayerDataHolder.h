@@ -1,6 +1,8 @@
 // Holds the player's progress record for the whole scene: loads it once at creation, lets
 // every subsystem read it live and change it through the mutators, each of which can save
 // the whole record at once. Money changes are announced, after the save, on OnMoneyChanged.
+// Values that would break the game are repaired after the load, and the mutators never
+// overflow (counters stop at their ends, money and multipliers stay finite).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,6 +11,7 @@
 #include "game/storage/PlayerStorageObject.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -61,7 +64,13 @@ class PlayerDataHolder : public engine::Component {
   void AddWeaponLevel(bool isSave = true);
   void SetWeaponLevel(int level, bool isSave = true);
 
+  // Brings the levels of the details on the board and in the box into [0, maxLevel] (the
+  // grid, which knows the highest level the content has, calls it before it builds the
+  // board); what is repaired is logged.
+  void KeepDetailLevelsWithin(int maxLevel);
+
  private:
+  void LogRepairs(const std::vector<std::string>& repairs);
   void SaveIf(bool isSave);
   engine::PreferenceStore& Store() const;
 

@@ -1,5 +1,7 @@
 #include "game/ui/NumberFormat.h"
 
+#include <climits>
+
 #include "engine/core/CharConv.h"
 
 #include <charconv>
@@ -170,6 +172,9 @@ std::string NumberFormat::Total(float money) {
   return Format("{0}$", std::nearbyint(static_cast<double>(money)));
 }
 
-std::string NumberFormat::Level(int level) { return Format("Lv.{0}", level + 1); }
+// The label shows the level plus one; the largest int has no "plus one" in an int.
+std::string NumberFormat::Level(int level) {
+  return level == INT_MAX ? "Lv." + std::to_string(static_cast<int64_t>(level) + 1) : Format("Lv.{0}", level + 1);
+}
 
 }  // namespace Plugins::Code::UI

@@ -1,5 +1,6 @@
 #include "game/upgrades/CarUpgrade.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/TextLabel.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace Plugins::Code::User::Upgrades {
 
@@ -17,6 +19,16 @@ void CarUpgrade::Inject(engine::InjectionContainer& c) { dataHolder = &c.Resolve
 void CarUpgrade::OnStart() {
   _carParts.clear();
   GetCarParts(Node());
+  // A saved level above the last stage would keep the car from ever taking a detail again.
+  int maxLevel = INT_MIN;
+  for (const auto& h : _carParts)
+    if (const CarUpgradableMarker* marker = h.Get()) maxLevel = std::max(maxLevel, marker->Level);
+  if (maxLevel != INT_MIN && dataHolder->PlayerData().CarLevel > maxLevel) {
+    engine::Log::Error("CarUpgrade: the saved car level " + std::to_string(dataHolder->PlayerData().CarLevel) +
+                       " is above the last stage; repaired to " + std::to_string(maxLevel));
+    dataHolder->PlayerData().CarLevel = maxLevel;
+    dataHolder->Save();
+  }
   _currentLevel = dataHolder->PlayerData().CarLevel;
 
   // Replays every level up to the saved one; markers of equal level keep their search order.

@@ -1,5 +1,6 @@
 #include "game/upgrades/WeaponUpgrade.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/TextLabel.h"
@@ -10,6 +11,8 @@
 #include "game/weapons/Weapon.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace Plugins::Code::User::Upgrades {
 
@@ -21,9 +24,30 @@ void WeaponUpgrade::Inject(engine::InjectionContainer& c) {
 void WeaponUpgrade::OnStart() {
   _weapons.clear();
   GetWeapons(Node());
+  KeepSavedLevelAmongWeapons();
   _currentLevel = dataHolder->PlayerData().WeaponLevel;
   ShowWeaponsOfLevel(dataHolder->PlayerData().WeaponLevel, false);
   SetLevelText();
+}
+
+void WeaponUpgrade::KeepSavedLevelAmongWeapons() {
+  // A saved level with no weapon of its own would show none, and nothing would ever fire:
+  // the nearest level below it that has one (or the lowest) is taken instead.
+  const int saved = dataHolder->PlayerData().WeaponLevel;
+  std::optional<int> below, lowest;
+  for (const auto& handle : _weapons) {
+    const Weapons::Weapon* weapon = handle.Get();
+    if (!weapon) continue;
+    const int level = weapon->Level();
+    if (level == saved) return;
+    if (level < saved && (!below || level > *below)) below = level;
+    if (!lowest || level < *lowest) lowest = level;
+  }
+  const std::optional<int> sound = below ? below : lowest;
+  if (!sound) return;  // no weapons at all: nothing to show either way
+  engine::Log::Error("WeaponUpgrade: the saved weapon level " + std::to_string(saved) +
+                     " has no weapon; repaired to " + std::to_string(*sound));
+  dataHolder->SetWeaponLevel(*sound, true);
 }
 
 void WeaponUpgrade::GetWeapons(engine::SceneNode& node) {

@@ -47,6 +47,7 @@ class WeaponUpgrade : public engine::Component, public IUpgradable {
 
  private:
   void GetWeapons(engine::SceneNode& node);
+  void KeepSavedLevelAmongWeapons();
   void SetLevelText();
   void ShowWeaponsOfLevel(int level, bool shake);
 

@@ -1,15 +1,18 @@
 // libFuzzer target: any text stored under the progress key, and any text of a configuration
-// asset, must load without crashing, hanging or leaking. Built only with clang (see tests.cmake).
+// asset, must load without crashing, hanging or leaking, and the repaired record is playable.
+// Built only with clang (see tests.cmake).
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/merge/MergeConfig.h"
 #include "game/player/PlayerActionsConfig.h"
+#include "game/player/PlayerDataRepair.h"
 #include "game/storage/PlayerStorageObject.h"
 #include "persistent_storage/ConfigAssets.h"
 #include "persistent_storage/PersistentStorage.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kept && store->GetString(PersistentStorage::UnreadableKey(PlayerStorageObject::kPrefKey)) !=
                   text.substr(0, PersistentStorage::kMaxUnreadableBytes))
     std::abort();
+  // After the repair every value is one the game can play.
+  {
+    using Plugins::Code::User::PlayerDataRepair;
+    auto& d = object.Data();
+    PlayerDataRepair::Repair(d, {});
+    if (!std::isfinite(d.Money) || std::fabs(d.Money) > PlayerDataRepair::kMaxMoney) std::abort();
+    if (!(d.IncomeMultiplier > 0.f) || !(d.FireRateMultiplier > 0.f)) std::abort();
+    if (d.IncomeMultiplier > PlayerDataRepair::kMaxMultiplier || d.FireRateMultiplier > PlayerDataRepair::kMaxMultiplier)
+      std::abort();
+    if (d.CurrentDetailPrice < 0 || d.WeaponLevel < 0 || d.CarLevel < 0 || d.EnemyKilled < 0 || d.LastEnemyOrder < 0)
+      std::abort();
+    if (!PlayerDataRepair::Repair(d, {}).empty()) std::abort();  // a repaired record needs no more
+  }
   // What was read saves and reads back to the same text.
   PersistentStorage::Save(object, *store);
   const std::string saved = store->GetString(PlayerStorageObject::kPrefKey);

@@ -269,8 +269,8 @@ TEST_F(DetailGridTest, BadSavedBoardsLoadWithoutACrash) {
       {Vec3i(7, 0, 0), 2},       // outside the board: ignored
       {Vec3i(0, 0, 0), 2},       // listed twice: the first entry counts
       {Vec3i(0, 0, 0), 5},
-      {Vec3i(2, 0, 3), 99},      // above the highest mesh: no mesh, still a detail
-      {Vec3i(2, 0, 2), -1},      // below 0: the same
+      {Vec3i(2, 0, 3), 99},      // above the highest level: repaired to it
+      {Vec3i(2, 0, 2), -1},      // below 0: repaired to 0
       {Vec3i(1, 0, 2), std::nullopt},
       {Vec3i(1, 5, 3), 4},       // another y: matches no cell
   };
@@ -278,23 +278,30 @@ TEST_F(DetailGridTest, BadSavedBoardsLoadWithoutACrash) {
   Start();
   EXPECT_EQ(w->LevelAt(1, 1), 3);
   EXPECT_EQ(w->LevelAt(0, 0), 2);
-  EXPECT_EQ(w->LevelAt(2, 3), 99);
-  EXPECT_EQ(w->LevelAt(2, 2), -1);
+  const int highest = w->grid->MaxLevel();
+  EXPECT_EQ(w->LevelAt(2, 3), highest);
+  EXPECT_EQ(w->LevelAt(2, 2), 0);
   EXPECT_EQ(w->LevelAt(1, 2), -100);
   EXPECT_EQ(w->LevelAt(1, 3), -100);
   EXPECT_EQ(w->grid->FreeSlotsCount(), 8);
-  for (const auto& entry : w->SlotAt(2, 3).Detail()->levelToMeshes) EXPECT_FALSE(entry.mesh->ActiveSelf());
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+  for (const auto& entry : w->SlotAt(2, 3).Detail()->levelToMeshes)
+    EXPECT_EQ(entry.mesh->ActiveSelf(), entry.level == highest) << "the repaired detail is seen";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Details level: 99 -> " + std::to_string(highest)), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Details level: -1 -> 0"), 1);
   // Loading writes nothing back; the first change writes the board's own twelve cells.
   EXPECT_EQ(Stored().Details->size(), data.Details->size());
   w->grid->CreateDetailFirstLevel();
   EXPECT_EQ(Stored().Details->size(), 12u);
-  // A level above every mesh merges with nothing, not even its equal.
+  // A level above every mesh (made in play) merges with nothing, not even its equal.
   w->grid->CreateDetailWithLevel(99);
-  M::Slot* twin = &w->SlotAt(0, 2);
+  w->grid->CreateDetailWithLevel(99);
+  M::Slot* first = &w->SlotAt(0, 2);
+  M::Slot* twin = &w->SlotAt(0, 3);
+  ASSERT_EQ(first->Detail()->Level(), 99);
   ASSERT_EQ(twin->Detail()->Level(), 99);
-  w->Drag(twin->WorldPosition() + engine::Vec3(0.f, 0.6f, 0.f), WorkshopScene::SurfacePoint(w->SlotAt(2, 3).WorldPosition()));
-  EXPECT_EQ(w->LevelAt(2, 3), 99);
+  w->Drag(twin->WorldPosition() + engine::Vec3(0.f, 0.6f, 0.f), WorkshopScene::SurfacePoint(first->WorldPosition()));
+  EXPECT_EQ(first->Detail()->Level(), 99);
+  ASSERT_NE(twin->Detail(), nullptr);
   EXPECT_EQ(twin->Detail()->Level(), 99);
 }
 

@@ -89,8 +89,10 @@ TEST(WorkshopSceneTest, BuyingFillsTheBoardInSlotOrderUntilTheButtonGoesDark) {
 
 TEST(WorkshopSceneTest, TheWeaponSkipsLevelsUpToItsHighest) {
   const int above = HighestWeaponLevel() + 1;
-  GameSceneFixture game(Saved(0.f, {3, above, 0}));
+  GameSceneFixture game(Saved(0.f, {3, std::nullopt, 0}));
   game.Step();
+  // Made in play: a saved level that the content lacks is repaired when the board loads.
+  game.Grid().CreateDetailWithLevel(above);
   auto* weapon = game.Probe().WeaponUpgrade();
   ASSERT_TRUE(game.Drag({0, 2}, DragTarget::Weapon()));  // level 0: refused
   EXPECT_EQ(game.LevelAt(0, 2), 0);
@@ -104,8 +106,9 @@ TEST(WorkshopSceneTest, TheWeaponSkipsLevelsUpToItsHighest) {
 
 TEST(WorkshopSceneTest, TheCarStepsOneLevelAtATime) {
   const int above = HighestCarLevel() + 1;
-  GameSceneFixture game(Saved(0.f, {2, 0, above}));
+  GameSceneFixture game(Saved(0.f, {2, 0, std::nullopt}));
   game.Step();
+  game.Grid().CreateDetailWithLevel(above);  // in play, as above
   auto* car = game.Probe().CarUpgrade();
   ASSERT_TRUE(game.Drag({0, 1}, DragTarget::Car()));  // the car's own level: refused
   EXPECT_EQ(game.LevelAt(0, 1), 0);

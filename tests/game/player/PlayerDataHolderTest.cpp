@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include <functional>
 
 namespace Plugins::Code::User {
@@ -164,13 +168,47 @@ TEST_F(HolderTest, RemoveDetailInTrashTakesTheFirstMatchAndAlwaysSaves) {
   EXPECT_EQ(holder->PlayerData().DetailsInTrash, std::vector<int32_t>{});
 }
 
+// The counters of a very long game stop at their ends instead of overflowing.
+TEST_F(HolderTest, CountersNearTheirEndsStopThere) {
+  store.SetString("PlayerStorageObject",
+                  R"({"EnemyKilled":2147483647,"CurrentDetailPrice":2147483646,"CarLevel":2147483647,)"
+                  R"("WeaponLevel":2147483647,"Money":1e15,"IncomeMultiplier":1.0,"FireRateMultiplier":1.0})");
+  Create();
+  holder->AddDeadEnemy();
+  holder->AddDetailsCost();
+  holder->AddCarLevel();
+  holder->AddWeaponLevel();
+  holder->AddMoney(std::numeric_limits<float>::infinity());
+  EXPECT_EQ(holder->PlayerData().EnemyKilled, INT_MAX);
+  EXPECT_EQ(holder->PlayerData().CurrentDetailPrice, INT_MAX);
+  EXPECT_EQ(holder->PlayerData().CarLevel, INT_MAX);
+  EXPECT_EQ(holder->PlayerData().WeaponLevel, INT_MAX);
+  EXPECT_TRUE(std::isfinite(holder->PlayerData().Money));
+}
+
+// A record that reads well but cannot be played is repaired after loading, and says so.
+TEST_F(HolderTest, UnsoundStoredValuesAreRepairedAndLogged) {
+  store.SetString("PlayerStorageObject", R"({"Money":"NaN","CurrentDetailPrice":-40,"IncomeMultiplier":0.0,)"
+                                         R"("FireRateMultiplier":"-Infinity","EnemyKilled":-3})");
+  engine::LogCapture log;
+  Create();
+  const PlayerData& d = holder->PlayerData();
+  EXPECT_EQ(d.Money, 10.f);
+  EXPECT_EQ(d.CurrentDetailPrice, 0);
+  EXPECT_EQ(d.IncomeMultiplier, 1.5f);
+  EXPECT_EQ(d.FireRateMultiplier, 2.f);
+  EXPECT_EQ(d.EnemyKilled, 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "repaired Money: NaN -> 10"), 1);
+}
+
 TEST_F(HolderTest, StoredRecordWithoutListsLoadsAnEmptyGridAndNoTrashList) {
   store.SetString("PlayerStorageObject", R"({"Money":55.5,"Details":null})");
   Create();
   EXPECT_EQ(holder->PlayerData().Money, 55.5f);
   EXPECT_EQ(holder->PlayerData().Details, std::vector<SlotData>{});
   EXPECT_FALSE(holder->PlayerData().DetailsInTrash.has_value());
-  EXPECT_EQ(holder->PlayerData().IncomeMultiplier, 0.f);  // the record type's value, not the config's
+  // The record type's value would be 0, which pays nothing: repaired to the new game's.
+  EXPECT_EQ(holder->PlayerData().IncomeMultiplier, 1.5f);
   holder->AddDetailInTrash(2);
   EXPECT_EQ(Stored().DetailsInTrash, std::vector<int32_t>{2});
 }

@@ -10,6 +10,8 @@
 #include "scenes/GameConfigs.h"
 #include "tests/game/CombatTestSupport.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,23 +111,20 @@ TEST(WeaponUpgrade, TheUpgradedWeaponComesBackAfterARestart) {
   EXPECT_EQ(Label(*game.Probe().WeaponUpgrade()), "Lv.3");
 }
 
-TEST(WeaponUpgrade, ASavedLevelWithoutAWeaponShowsNoneAndRefusesEverything) {
+// A saved level with no weapon of its own would show none and nothing would ever fire: it
+// is repaired to the highest level below it that has a weapon.
+TEST(WeaponUpgrade, ASavedLevelWithoutAWeaponIsRepairedToTheNearestWeapon) {
   const int saved = Highest() + 3;
+  engine::LogCapture log;
   GameSceneFixture game(Saved(saved));
   game.Step();
   WeaponUpgrade& upgrade = *game.Probe().WeaponUpgrade();
-  EXPECT_TRUE(ShownLevels(game.Scene()).empty());
-  EXPECT_EQ(upgrade.CurrentWeapon(), nullptr);
-  EXPECT_EQ(game.Probe().Player()->CurrentWeapon(), nullptr);
-  EXPECT_EQ(Label(upgrade), "Lv." + std::to_string(saved + 1));
-  for (int level = 0; level <= saved + 1; ++level) EXPECT_FALSE(upgrade.Upgrade(level)) << level;
-  // Without a weapon nothing shoots, and a kill pays nothing: the game goes on.
-  game.RunSeconds(4.f);
-  auto* enemy = combat_test::LiveEnemy(game.Scene());
-  ASSERT_NE(enemy, nullptr);
-  EXPECT_EQ(enemy->hp, enemy->StartHp());
-  combat_test::Kill(*enemy);
-  EXPECT_EQ(game.Record().Money, 0.f);
+  EXPECT_EQ(ShownLevels(game.Scene()), std::vector<int>{Highest()});
+  EXPECT_NE(upgrade.CurrentWeapon(), nullptr);
+  EXPECT_EQ(Label(upgrade), "Lv." + std::to_string(Highest() + 1));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "repaired to " + std::to_string(Highest())), 1);
+  game.Step();
+  EXPECT_EQ(game.Record().WeaponLevel, Highest());
 }
 
 }  // namespace
