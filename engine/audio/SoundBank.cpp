@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace engine::audio {
@@ -38,16 +39,21 @@ SoundBank SoundBank::Render(const SoundBankParams& params, int sampleRate) {
 
   // The loop is the larger half of the work and shares nothing with the effects: it is
   // rendered beside them, which halves the wait at start-up on any machine with two cores.
+  // Where no thread can be started (a browser page without them), it is rendered after them.
   std::vector<float> loop;
   std::thread music;
-  if (params.music) music = std::thread([&] { loop = RenderMusicLoop(*params.music, sampleRate); });
+  if (params.music) {
+    try {
+      music = std::thread([&] { loop = RenderMusicLoop(*params.music, sampleRate); });
+    } catch (const std::system_error&) {
+      loop = RenderMusicLoop(*params.music, sampleRate);
+    }
+  }
   bank.effects_.reserve(params.effects.size());
   for (const auto& [name, effect] : params.effects)
     bank.effects_.emplace_back(name, RenderedSound(RenderEffect(effect, sampleRate)));
-  if (music.joinable()) {
-    music.join();
-    bank.music_.emplace(std::move(loop));
-  }
+  if (music.joinable()) music.join();
+  if (params.music) bank.music_.emplace(std::move(loop));
   return bank;
 }
 
