@@ -58,9 +58,7 @@ macro(roadmerge_folders)
     else()
       roadmerge_library(engine_render engine/render DEPS engine SDL2::SDL2 SDL2_ttf::SDL2_ttf PkgConfig::EPOXY)
     endif()
-    if(NOT EMSCRIPTEN)
-      # Playback of the synthesised sounds; like the renderer, only the window program links it.
-      roadmerge_library(engine_mixer engine/mixer DEPS engine SDL2::SDL2 SDL2_mixer::SDL2_mixer)
-    endif()
+    # Playback of the synthesised sounds; like the renderer, only the window program links it.
+    roadmerge_library(engine_mixer engine/mixer DEPS engine SDL2::SDL2 SDL2_mixer::SDL2_mixer)
   endif()
 endmacro()

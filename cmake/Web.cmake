@@ -1,11 +1,11 @@
 # The browser build (configured by scripts/build-web through emcmake): the same folder
-# libraries, linked against WebAssembly builds of SDL2, SDL2_ttf, FreeType and Bullet made
+# libraries, linked against WebAssembly builds of SDL2, SDL2_ttf, FreeType, SDL2_mixer and Bullet made
 # from Debian's source packages by scripts/web-deps (ROADMERGE_WEB_PREFIX), and the
 # header-only libraries (glm, nlohmann-json, stb) from the Debian packages' include folders.
 set(ROADMERGE_WEB_PREFIX "" CACHE PATH "Install prefix of the WebAssembly libraries (scripts/web-deps prints it)")
 set(ROADMERGE_WEB_OUT "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "Folder of the page: html, js, wasm, data")
-if(NOT EXISTS "${ROADMERGE_WEB_PREFIX}/lib/libSDL2.a")
-  message(FATAL_ERROR "ROADMERGE_WEB_PREFIX (${ROADMERGE_WEB_PREFIX}) holds no WebAssembly SDL2: run scripts/web-deps")
+if(NOT EXISTS "${ROADMERGE_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${ROADMERGE_WEB_PREFIX}/lib/libSDL2_mixer.a")
+  message(FATAL_ERROR "ROADMERGE_WEB_PREFIX (${ROADMERGE_WEB_PREFIX}) lacks the WebAssembly SDL2 or SDL2_mixer: run scripts/web-deps")
 endif()
 
 # Exceptions are part of the game's error handling (configuration errors, JSON); the
@@ -42,6 +42,10 @@ add_library(roadmerge_web_sdl2_ttf INTERFACE)
 target_link_libraries(roadmerge_web_sdl2_ttf INTERFACE "${ROADMERGE_WEB_PREFIX}/lib/libSDL2_ttf.a"
                       "${ROADMERGE_WEB_PREFIX}/lib/libfreetype.a" roadmerge_web_sdl2)
 add_library(SDL2_ttf::SDL2_ttf ALIAS roadmerge_web_sdl2_ttf)
+
+add_library(roadmerge_web_sdl2_mixer INTERFACE)
+target_link_libraries(roadmerge_web_sdl2_mixer INTERFACE "${ROADMERGE_WEB_PREFIX}/lib/libSDL2_mixer.a" roadmerge_web_sdl2)
+add_library(SDL2_mixer::SDL2_mixer ALIAS roadmerge_web_sdl2_mixer)
 
 # Without -pthread the C library's thread calls are single-threaded stand-ins.
 add_library(Threads::Threads INTERFACE IMPORTED)

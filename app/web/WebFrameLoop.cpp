@@ -1,6 +1,7 @@
 #include "app/web/WebFrameLoop.h"
 
 #include "app/GameSession.h"
+#include "app/window/WindowSound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
@@ -66,7 +67,9 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
   loop->renderer_ = std::make_unique<engine::Renderer>();
   if (!loop->renderer_->Init(fontDir, error)) Fail("the game cannot draw (" + error + ")");
   try {
-    loop->session_ = std::make_unique<GameSession>(options);
+    // Faulty sound assets stop the start like faulty configuration, as in the window.
+    loop->audio_ = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
+    loop->session_ = std::make_unique<GameSession>(options, &loop->audio_.cues);
   } catch (const std::exception& e) {
     Fail(e.what());
   }
@@ -108,7 +111,15 @@ void WebFrameLoop::FitCanvas() {
     session_->Scene().SetScreenSize(engine::Vec2(pixels));
 }
 
+void WebFrameLoop::StartSound() {
+  sound_ = std::make_unique<WindowSound>();
+  sound_->Start(session_->Scene(), audio_);
+  // The page resumes the output on this same touch's release, where browsers that want a
+  // gesture for it (phones) allow it.
+}
+
 void WebFrameLoop::SetHidden(bool hidden) {
+  if (sound_) sound_->Pause(hidden);
   if (hidden && !paused_) {
     paused_ = true;
     session_->Store().Flush();
@@ -124,7 +135,10 @@ void WebFrameLoop::Step() {
   engine::Scene& scene = session_->Scene();
   engine::SdlInput::Result events;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) input_->Handle(e, scene, events);
+  while (SDL_PollEvent(&e)) {
+    if (!sound_ && (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN)) StartSound();
+    input_->Handle(e, scene, events);
+  }
   // A page cannot quit: Esc and the like only make sure the progress is stored.
   if (events.quit) session_->Store().Flush();
   if (paused_) return;
@@ -148,6 +162,7 @@ std::string WebFrameLoop::Status() {
   Json out = Json::parse(session_->Summary(emscripten_get_now() / 1000.0));
   out["firstFrameMs"] = firstFrameMs_;
   out["paused"] = paused_;
+  out["audioFramesMixed"] = sound_ ? sound_->MixedFrames() : 0;
   const engine::Vec2i pixels = window_->DrawableSize();
   const engine::Vec2i css = window_->WindowSize();
   out["canvasPixels"] = {pixels.x, pixels.y};

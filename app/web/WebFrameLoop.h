@@ -1,10 +1,12 @@
 // The browser's frame loop around one game session: WebGL2 on the page's canvas, touch and
 // mouse through the window program's SDL input, the canvas kept at the screen's size (device
 // pixels, rotation), and the page's visibility as the background step: hidden pauses the game
-// and flushes the store; shown resumes without counting the time away.
+// and its sound and flushes the store; shown resumes without counting the time away. The
+// sound opens at the first touch or click, since browsers let a page play only after one.
 #pragma once
 
 #include "app/AppOptions.h"
+#include "game/audio/AudioAssets.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@ class SdlInput;
 namespace app {
 
 class GameSession;
+class WindowSound;
 
 class WebFrameLoop {
  public:
@@ -39,12 +42,15 @@ class WebFrameLoop {
   void Step();
   void FitCanvas();
   void SetHidden(bool hidden);
+  void StartSound();
 
   AppOptions options_;
   std::unique_ptr<engine::GlWindow> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<engine::SdlInput> input_;
+  Plugins::Code::Audio::AudioAssets audio_;
+  std::unique_ptr<WindowSound> sound_;  // null until the first touch
   double lastMs_ = 0.0;
   double firstFrameMs_ = 0.0;
   bool paused_ = false;

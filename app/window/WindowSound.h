@@ -1,4 +1,4 @@
-// The window program's sound: the effects and the music loop synthesised from the audio
+// The window program's (and the browser page's) sound: the effects and the music loop synthesised from the audio
 // assets, and the mixer that plays them for the game scene. Without an output device the
 // game plays on silently after one info line; start-up never fails for sound.
 // ROADMERGE_AUDIO_TRACE=1 logs every effect started with its game frame and output frame.
@@ -7,6 +7,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/mixer/MixerPlayer.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -26,6 +27,8 @@ class WindowSound {
   void Pause(bool paused);
   // Detaches from `scene` and closes the output after a short fade.
   void Stop(engine::Scene& scene);
+  // Frames the output has taken so far (0 while silent).
+  uint64_t MixedFrames() const { return mixer_.MixedFrames(); }
 
  private:
   std::optional<engine::audio::SoundBank> bank_;

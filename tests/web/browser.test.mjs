@@ -1,6 +1,6 @@
 // The browser build played in headless Chromium as a phone would: a 540x960 touch screen.
 // The page loads without errors and runs frames, shows the game, a touch on the road speeds
-// the car up, a buy works, the progress survives a reload, the canvas follows rotation and the
+// the car up and starts the sound, a buy works, the progress survives a reload, the canvas follows rotation and the
 // device pixel ratio, a hidden page pauses, and a refused write is logged and retried.
 // Screenshots land in build/web-test/ (ROADMERGE_WEB_TEST_OUT) for a person to look at.
 import { test } from 'node:test';
@@ -83,6 +83,9 @@ test('the browser build plays on a phone-sized touch screen', { skip: !built && 
       assert.ok(first.firstFrameMs > 0, 'the first frame was shown');
       assert.deepEqual(problems, []);
       assert.ok(lines.some((l) => l.includes('web: OpenGL ES 3.0')), `drawn with WebGL2: ${lines.join(' | ')}`);
+      // No sound before the player touched the page: browsers would refuse it.
+      assert.equal(later.audioFramesMixed, 0);
+      assert.equal(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)'), false);
     });
 
     await t.test('a 540x960 screenshot shows the game filling the screen', async () => {
@@ -110,6 +113,15 @@ test('the browser build plays on a phone-sized touch screen', { skip: !built && 
       const after = await waitFor('a faster car', status, (s) => s.tapBonus > 1.05, { timeoutMs: 20000 });
       assert.ok(after.tapBonus > before.tapBonus);
       await shot('after-taps.png');
+    });
+
+    await t.test('the first touch starts the sound', async () => {
+      const playing = await waitFor('the sound output taking frames', status, (s) => s.audioFramesMixed > 0, { timeoutMs: 20000 });
+      assert.equal(await page.evaluate('Module.SDL2.audioContext.state'), 'running');
+      assert.ok(lines.some((l) => l.includes('audio:') && l.includes('synthesised')), lines.filter((l) => l.includes('audio')).join(' | '));
+      const later = await waitFor('more frames mixed', status, (s) => s.audioFramesMixed > playing.audioFramesMixed, { timeoutMs: 20000 });
+      assert.ok(later.audioFramesMixed > playing.audioFramesMixed);
+      assert.deepEqual(problems, []);
     });
 
     let bought;

@@ -16,6 +16,8 @@ export class Chromium {
       `--window-size=${width},${height}`, '--no-first-run', '--no-default-browser-check',
       // WebGL2 on the CPU: there is no GPU on test machines.
       '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+      // As on a phone: a page may start sound only after a touch, click or key.
+      '--autoplay-policy=user-gesture-required',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       'about:blank',
     ];
