@@ -191,18 +191,20 @@ test('the browser build plays on a phone-sized touch screen', { skip: !built && 
         window.realSetItem = Storage.prototype.setItem;
         Storage.prototype.setItem = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
       })()`);
-      const start = await status();
       // Money from the weapon's hits changes the record; its writes fail now.
       await waitFor('a refused write', async () => problems.slice(errorsBefore), (p) => p.some((l) => l.includes('saving failed')),
                     { timeoutMs: 120000, between: async () => playOn(await status()) });
+      // The game knows its record is only in memory; the page's storage keeps the last one.
       const during = await status();
+      assert.equal(during.saved, false);
+      assert.equal(during.record, null, 'an unsaved record is not claimed');
       const kept = JSON.parse(await page.evaluate(`localStorage.getItem(${JSON.stringify(storageKey)})`));
-      assert.ok(during.record.Money > kept.Money || during.record.Money !== start.record.Money, 'play went on in memory');
       await page.evaluate('Storage.prototype.setItem = window.realSetItem');
       await waitFor('saving to work again', async () => lines, (l) => l.some((x) => x.includes('saving works again')), { timeoutMs: 20000 });
-      const shown = await status();
+      const shown = await waitFor('the record saved', status, (s) => s.saved && s.record);
       const saved = JSON.parse(await page.evaluate(`localStorage.getItem(${JSON.stringify(storageKey)})`));
-      assert.ok(saved.Money >= during.record.Money - 1e-3, `saved ${saved.Money}, had ${during.record.Money}`);
+      // What was earned while the writes were refused reached the storage.
+      assert.ok(saved.Money > kept.Money, `stored ${kept.Money} before, ${saved.Money} after`);
       assert.ok(saved.Money <= shown.record.Money + 1e-3);
       // The failure was logged once per run of failures, not once per frame.
       assert.equal(problems.slice(errorsBefore).filter((l) => l.includes('saving failed')).length, 1);
