@@ -9,9 +9,15 @@
 void LookAtCamera::OnCreate() { cam = engine::SceneCamera::Main(GetScene()); }
 
 void LookAtCamera::OnUpdate(float) {
-  engine::SceneCamera* camera = cam.Get();
-  if (!camera) return;  // no camera in this scene (a headless test): nothing to face
   engine::SceneNode& node = Node();
+  // The camera that shows the node: on a split screen the workshop's own camera faces its
+  // labels, the main camera everything else.
+  engine::SceneCamera* camera = engine::SceneCamera::Showing(GetScene(), node.Position());
+  if (!camera) return;  // no camera in this scene (a headless test): nothing to face
+  if (cam != camera) {
+    cam = camera;
+    _faced = false;
+  }
   // The result is a function of the node's place (its parent's pose and its own local
   // position) and the camera's place: when none of them moved and nobody else turned the
   // node, it would come out the same, so the trigonometry is skipped.

@@ -42,9 +42,10 @@ engine::TextLabel& Label(SceneNode& node, std::string text, float size, engine::
   return label;
 }
 
-engine::UIButton& BonusButton(SceneNode& view, const std::string& name, float y, uint32_t colour, const engine::SpriteAsset* icon,
+// Stacked from the view's centre where the screen layout puts them.
+engine::UIButton& BonusButton(SceneNode& view, const std::string& name, uint32_t colour, const engine::SpriteAsset* icon,
                               std::string title, std::string subtitle) {
-  SceneNode& node = Child(view, name, {0.f, y}, {400.f, 136.f});
+  SceneNode& node = Child(view, name, {0.f, 0.f}, {400.f, 136.f});
   node.GetComponent<engine::UIRect>()->raycastTarget = true;
   auto& image = node.AddComponent<engine::UIImage>();
   image.SetSprite(&kButton);
@@ -77,17 +78,17 @@ void BuildBonusView(GameSceneContext& ctx) {
   tint.SetSprite(&kTint);
   tint.color = engine::Color::Rgb(0x0b0f1a, 0.f);
 
-  Label(Child(node, "Title", {0.f, 290.f}, {480.f, 60.f}), "Pick a bonus!", 44.f, engine::TextAlign::Center);
+  Label(Child(node, "Title", {0.f, 0.f}, {480.f, 60.f}), "Pick a bonus!", 44.f, engine::TextAlign::Center);
 
   const auto& upgrade = ctx.configs.upgrade;
   using Plugins::Code::UI::NumberFormat;
   auto& view = node.AddComponent<Plugins::Code::UI::BonusView>();
-  view.getDetailButton = &BonusButton(node, "GetDetailButton", 150.f, 0x2fb5a8, &kPart, "FREE PART", "a new detail on the board");
+  view.getDetailButton = &BonusButton(node, "GetDetailButton", 0x2fb5a8, &kPart, "FREE PART", "a new detail on the board");
   view.upgradeEnemyKillBonusButton =
-      &BonusButton(node, "IncomeButton", 0.f, 0xe8a317, &kCoin, "MORE MONEY",
+      &BonusButton(node, "IncomeButton", 0xe8a317, &kCoin, "MORE MONEY",
                    NumberFormat::Format("+{0:0.#}% money", static_cast<double>(upgrade.AdditionalEnemyDeadBonusMultiplier()) * 100.0));
   view.upgradeFireRateButton =
-      &BonusButton(node, "FireRateButton", -150.f, 0xf05a3a, &kBolt, "FASTER FIRE",
+      &BonusButton(node, "FireRateButton", 0xf05a3a, &kBolt, "FASTER FIRE",
                    NumberFormat::Format("+{0:0.#}% fire rate", static_cast<double>(upgrade.AdditionalFireRate()) * 100.0));
   view.tint = &tint;
   view.fadeTime = 0.35f;

@@ -1,6 +1,7 @@
 // The enemies, built from assets/content/Enemies.json: car templates in rising order, each
-// tougher than the one before, and the spawner that brings them one at a time. They come
-// from behind in the right lane, overtake the player and drift ahead of the car.
+// tougher than the one before, and the spawner that brings them one at a time. They come in
+// from the far end of the road in the right lane, growing out of the distance, pull up beside
+// the player and drift ahead of the car; after death they drive off the same way.
 //
 //   <Template>      Enemy, HpBar, box collider (Enemy layer): bullets hit this node
 //     Body          the car itself
@@ -24,6 +25,8 @@
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/FlyingPart.h"
 #include "game/enemies/HpBar.h"
+#include "game/ui/EnemyHorizonView.h"
+#include "game/ui/StayInRoadView.h"
 #include "engine/view/MeshRenderer.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
@@ -52,6 +55,9 @@ void BuildHpBar(SceneNode& root, Enemies::HpBar& bar, float height) {
   canvasNode.SetLocalScale(Vec3(0.014f));  // readable from the far end of the overtake range
   canvasNode.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::World;
   canvasNode.AddComponent<LookAtCamera>();
+  // On screen the bar stays inside the road view, however near the enemy drives.
+  auto& stay = canvasNode.AddComponent<Plugins::Code::UI::StayInRoadView>();
+  stay.size = {150.f, 22.f};
 
   SceneNode& back = canvasNode.CreateChild("Back");
   back.AddComponent<engine::UIRect>(engine::Vec2(150.f, 22.f));
@@ -79,6 +85,7 @@ void BuildEnemy(SceneNode& root, const content::EnemyTemplateData& data, const s
   enemy.deathMoneyBonus = data.deathMoneyBonus;
   auto& bar = root.AddComponent<Enemies::HpBar>();
   enemy.hpBar = &bar;
+  root.AddComponent<Plugins::Code::UI::EnemyHorizonView>().growDistance = 6.f;
 
   content::BuildParts(root.CreateChild("Body"), data.body, data.color);
 

@@ -22,6 +22,8 @@ GameConfigs GameConfigs::Load(const std::filesystem::path& assetsDir) {
   c.merge = LoadConfig<Plugins::Code::Levels::Configs::MergeConfig>(assetsDir);
   c.upgrade = LoadConfig<Plugins::Code::User::Upgrades::UpgradeConfig>(assetsDir);
   c.content = content::GameContent::Load(assetsDir, c.weapons);
+  c.screen = ScreenLayout::Load(assetsDir);
+  c.screenSource = ScreenLayout::PathIn(assetsDir);
   return c;
 }
 

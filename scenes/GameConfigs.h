@@ -1,5 +1,6 @@
-// The eight configuration records of the game scene, loaded once from <assets>/config, and the
-// authored content from <assets>/content, kept for the scene's whole life (GameConfigsService
+// The eight configuration records of the game scene, loaded once from <assets>/config, the
+// authored content from <assets>/content and the screen layout from <assets>/layout, kept for
+// the scene's whole life (GameConfigsService
 // owns them): components and the composition root keep const pointers into this struct.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
 #include "scenes/content/GameContent.h"
+#include "scenes/ScreenLayout.h"
 
 #include <filesystem>
 #include <vector>
@@ -29,6 +31,9 @@ struct GameConfigs {
   Plugins::Code::Levels::Configs::MergeConfig merge;
   Plugins::Code::User::Upgrades::UpgradeConfig upgrade;
   content::GameContent content;
+  // Where the UI and the cameras go on portrait and landscape screens.
+  ScreenLayout screen;
+  std::filesystem::path screenSource;  // the file it came from, for messages
 
   // Throws PersistentStorage::ConfigError naming the file (and the entry) and the member at fault.
   static GameConfigs Load(const std::filesystem::path& assetsDir);

@@ -22,6 +22,7 @@
 #include "game/weapons/BulletsHolder.h"
 #include "scenes/GameConfigsService.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/ScreenLayoutSwitch.h"
 #include "startup/SocialSdkInitializer.h"
 
 #include <stdexcept>
@@ -104,6 +105,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   BuildWorkshop(ctx);
   BuildTutorial(ctx);
   if (options.soundCues) BuildSound(ctx, *options.soundCues);
+  // Last, once every element it places exists.
+  scene.CreateNode("ScreenLayout").AddComponent<ScreenLayoutSwitch>().Bind(configs.screen, configs.screenSource.string());
 
   AddInstaller(ctx);
   scene.CreateNode("SocialSdkInitializer").AddComponent<Code::SocialSdkInitializer>();

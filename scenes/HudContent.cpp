@@ -34,13 +34,11 @@ const engine::SpriteAsset kGear{"Gear", engine::SpriteKind::Gear, engine::Color:
 
 constexpr uint32_t kGold = 0xffd23f;
 
-// A direct child of the canvas, anchored to a point of the screen.
-SceneNode& Anchored(SceneNode& canvas, const char* name, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
+// A direct child of the canvas, anchored where the screen layout (assets/layout) puts it.
+SceneNode& Anchored(SceneNode& canvas, const char* name, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
   SceneNode& node = canvas.CreateChild(name);
   auto& rect = node.AddComponent<engine::UIRect>(size);
   rect.anchored = true;
-  rect.anchor = anchor;
-  rect.anchoredPosition = position;
   rect.pivot = pivot;
   return node;
 }
@@ -71,36 +69,36 @@ engine::UIImage& Image(SceneNode& node, const engine::SpriteAsset* sprite, engin
   return image;
 }
 
-engine::TextLabel& Badge(SceneNode& hud, const char* name, float x, const engine::SpriteAsset* icon) {
-  SceneNode& badge = Anchored(hud, name, {1.f, 1.f}, {x, -layout::kTopBarHeight * 0.5f}, {96.f, 50.f});
+engine::TextLabel& Badge(SceneNode& hud, const char* name, const engine::SpriteAsset* icon) {
+  SceneNode& badge = Anchored(hud, name, {96.f, 50.f});
   Image(badge, &kPanel, engine::Color::Rgb(0x0f1420, 0.6f));
   Image(Child(badge, "Icon", {-28.f, 0.f}, {34.f, 34.f}), icon, engine::Color::Rgb(0xffffff));
   return Label(Child(badge, "Level", {14.f, 0.f}, {62.f, 40.f}), "Lv.1", 26.f, 0xffffff, engine::TextAlign::Center);
 }
 
-// The settings button sits in the top bar left of the badges; its panel drops below it.
+// The settings button sits in the top bar left of the badges; its panel drops below it. Both
+// are touch targets of a thumb's size.
 void SoundSettings(SceneNode& hud) {
-  SceneNode& gear = Anchored(hud, "SoundSettings", {1.f, 1.f}, {-242.f, -layout::kTopBarHeight * 0.5f}, {48.f, 48.f});
+  SceneNode& gear = Anchored(hud, "SoundSettings", {64.f, 64.f});
   gear.GetComponent<engine::UIRect>()->raycastTarget = true;
   Image(gear, &kPanel, engine::Color::Rgb(0x0f1420, 0.6f));
-  Image(Child(gear, "Icon", {0.f, 0.f}, {34.f, 34.f}), &kGear, engine::Color::Rgb(0xffffff));
+  Image(Child(gear, "Icon", {0.f, 0.f}, {40.f, 40.f}), &kGear, engine::Color::Rgb(0xffffff));
   auto& view = gear.AddComponent<Plugins::Code::UI::SoundSettingsView>();
   view.openButton = &gear.AddComponent<engine::UIButton>();
 
-  SceneNode& panel = Anchored(hud, "SoundSettingsPanel", {1.f, 1.f}, {-242.f, -layout::kTopBarHeight - 68.f},
-                              {220.f, 124.f});
+  SceneNode& panel = Anchored(hud, "SoundSettingsPanel", {220.f, 152.f});
   panel.GetComponent<engine::UIRect>()->raycastTarget = true;  // a tap between the toggles stays here
   Image(panel, &kPanel, engine::Color::Rgb(0x1d2433, 0.85f));
   view.panel = &panel;
   const auto toggle = [&panel](const char* name, float y, engine::Handle<engine::TextLabel>& label) {
-    SceneNode& node = Child(panel, name, {0.f, y}, {200.f, 50.f});
+    SceneNode& node = Child(panel, name, {0.f, y}, {200.f, 64.f});
     node.GetComponent<engine::UIRect>()->raycastTarget = true;
     Image(node, &kPanel, engine::Color::Rgb(0x2fb5a8));
     label = &Label(Child(node, "Label", {0.f, 0.f}, {190.f, 44.f}), "", 26.f, 0xffffff, engine::TextAlign::Center);
     return engine::Handle<engine::UIButton>(&node.AddComponent<engine::UIButton>());
   };
-  view.musicButton = toggle("Music", 29.f, view.musicLabel);
-  view.effectsButton = toggle("Effects", -29.f, view.effectsLabel);
+  view.musicButton = toggle("Music", 36.f, view.musicLabel);
+  view.effectsButton = toggle("Effects", -36.f, view.effectsLabel);
 }
 
 engine::ObjectTemplate FlyMoneyTemplate() {
@@ -120,23 +118,25 @@ void BuildHud(GameSceneContext& ctx) {
   SceneNode& hud = *ctx.hud;
 
   // First, so everything drawn later lies above it: taps over the road view.
-  SceneNode& tapArea = Anchored(hud, "TapArea", {0.f, 0.f}, layout::kTapAreaCenter, layout::kTapAreaSize);
+  SceneNode& tapArea = Anchored(hud, "TapArea", {0.f, 0.f});
   tapArea.GetComponent<engine::UIRect>()->raycastTarget = true;
   ctx.inputCatcher = &tapArea.AddComponent<Plugins::Code::User::InputCatcher>();
 
-  // Pop-ups rise over the upper road view, above the car and clear of the top bar.
-  SceneNode& flyArea = Anchored(hud, "FlyMoney", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+  // Pop-ups rise over the upper road view, above the car and clear of the top bar; the
+  // corners of their area are placed on the screen like any element.
+  SceneNode& flyArea = Anchored(hud, "FlyMoney", {0.f, 0.f}, {0.f, 0.f});
   auto& flyMoney = flyArea.AddComponent<Plugins::Code::UI::FlyMoneyViewManager>();
   flyMoney.flyMoneyPrefab = FlyMoneyTemplate();
-  flyMoney.leftUp = &Child(flyArea, "LeftUp", {120.f, layout::kRoadViewTop - 90.f}, {0.f, 0.f});
-  flyMoney.leftDown = &Child(flyArea, "LeftDown", {120.f, layout::kRoadViewTop - 300.f}, {0.f, 0.f});
-  flyMoney.rightUp = &Child(flyArea, "RightUp", {layout::kScreenWidth - 120.f, layout::kRoadViewTop - 90.f}, {0.f, 0.f});
+  flyMoney.leftUp = &Anchored(hud, "FlyMoneyLeftUp", {0.f, 0.f});
+  flyMoney.leftDown = &Anchored(hud, "FlyMoneyLeftDown", {0.f, 0.f});
+  flyMoney.rightUp = &Anchored(hud, "FlyMoneyRightUp", {0.f, 0.f});
   ctx.flyMoneyViewManager = &flyMoney;
 
-  SceneNode& topBar = Anchored(hud, "TopBar", {0.f, 1.f}, {0.f, 0.f}, {layout::kScreenWidth, layout::kTopBarHeight}, {0.f, 1.f});
+  // Far wider than any screen, so the bar runs across every window's top edge.
+  SceneNode& topBar = Anchored(hud, "TopBar", {4000.f, layout::kTopBarHeight}, {0.5f, 1.f});
   Image(topBar, &kPanel, engine::Color::Rgb(0x1d2433, 0.55f));
 
-  SceneNode& money = Anchored(hud, "Money", {0.f, 1.f}, {16.f, -layout::kTopBarHeight * 0.5f}, {300.f, 64.f}, {0.f, 0.5f});
+  SceneNode& money = Anchored(hud, "Money", {300.f, 64.f}, {0.f, 0.5f});
   Image(Child(money, "CoinIcon", {24.f, 0.f}, {46.f, 46.f}), &kCoin, engine::Color::Rgb(0xffffff));
   auto& moneyLabel = Label(Child(money, "Amount", {58.f, 0.f}, {240.f, 64.f}, {0.f, 0.5f}), "0$", 46.f, kGold,
                            engine::TextAlign::Left);
@@ -147,8 +147,8 @@ void BuildHud(GameSceneContext& ctx) {
   SoundSettings(hud);
 
   // The level badges show what the weapon and car upgrades write.
-  engine::TextLabel& weaponLevel = Badge(hud, "WeaponBadge", -164.f, &kWeaponIcon);
-  engine::TextLabel& carLevel = Badge(hud, "CarBadge", -58.f, &kCarIcon);
+  engine::TextLabel& weaponLevel = Badge(hud, "WeaponBadge", &kWeaponIcon);
+  engine::TextLabel& carLevel = Badge(hud, "CarBadge", &kCarIcon);
   if (auto* weapon = ctx.scene.FindComponent<Plugins::Code::User::Upgrades::WeaponUpgrade>()) weapon->levelText = &weaponLevel;
   if (auto* car = ctx.scene.FindComponent<Plugins::Code::User::Upgrades::CarUpgrade>()) car->levelText = &carLevel;
 }

@@ -1,7 +1,10 @@
-// Shared numbers of the game scene's layout: where the camera stands, which screen band shows
-// what, and where the merge board and the detail box lie in the world. Builders of every
-// scenes/*Content.cpp read these instead of inventing their own, so the road view, the
-// workshop and the UI line up. Checked by projecting through the camera (tests/scenes).
+// Shared numbers of the game scene's world layout: which screen band of the portrait
+// reference shows what, and where the road, the car, the merge board and the detail box lie
+// in the world. Builders of every scenes/*Content.cpp read these instead of inventing their
+// own, so the road view, the workshop and the UI line up. Where the cameras stand and where
+// the UI elements go on portrait and landscape screens is authored in
+// assets/layout/ScreenLayout.json (ScreenLayout). Checked by projecting through the camera
+// (tests/scenes).
 //
 // One perspective camera shows both halves of the screen (portrait 540 x 960 reference):
 //   - the top bar, the upper ~8% (UI only: money, level badges);
@@ -16,6 +19,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/view/SceneCamera.h"
 
 namespace scenes::layout {
 
@@ -26,24 +30,13 @@ inline constexpr float kTopBarHeight = 76.f;                             // ~8%
 inline constexpr float kWorkshopTop = 384.f;                             // lower 40%
 inline constexpr float kRoadViewBottom = kWorkshopTop;                   // road view band:
 inline constexpr float kRoadViewTop = kScreenHeight - kTopBarHeight;     //   384 .. 884
-// The tap area (the input catcher) covers the road view band.
-inline const engine::Vec2 kTapAreaCenter{kScreenWidth * 0.5f, (kRoadViewBottom + kRoadViewTop) * 0.5f};
-inline const engine::Vec2 kTapAreaSize{kScreenWidth, kRoadViewTop - kRoadViewBottom};
-// The buy button, centred under the board, thumb-sized. Anchored at the board's share of the
-// screen width (the board sits left of centre, the box right of it), so that it stays under
-// the board in wider windows too.
-inline const engine::Vec2 kBuyButtonCenter{220.f, 54.f};
-inline const engine::Vec2 kBuyButtonAnchor{220.f / 540.f, 0.f};
+// The buy button's size: wide and thumb-sized. Where it and every other element of the
+// UI layers go on a portrait or a landscape screen is authored in assets/layout.
 inline const engine::Vec2 kBuyButtonSize{300.f, 76.f};
-// Where on screen the board and the box appear (for UI that points at them, e.g. the
-// tutorial's hand); the exact points come from projecting the world positions below.
-inline const engine::Vec2 kBoardScreenCenter{226.f, 240.f};
-inline const engine::Vec2 kBoxScreenCenter{475.f, 262.f};
 
 // --- camera --------------------------------------------------------------------------------
-inline const engine::Vec3 kCameraPosition{0.f, 3.4f, -7.5f};
-inline const engine::Vec3 kCameraEuler{25.f, 0.f, 0.f};  // pitched down, looking along +z
-inline constexpr float kCameraFieldOfView = 60.f;        // vertical, degrees
+// The main camera stands behind and above the car, pitched down, looking along +z (its pose
+// and field of view per screen shape are in assets/layout).
 inline constexpr float kCameraNearClip = 0.1f;
 inline constexpr float kCameraFarClip = 300.f;
 
@@ -62,7 +55,7 @@ inline constexpr float kCellSize = 0.34f;
 // left. With CellLayout cellSize (kCellSize, 0, kCellSize) on this node (y 0: every cell
 // centre lies on the table top), cell (x, 0, z) has its centre at
 // kBoardOrigin + ((x + 0.5) * kCellSize, 0, (z + 0.5) * kCellSize).
-inline const engine::Vec3 kBoardOrigin{-0.88f, kTableTop, -5.2f};
+inline const engine::Vec3 kBoardOrigin{-0.86f, kTableTop, -5.2f};
 inline const engine::Vec3 kBoardCellSize{kCellSize, 0.f, kCellSize};
 // The table top (a flat box whose top face is at kTableTop) covering the workshop view, and
 // the drag surface details slide on: the same plane, wider than the board, so a drag off the
@@ -72,8 +65,12 @@ inline const engine::Vec3 kTableSize{4.f, 0.1f, 2.6f};
 // A point of the drag surface in front of the board, outside every cell (a drag "off" the
 // board), above the buy button on screen.
 inline const engine::Vec3 kOffBoardPoint{-0.2f, kTableTop, -5.38f};
-// The detail box, standing on the table right of the board.
-inline const engine::Vec3 kBoxPosition{0.86f, kTableTop, -4.7f};  // bottom centre
-inline const engine::Vec3 kBoxSize{0.4f, 0.3f, 0.4f};
+// The detail box, standing on the table right of the board, level with its middle row.
+inline const engine::Vec3 kBoxPosition{0.7f, kTableTop, -4.69f};  // bottom centre
+inline const engine::Vec3 kBoxSize{0.32f, 0.26f, 0.32f};
+// Everything of the workshop lies inside this box of the world (the table's top and what
+// stands on it, a dragged detail included); nothing else does. On a split screen the
+// workshop's own camera shows exactly this.
+inline const engine::WorldBounds kWorkshopBounds{{-2.2f, 0.5f, -6.3f}, {2.2f, 2.5f, -3.3f}};
 
 }  // namespace scenes::layout

@@ -21,13 +21,11 @@ namespace {
 const engine::SpriteAsset kHandShadow{"HandShadow", engine::SpriteKind::Hand, engine::Color(0.f, 0.f, 0.f, 1.f), 0.f};
 const engine::SpriteAsset kHand{"Hand", engine::SpriteKind::Hand, engine::Color::Rgb(0xffffff), 0.f};
 
-// A point anchored like the box panel, so it follows the panel whatever the screen's shape.
-engine::SceneNode& PanelPoint(engine::SceneNode& canvas, const char* name, engine::Vec2 offset) {
+// A point anchored like the box panel (by the screen layout), so it follows the panel
+// whatever the screen's shape.
+engine::SceneNode& PanelPoint(engine::SceneNode& canvas, const char* name) {
   engine::SceneNode& node = canvas.CreateChild(name);
-  auto& rect = node.AddComponent<engine::UIRect>(engine::Vec2(1.f, 1.f));
-  rect.anchored = true;
-  rect.anchor = workshop::kPanelAnchor;
-  rect.anchoredPosition = offset;
+  node.AddComponent<engine::UIRect>(engine::Vec2(1.f, 1.f)).anchored = true;
   return node;
 }
 
@@ -36,13 +34,14 @@ engine::SceneNode& PanelPoint(engine::SceneNode& canvas, const char* name, engin
 void BuildTutorial(GameSceneContext& ctx) {
   engine::SceneNode& canvas = *ctx.tutorial;
 
-  // The hand node is placed by the tutorial in screen pixels, so it is not anchored. Its own
-  // image is the shadow; the hand itself is a child drawn over it, a little up and left.
-  // The pivot at the top puts the fingertip on the point it shows.
+  // The hand node is placed by the tutorial in screen pixels; anchored, it starts (and shows
+  // the tap lesson) where the screen layout puts it, low over the car. Its own image is the
+  // shadow; the hand itself is a child drawn over it, a little up and left. The pivot at the
+  // top puts the fingertip on the point it shows.
   engine::SceneNode& handNode = canvas.CreateChild("Hand");
   auto& handRect = handNode.AddComponent<engine::UIRect>(engine::Vec2(76.f, 92.f));
   handRect.pivot = engine::Vec2(0.5f, 1.f);
-  handNode.SetLocalPosition(engine::Vec3(layout::kTapAreaCenter.x + 40.f, layout::kRoadViewBottom + 210.f, 0.f));
+  handRect.anchored = true;
   auto& shadow = handNode.AddComponent<engine::UIImage>();
   shadow.SetSprite(&kHandShadow);
   shadow.color = engine::Color(0.f, 0.f, 0.f, 0.28f);
@@ -55,8 +54,6 @@ void BuildTutorial(GameSceneContext& ctx) {
   engine::SceneNode& textNode = canvas.CreateChild("TapText");
   auto& textRect = textNode.AddComponent<engine::UIRect>(engine::Vec2(440.f, 64.f));
   textRect.anchored = true;
-  textRect.anchor = engine::Vec2(0.5f, 0.f);
-  textRect.anchoredPosition = engine::Vec2(0.f, layout::kRoadViewBottom + 80.f);
   auto& text = textNode.AddComponent<engine::TextLabel>("Tap to speed up!");
   text.fontSize = 44.f;
   text.bold = true;
@@ -71,8 +68,8 @@ void BuildTutorial(GameSceneContext& ctx) {
   tutorial.timeToShowWeaponMerge = 1.3f;
   tutorial.timeToBox = 0.45f;
   tutorial.boxForce = 0.15f;
-  tutorial.uiDetailPoint = &PanelPoint(canvas, "UiDetailPoint", workshop::FirstEntryPoint());
-  tutorial.closePoint = &PanelPoint(canvas, "ClosePoint", workshop::ClosePoint());
+  tutorial.uiDetailPoint = &PanelPoint(canvas, "UiDetailPoint");
+  tutorial.closePoint = &PanelPoint(canvas, "ClosePoint");
 
   // The bonus choice and the box panel are modal: hints stay out of their way.
   auto& visibility = node.AddComponent<Plugins::Code::UI::HintVisibility>();

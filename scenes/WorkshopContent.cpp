@@ -136,9 +136,7 @@ void BuildPanel(GameSceneContext& ctx) {
 
   engine::SceneNode& panel = ctx.overlay->CreateChild("BoxPanel");
   auto& rect = panel.AddComponent<engine::UIRect>(workshop::kPanelSize);
-  rect.anchored = true;
-  rect.anchor = workshop::kPanelAnchor;
-  rect.anchoredPosition = workshop::kPanelCenter;
+  rect.anchored = true;  // where the screen layout puts it
   rect.raycastTarget = true;  // a press on the card between entries stops here
   auto& card = panel.AddComponent<engine::UIImage>();
   card.SetSprite(&kCard);
@@ -175,9 +173,7 @@ void BuildPanel(GameSceneContext& ctx) {
 void BuildBuyButton(GameSceneContext& ctx) {
   engine::SceneNode& node = ctx.hud->CreateChild("BuyDetailButton");
   auto& rect = node.AddComponent<engine::UIRect>(layout::kBuyButtonSize);
-  rect.anchored = true;
-  rect.anchor = layout::kBuyButtonAnchor;
-  rect.anchoredPosition = Vec2(0.f, layout::kBuyButtonCenter.y);
+  rect.anchored = true;  // where the screen layout puts it
   rect.raycastTarget = true;
   auto& image = node.AddComponent<engine::UIImage>();
   image.SetSprite(&kPill);

@@ -1,15 +1,13 @@
-// Numbers the workshop content and the tutorial content share: where the box panel, its
-// entries and its close button sit on the overlay, so the tutorial's points land on them.
-// Reference pixels of the 540 x 960 screen, origin bottom-left.
+// Numbers of the box panel's card: where its entries and its close button sit on it, in
+// reference pixels from its centre. The tutorial's two points on the panel (the first entry,
+// the close button) are placed by the screen layout at the same offsets from the card.
 #pragma once
 
 #include "engine/core/Math.h"
 
 namespace scenes::workshop {
 
-// The panel card, anchored to the bottom centre of the overlay, over the workshop band.
-inline const engine::Vec2 kPanelAnchor{0.5f, 0.f};
-inline const engine::Vec2 kPanelCenter{0.f, 208.f};  // offset from the anchor
+// The panel card (placed over the workshop by the screen layout, assets/layout).
 inline const engine::Vec2 kPanelSize{500.f, 372.f};
 // Entries: rows of four below the title, placed by sibling index (display order).
 inline constexpr int kEntryColumns = 4;
@@ -17,11 +15,7 @@ inline const engine::Vec2 kEntryPitch{112.f, 104.f};
 inline const engine::Vec2 kEntrySize{96.f, 92.f};
 inline const engine::Vec2 kFirstEntryOffset{-168.f, 72.f};  // from the panel centre
 // The close button in the top right corner of the card.
-inline const engine::Vec2 kCloseOffset{kPanelSize.x * 0.5f - 40.f, kPanelSize.y * 0.5f - 38.f};
-inline const engine::Vec2 kCloseSize{60.f, 60.f};
-
-// Screen offsets from the overlay's anchor of the two points the box lesson points at.
-inline engine::Vec2 FirstEntryPoint() { return kPanelCenter + kFirstEntryOffset; }
-inline engine::Vec2 ClosePoint() { return kPanelCenter + kCloseOffset; }
+inline const engine::Vec2 kCloseOffset{kPanelSize.x * 0.5f - 46.f, kPanelSize.y * 0.5f - 44.f};
+inline const engine::Vec2 kCloseSize{72.f, 72.f};  // a touch target of its own
 
 }  // namespace scenes::workshop

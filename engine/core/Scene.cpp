@@ -62,6 +62,7 @@ void Scene::SetScreenSize(Vec2 size) {
   if (size == screenSize_) return;
   screenSize_ = size;
   ++screenVersion_;
+  ScreenSizeChanged.Raise(size);
 }
 
 // --- lifecycle ---------------------------------------------------------------------------

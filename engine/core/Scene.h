@@ -19,6 +19,7 @@
 // steps of every active component, by ExecutionOrder. Start steps run in the first Frame.
 #pragma once
 
+#include "engine/core/GameEvent.h"
 #include "engine/core/GameTime.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneNode.h"
@@ -105,8 +106,12 @@ class Scene {
   // Size of the screen (or window) in pixels; UI and the camera read it.
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 size);
-  // Raised after the screen size changed.
+  // Grows with every change of the screen size.
   uint64_t ScreenVersion() const { return screenVersion_; }
+  // Raised by SetScreenSize with the new size, before anything is laid out for it (layouts
+  // follow lazily, at the next hit test or frame), so that what arranges the screen by its
+  // shape (a portrait or a landscape layout) is in place before either.
+  GameEvent<Vec2> ScreenSizeChanged;
 
   // --- services --------------------------------------------------------------------------
   // The service of type S, created on first use with S(Scene&).

@@ -54,6 +54,58 @@ struct DrawList {
   }
 };
 
+// The part of the draw list one camera shows, by the nodes' positions: everything but the
+// insets' subjects for the main camera, only its subject for an inset.
+template <class T, class Keep>
+void Filter(const std::vector<const T*>& from, std::vector<const T*>& to, Keep&& keep) {
+  to.clear();
+  for (const T* item : from)
+    if (keep(item->Node().Position())) to.push_back(item);
+}
+
+template <class Keep>
+void Take(const DrawList& all, DrawList& to, Keep&& keep) {
+  Filter(all.meshes, to.meshes, keep);
+  Filter(all.sprites, to.sprites, keep);
+  Filter(all.effects, to.effects, keep);
+  Filter(all.worldCanvases, to.worldCanvases, keep);
+}
+
+WorldView MakeView(const SceneCamera& camera, const RenderSettings& settings, Vec3& zenith, Vec3& horizon) {
+  WorldView view;
+  const SceneNode& cn = camera.Node();
+  view.view = camera.ViewMatrix();
+  view.projection = camera.ProjectionMatrix();
+  view.viewProj = view.projection * view.view;
+  view.cameraPos = cn.Position();
+  view.cameraForward = cn.Forward();
+  view.cameraRight = cn.Right();
+  view.cameraUp = cn.Up();
+  view.fieldOfView = camera.fieldOfView;
+  view.screen = camera.ViewportSize();
+  const Vec3 bg = Rgb(camera.background);
+  horizon = glm::mix(bg, Vec3(1.f, 0.97f, 0.92f), settings.horizonLift);
+  zenith = bg * settings.zenithShade;
+  view.fogColor = horizon;
+  const float fogEnd = std::min(settings.fogEnd, camera.farClip);
+  view.fogRange = Vec2(std::min(settings.fogStart, fogEnd * 0.5f), fogEnd);
+  return view;
+}
+
+// GL's viewport of `camera` (whole pixels; the last row and column go to the far side).
+void SetViewport(const SceneCamera& camera, Vec2i pixels, bool scissor) {
+  const Vec2 lo = camera.viewport.min * Vec2(pixels), hi = camera.viewport.max * Vec2(pixels);
+  const int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
+  const int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
+  glViewport(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -64,7 +116,30 @@ struct Renderer::Impl {
   UiPass ui{quads, text};
   SpritePass sprites{quads};
   DrawList list;
+  DrawList viewList;  // the part of `list` one camera shows, when the screen is split
+  std::vector<SceneCamera*> insets;
+
+  // The world as `camera` shows it, from `items`, into its viewport; the sky only behind the
+  // main camera's picture (an inset's subject fills its own).
+  void DrawWorld(const SceneCamera& camera, const DrawList& items, bool sky, const RenderSettings& settings, double now,
+                 RenderStats& stats);
 };
+
+void Renderer::Impl::DrawWorld(const SceneCamera& camera, const DrawList& items, bool withSky,
+                               const RenderSettings& settings, double now, RenderStats& stats) {
+  Vec3 zenith, horizon;
+  const WorldView view = MakeView(camera, settings, zenith, horizon);
+  meshes.Draw(items.meshes, view, settings);
+  // The sky where the opaque world left the far plane; translucent things go over it.
+  if (withSky) sky.Draw(view, zenith, horizon, horizon * 0.85f);
+  meshes.DrawTranslucent(view, settings);
+  ui.DrawWorld(items.worldCanvases, view);
+  sprites.Draw(items.sprites, items.effects, now, view);
+  stats.drawCalls += meshes.DrawCalls() + (withSky ? 1 : 0);
+  stats.meshInstances += meshes.Instances();
+  stats.meshesCulled += meshes.Culled();
+  stats.particles += sprites.ParticleCount();
+}
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
@@ -104,37 +179,37 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
   glClearColor(background.r, background.g, background.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (camera && pixels.x > 0 && pixels.y > 0) {
-    WorldView view;
-    const SceneNode& cn = camera->Node();
-    view.view = camera->ViewMatrix();
-    view.projection = camera->ProjectionMatrix();
-    view.viewProj = view.projection * view.view;
-    view.cameraPos = cn.Position();
-    view.cameraForward = cn.Forward();
-    view.cameraRight = cn.Right();
-    view.cameraUp = cn.Up();
-    view.fieldOfView = camera->fieldOfView;
-    view.screen = Vec2(pixels);
-    const Vec3 bg = Rgb(background);
-    const Vec3 horizon = glm::mix(bg, Vec3(1.f, 0.97f, 0.92f), settings_.horizonLift);
-    const Vec3 zenith = bg * settings_.zenithShade;
-    view.fogColor = horizon;
-    const float fogEnd = std::min(settings_.fogEnd, camera->farClip);
-    view.fogRange = Vec2(std::min(settings_.fogStart, fogEnd * 0.5f), fogEnd);
-
+  if (pixels.x > 0 && pixels.y > 0 && camera) {
     m.list.Clear();
     for (const auto& top : scene.Root().Children()) m.list.Collect(*top);
-    m.meshes.Draw(m.list.meshes, view, settings_);
-    // The sky where the opaque world left the far plane; translucent things go over it.
-    m.sky.Draw(view, zenith, horizon, horizon * 0.85f);
-    m.meshes.DrawTranslucent(view, settings_);
-    m.ui.DrawWorld(m.list.worldCanvases, view);
-    m.sprites.Draw(m.list.sprites, m.list.effects, scene.Time().TimeSinceStart(), view);
-    stats_.drawCalls += m.meshes.DrawCalls() + 1;
-    stats_.meshInstances = m.meshes.Instances();
-    stats_.meshesCulled = m.meshes.Culled();
-    stats_.particles = m.sprites.ParticleCount();
+    const double now = scene.Time().TimeSinceStart();
+    m.insets = SceneCamera::Insets(scene);
+    if (m.insets.empty()) {
+      SetViewport(*camera, pixels, camera->viewport != CameraViewport{});
+      m.DrawWorld(*camera, m.list, true, settings_, now, stats_);
+    } else {
+      // The main camera leaves out what the insets show; each inset draws only its subject,
+      // over a cleared part of the screen.
+      const auto& insets = m.insets;
+      Take(m.list, m.viewList, [&insets](Vec3 p) {
+        for (const SceneCamera* inset : insets)
+          if (inset->subject->Contains(p)) return false;
+        return true;
+      });
+      SetViewport(*camera, pixels, true);
+      m.DrawWorld(*camera, m.viewList, true, settings_, now, stats_);
+      for (const SceneCamera* inset : insets) {
+        const WorldBounds bounds = *inset->subject;
+        Take(m.list, m.viewList, [&bounds](Vec3 p) { return bounds.Contains(p); });
+        SetViewport(*inset, pixels, true);
+        glClearColor(inset->background.r, inset->background.g, inset->background.b, 1.f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m.DrawWorld(*inset, m.viewList, false, settings_, now, stats_);
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, pixels.x, pixels.y);
   }
 
   m.ui.DrawScreen(scene, Vec2(pixels));

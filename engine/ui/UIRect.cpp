@@ -29,6 +29,11 @@ void UIRect::ApplyAnchor() {
   if (stretch) {
     size = area;
     local = pivot * area;
+  } else if (anchorBox) {
+    const Vec2 lo = anchorMin * area + offsetMin;
+    const Vec2 hi = anchorMax * area + offsetMax;
+    size = glm::max(hi - lo, Vec2(0.f));
+    local = lo + pivot * size;
   } else {
     local = anchor * area + anchoredPosition;
   }

@@ -4,7 +4,10 @@
 // `anchoredPosition`, set again whenever the screen size changes and whenever the rect
 // becomes active; deeper nodes are placed by their local position relative to their parent.
 // An anchored rect that `stretch`es covers the whole canvas instead (tints, input blockers),
-// whatever the window's shape.
+// whatever the window's shape. One with an anchor box covers a share of the canvas instead:
+// from anchorMin to anchorMax (0..1 of the canvas), moved in by the two offsets (reference
+// pixels), so that it keeps covering the same part of any screen (the road view of a taller
+// phone).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -34,6 +37,12 @@ class UIRect final : public Component {
   Vec2 anchoredPosition{0.f};
   // Anchored only: size becomes the canvas's reference size and the rect covers it.
   bool stretch = false;
+  // Anchored only: size and position follow the box below (the pivot stays the authored one).
+  bool anchorBox = false;
+  Vec2 anchorMin{0.f};
+  Vec2 anchorMax{1.f};
+  Vec2 offsetMin{0.f};
+  Vec2 offsetMax{0.f};
   // Takes pointer input (hit-tested) when true.
   bool raycastTarget = false;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,7 @@ class CameraRegistry : public SceneService {
  public:
   explicit CameraRegistry(Scene&) {}
   std::vector<Handle<SceneCamera>> cameras;
+  std::vector<SceneCamera*> insets;  // rebuilt by Insets()
 };
 
 }  // namespace
@@ -21,15 +23,29 @@ class CameraRegistry : public SceneService {
 SceneCamera* SceneCamera::Main(Scene& scene) {
   auto& registry = scene.Service<CameraRegistry>();
   for (const auto& h : registry.cameras)
-    if (SceneCamera* c = h.Get(); c && c->IsActiveAndEnabled()) return c;
+    if (SceneCamera* c = h.Get(); c && !c->subject && c->IsActiveAndEnabled()) return c;
   // Before the cameras' enable steps (a scene being built or starting up, whose creation
   // steps may already ask): the first active, enabled camera in the tree.
   SceneCamera* found = nullptr;
   scene.WalkNodes([&](SceneNode& n) {
     if (found || !n.ActiveInHierarchy()) return;
-    if (auto* c = n.GetComponent<SceneCamera>(); c && c->Enabled()) found = c;
+    if (auto* c = n.GetComponent<SceneCamera>(); c && c->Enabled() && !c->subject) found = c;
   });
   return found;
+}
+
+const std::vector<SceneCamera*>& SceneCamera::Insets(Scene& scene) {
+  auto& registry = scene.Service<CameraRegistry>();
+  registry.insets.clear();
+  for (const auto& h : registry.cameras)
+    if (SceneCamera* c = h.Get(); c && c->subject && c->IsActiveAndEnabled()) registry.insets.push_back(c);
+  return registry.insets;
+}
+
+SceneCamera* SceneCamera::Showing(Scene& scene, Vec3 world) {
+  for (SceneCamera* inset : Insets(scene))
+    if (inset->subject->Contains(world)) return inset;
+  return Main(scene);
 }
 
 void SceneCamera::OnEnable() { GetScene().Service<CameraRegistry>().cameras.emplace_back(this); }
@@ -39,9 +55,28 @@ void SceneCamera::OnDisable() {
                 [&](const Handle<SceneCamera>& h) { return h.Get() == this || !h; });
 }
 
+Vec2 SceneCamera::ViewportOrigin() const {
+  return viewport.min * const_cast<SceneCamera*>(this)->GetScene().ScreenSize();
+}
+
+Vec2 SceneCamera::ViewportSize() const {
+  return (viewport.max - viewport.min) * const_cast<SceneCamera*>(this)->GetScene().ScreenSize();
+}
+
+bool SceneCamera::ViewportContains(Vec2 screen) const {
+  const Vec2 lo = ViewportOrigin(), hi = lo + ViewportSize();
+  return screen.x >= lo.x && screen.x < hi.x && screen.y >= lo.y && screen.y < hi.y;
+}
+
 float SceneCamera::Aspect() const {
-  const Vec2 s = const_cast<SceneCamera*>(this)->GetScene().ScreenSize();
-  return s.y > 0.f ? s.x / s.y : 1.f;
+  const Vec2 s = ViewportSize();
+  return s.x > 0.f && s.y > 0.f ? s.x / s.y : 1.f;
+}
+
+float SceneCamera::PixelsPerUnitAt(Vec3 world) const {
+  // The shift moves the picture, it does not scale it.
+  const float depth = std::max(glm::dot(world - Node().Position(), Node().Forward()), nearClip);
+  return ViewportSize().y / (2.f * std::tan(fieldOfView * kDegToRad * 0.5f) * depth);
 }
 
 Mat4 SceneCamera::ViewMatrix() const {
@@ -53,22 +88,40 @@ Mat4 SceneCamera::ViewMatrix() const {
 }
 
 Mat4 SceneCamera::ProjectionMatrix() const {
-  return glm::perspective(fieldOfView * kDegToRad, Aspect(), nearClip, farClip);
+  // The shift moves the picture in normalised device coordinates: x' = x + shift.x * w.
+  Mat4 shift(1.f);
+  shift[3][0] = lensShift.x;
+  shift[3][1] = lensShift.y;
+  return shift * glm::perspective(fieldOfView * kDegToRad, Aspect(), nearClip, farClip);
 }
 
 Vec3 SceneCamera::WorldToScreenPoint(Vec3 world) const {
-  const Vec2 size = const_cast<SceneCamera*>(this)->GetScene().ScreenSize();
+  if (!subject)
+    for (SceneCamera* inset : Insets(const_cast<SceneCamera*>(this)->GetScene()))
+      if (inset->subject->Contains(world)) return inset->OwnWorldToScreenPoint(world);
+  return OwnWorldToScreenPoint(world);
+}
+
+Ray SceneCamera::ScreenPointToRay(Vec3 screen) const {
+  if (!subject)
+    for (SceneCamera* inset : Insets(const_cast<SceneCamera*>(this)->GetScene()))
+      if (inset->ViewportContains(Vec2(screen))) return inset->OwnScreenPointToRay(screen);
+  return OwnScreenPointToRay(screen);
+}
+
+Vec3 SceneCamera::OwnWorldToScreenPoint(Vec3 world) const {
+  const Vec2 origin = ViewportOrigin(), size = ViewportSize();
   const Vec4 view = ViewMatrix() * Vec4(world, 1.f);
   const Vec4 clip = ProjectionMatrix() * view;
   const float w = clip.w != 0.f ? clip.w : 1e-6f;
   const Vec3 ndc = Vec3(clip) / w;
-  return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, -view.z};
+  return {origin.x + (ndc.x * 0.5f + 0.5f) * size.x, origin.y + (ndc.y * 0.5f + 0.5f) * size.y, -view.z};
 }
 
-Ray SceneCamera::ScreenPointToRay(Vec3 screen) const {
-  const Vec2 size = const_cast<SceneCamera*>(this)->GetScene().ScreenSize();
-  const float nx = size.x > 0.f ? screen.x / size.x * 2.f - 1.f : 0.f;
-  const float ny = size.y > 0.f ? screen.y / size.y * 2.f - 1.f : 0.f;
+Ray SceneCamera::OwnScreenPointToRay(Vec3 screen) const {
+  const Vec2 origin = ViewportOrigin(), size = ViewportSize();
+  const float nx = (size.x > 0.f ? (screen.x - origin.x) / size.x * 2.f - 1.f : 0.f) - lensShift.x;
+  const float ny = (size.y > 0.f ? (screen.y - origin.y) / size.y * 2.f - 1.f : 0.f) - lensShift.y;
   const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
   // Direction in camera space (+z forward), then into the world.
   const Vec3 local(nx * tanHalf * Aspect(), ny * tanHalf, 1.f);

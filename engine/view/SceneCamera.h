@@ -1,14 +1,43 @@
 // The perspective camera of a scene: projection between the world and the screen.
-// Screen points are pixels with (0, 0) at the bottom-left corner, y up.
+// Screen points are pixels of the whole screen with (0, 0) at the bottom-left corner, y up.
+//
+// A camera draws into its viewport, a part of the screen. The main camera is the one the
+// game sees through; an inset camera (one with a subject) shows only the part of the world
+// inside its subject, in its own viewport over the main camera's picture, and the main
+// camera leaves that part out of its own. The main camera answers for the whole picture:
+// a screen point inside an active inset's viewport makes a ray of the inset, and a world
+// point inside an inset's subject projects through the inset. So a screen split into two
+// views (the road beside the workshop, in a landscape window) is seen, hit and pointed at
+// by the game exactly as one picture.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
 
+#include <optional>
+#include <vector>
+
 namespace engine {
 
 class Scene;
+
+// A part of the screen as shares of its width and height, origin bottom-left.
+struct CameraViewport {
+  Vec2 min{0.f, 0.f};
+  Vec2 max{1.f, 1.f};
+  bool operator==(const CameraViewport&) const = default;
+};
+
+// An axis-aligned box of the world.
+struct WorldBounds {
+  Vec3 min{0.f};
+  Vec3 max{0.f};
+  bool Contains(Vec3 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+  }
+  bool operator==(const WorldBounds&) const = default;
+};
 
 class SceneCamera : public Component {
  public:
@@ -16,10 +45,21 @@ class SceneCamera : public Component {
   float nearClip = 0.3f;
   float farClip = 1000.f;
   Color background = Color::Rgb(0x87c8f0);
+  CameraViewport viewport;
+  // Where the camera's axis meets its viewport, from -1 to 1 across it ((0, 0): the centre).
+  // A shifted frustum frames a part of a wider view without turning the camera: the road
+  // band of a portrait screen keeps the look it has as the upper part of the whole screen.
+  Vec2 lensShift{0.f};
+  // Set: this is an inset camera showing only what lies inside (by its node's position).
+  std::optional<WorldBounds> subject;
 
-  // The scene's main camera: the first camera that became active and is still active and
-  // enabled, or null.
+  // The scene's main camera: the first camera without a subject that became active and is
+  // still active and enabled, or null.
   static SceneCamera* Main(Scene& scene);
+  // Active and enabled inset cameras, in the order they became active (the order drawn).
+  static const std::vector<SceneCamera*>& Insets(Scene& scene);
+  // The camera that shows `world`: an active inset whose subject holds it, else the main one.
+  static SceneCamera* Showing(Scene& scene, Vec3 world);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -30,11 +70,24 @@ class SceneCamera : public Component {
   Ray ScreenPointToRay(Vec3 screen) const;
   Ray ScreenPointToRay(Vec2 screen) const { return ScreenPointToRay(Vec3(screen, 0.f)); }
 
+  // The viewport in screen pixels (min corner, size).
+  Vec2 ViewportOrigin() const;
+  Vec2 ViewportSize() const;
+  bool ViewportContains(Vec2 screen) const;
+  // Screen pixels per world unit, for something at `world` facing the camera.
+  float PixelsPerUnitAt(Vec3 world) const;
+
+  // Width over height of the viewport.
   float Aspect() const;
   // View matrix in a right-handed convention (camera looks down -z) and the matching OpenGL
-  // projection, for the renderer.
+  // projection (into the viewport), for the renderer.
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;
+
+ private:
+  // The projections of this camera alone, without handing points to an inset.
+  Vec3 OwnWorldToScreenPoint(Vec3 world) const;
+  Ray OwnScreenPointToRay(Vec3 screen) const;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/InputCatcher.h"
 #include "game/ui/HintVisibility.h"
 #include "game/ui/TutorialManager.h"
 #include "scenes/GameSceneProbe.h"
@@ -72,6 +74,44 @@ TEST_P(GameSceneFeelRenderTest, NoHintIsDrawnOverAModalScreen) {
   const Picture modalWithout = OffscreenRenderer::Get().Render(game.Scene());
   hints.SetEnabled(wasEnabled);
   EXPECT_EQ(ChangedShare(modal, modalWithout, Vec2(0.f), Vec2(size), 0.01f), 0.f);
+}
+
+TEST_P(GameSceneFeelRenderTest, TheEnemysBarStaysInsideTheRoadViewFromItsArrivalOn) {
+  REQUIRE_OFFSCREEN_GL();
+  const Vec2i size = GetParam();
+  GameSceneFixture game;
+  game.Scene().SetScreenSize(Vec2(size));
+  game.Step(2);
+  game.Tap();  // the hints out of the way
+  auto* enemy = combat_test::WaitForEnemyOnRoad(game);
+  ASSERT_NE(enemy, nullptr);
+  Canvas* bar = nullptr;
+  for (Canvas* c : enemy->Node().GetComponentsInChildren<Canvas>(false))
+    if (c->mode == Canvas::Mode::World) bar = c;
+  ASSERT_NE(bar, nullptr);
+  const ScreenRect road = game.Probe().InputCatcher()->Node().GetComponent<UIRect>()->GetScreenRect();
+
+  // Just arrived beside the car (the nearest it comes), then pulled ahead.
+  for (int moment = 0; moment < 2; ++moment) {
+    SCOPED_TRACE(moment == 0 ? "beside the car" : "ahead");
+    if (moment == 1) game.RunSeconds(4.f);
+    const Picture with = OffscreenRenderer::Get().Render(game.Scene());
+    OffscreenRenderer::Dump(with, Name(moment == 0 ? "bar_near" : "bar_ahead", size));
+    bar->SetEnabled(false);
+    const Picture without = OffscreenRenderer::Get().Render(game.Scene());
+    bar->SetEnabled(true);
+    EXPECT_GT(ChangedShare(with, without, road.min, road.max), 0.002f) << "the bar is drawn";
+    // Nothing of it outside the road view, nor on its edge (where a bar would be cut off).
+    const Vec2 screen(size);
+    const float edge = 4.f * static_cast<float>(size.y) / 960.f;
+    const Vec2 lo = road.min + edge, hi = road.max - edge;
+    float outside = 0.f;
+    outside += ChangedShare(with, without, {0.f, 0.f}, {screen.x, lo.y});  // the workshop
+    outside += ChangedShare(with, without, {0.f, hi.y}, screen);           // the top bar
+    outside += ChangedShare(with, without, {0.f, lo.y}, {lo.x, hi.y});
+    outside += ChangedShare(with, without, {hi.x, lo.y}, {screen.x, hi.y});
+    EXPECT_EQ(outside, 0.f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneFeelRenderTest,

@@ -38,6 +38,13 @@ TEST_P(CanvasLayoutTest, AnchoredElementsStickToTheirEdgesAtEveryScreenSize) {
   UIRect& tint = Anchored(ui, "tint", {0.f, 0.f}, {0.5f, 0.5f}, {0.f, 0.f}, {1.f, 1.f});
   tint.stretch = true;
   tint.raycastTarget = false;
+  // A band covering the same share of every screen, below a 70-pixel bar.
+  UIRect& band = Anchored(ui, "band", {0.f, 0.f}, {0.5f, 0.5f}, {0.f, 0.f}, {1.f, 1.f});
+  band.anchorBox = true;
+  band.anchorMin = {0.f, 0.4f};
+  band.anchorMax = {0.5f, 1.f};
+  band.offsetMax = {0.f, -70.f};
+  band.raycastTarget = false;
   // A deeper node follows its anchored parent, in reference pixels.
   SceneNode& price = ui.Element("price", {0.f, 20.f}, {100.f, 30.f}, &buy.Node());
   ui.Start();
@@ -59,6 +66,9 @@ TEST_P(CanvasLayoutTest, AnchoredElementsStickToTheirEdgesAtEveryScreenSize) {
   const ScreenRect t = tint.GetScreenRect();
   ExpectNear(t.min, {0.f, 0.f}, "tint covers the screen");
   ExpectNear(t.max, screen, "tint covers the screen");
+  const ScreenRect d = band.GetScreenRect();
+  ExpectNear(d.min, {0.f, screen.y * 0.4f}, "band: its share of the screen");
+  ExpectNear(d.max, {screen.x * 0.5f, screen.y - 70.f * s}, "band: up to the bar");
   ExpectNear(Vec2(price.Position()), {screen.x / 2.f, 40.f * s + 20.f * s}, "price: inside its button");
 
   // World positions of screen UI are screen pixels, so hit testing agrees with the layout.

@@ -101,3 +101,66 @@ TEST(SceneCameraTest, MainIsTheFirstActiveEnabledCamera) {
   holder.SetActive(false);
   EXPECT_EQ(SceneCamera::Main(scene)->Node().Name(), "Second");
 }
+
+TEST(SceneCameraTest, ProjectionsOfACameraStayInsideItsViewport) {
+  Scene scene;
+  scene.SetScreenSize({960.f, 540.f});
+  SceneCamera& cam = RoadCamera(scene);
+  const CameraViewport viewports[] = {{{0.f, 0.f}, {0.5f, 1.f}}, {{0.5f, 0.f}, {1.f, 1.f}}, {{0.1f, 0.2f}, {0.6f, 0.9f}}};
+  for (const CameraViewport& v : viewports) {
+    cam.viewport = v;
+    const Vec2 lo = v.min * scene.ScreenSize(), hi = v.max * scene.ScreenSize();
+    EXPECT_NEAR(cam.Aspect(), (hi.x - lo.x) / (hi.y - lo.y), 1e-5f);
+    // Straight ahead is the viewport's centre; the ray through any of its points finds the
+    // world point that projects there.
+    const Vec3 ahead = cam.Node().Position() + cam.Node().Forward() * 10.f;
+    const Vec3 c = cam.WorldToScreenPoint(ahead);
+    EXPECT_NEAR(c.x, (lo.x + hi.x) * 0.5f, 1e-2f);
+    EXPECT_NEAR(c.y, (lo.y + hi.y) * 0.5f, 1e-2f);
+    for (const Vec3 p : {Vec3(1.f, 0.f, 5.f), Vec3(-2.f, 3.f, 20.f)}) {
+      const Vec3 s = cam.WorldToScreenPoint(p);
+      EXPECT_LT(DistanceToRay(cam.ScreenPointToRay(Vec2(s)), p), 1e-3f * s.z);
+    }
+    EXPECT_TRUE(cam.ViewportContains((lo + hi) * 0.5f));
+    EXPECT_FALSE(cam.ViewportContains(hi + 1.f));
+  }
+}
+
+// A landscape screen split in two: the road on the left through the main camera, the
+// workshop on the right through an inset camera that shows only the workshop's box.
+TEST(SceneCameraTest, TheMainCameraAnswersForTheInsetsPartOfTheScreenAndTheWorld) {
+  Scene scene;
+  scene.SetScreenSize({960.f, 540.f});
+  // Made first, the inset is still never the main camera.
+  SceneNode& insetNode = scene.CreateNode("Workshop");
+  insetNode.SetPosition({0.f, 6.f, -5.f});
+  insetNode.SetEulerAngles({80.f, 0.f, 0.f});
+  SceneCamera& inset = insetNode.AddComponent<SceneCamera>();
+  inset.viewport = {{0.5f, 0.f}, {1.f, 1.f}};
+  inset.subject = WorldBounds{{-2.f, 0.5f, -6.f}, {2.f, 2.f, -3.f}};
+  SceneCamera& main = RoadCamera(scene);
+  main.viewport = {{0.f, 0.f}, {0.5f, 1.f}};
+  scene.RunCreationSteps();
+
+  EXPECT_EQ(SceneCamera::Main(scene), &main);
+  ASSERT_EQ(SceneCamera::Insets(scene).size(), 1u);
+  const Vec3 onBoard{0.3f, 1.f, -4.6f}, onRoad{1.f, 0.5f, 8.f};
+  EXPECT_EQ(SceneCamera::Showing(scene, onBoard), &inset);
+  EXPECT_EQ(SceneCamera::Showing(scene, onRoad), &main);
+
+  // A point of the subject is seen through the inset, on the right half.
+  const Vec3 board = main.WorldToScreenPoint(onBoard);
+  EXPECT_GT(board.x, 480.f);
+  EXPECT_LT(DistanceToRay(main.ScreenPointToRay(Vec2(board)), onBoard), 1e-3f * board.z);
+  const Vec3 road = main.WorldToScreenPoint(onRoad);
+  EXPECT_LT(road.x, 480.f);
+  EXPECT_LT(DistanceToRay(main.ScreenPointToRay(Vec2(road)), onRoad), 1e-3f * road.z);
+  // A ray through the inset's half starts at the inset camera.
+  EXPECT_LT(glm::distance(main.ScreenPointToRay(Vec2(700.f, 270.f)).origin, insetNode.Position()), 1.f);
+
+  // Switched off, the inset hands nothing over: one picture through the main camera again.
+  insetNode.SetActive(false);
+  EXPECT_TRUE(SceneCamera::Insets(scene).empty());
+  EXPECT_EQ(SceneCamera::Showing(scene, onBoard), &main);
+  EXPECT_LT(glm::distance(main.ScreenPointToRay(Vec2(700.f, 270.f)).origin, main.Node().Position()), 1.f);
+}

@@ -133,9 +133,10 @@ TEST(PlayerCar, EnemyBarsFaceTheCameraWithOnlyAPitch) {
   const engine::Vec3 local = look->Node().LocalEulerAngles();
   EXPECT_NEAR(local.y, 0.f, 1e-3f);
   EXPECT_NEAR(local.z, 0.f, 1e-3f);
-  // Under its half-turned pivot the bar's forward points back toward the camera.
-  const engine::Vec3 toCamera = engine::SceneCamera::Main(game.Scene())->Node().Position() - look->Node().Position();
-  EXPECT_GT(glm::dot(glm::normalize(toCamera), look->Node().Forward()), 0.9f);
+  // The enemy comes in from ahead: the bar is read from its -z side, so its forward points
+  // along the line of sight, away from the camera.
+  const engine::Vec3 sight = look->Node().Position() - engine::SceneCamera::Main(game.Scene())->Node().Position();
+  EXPECT_GT(glm::dot(glm::normalize(sight), look->Node().Forward()), 0.9f);
 }
 
 }  // namespace

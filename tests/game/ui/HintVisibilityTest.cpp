@@ -93,7 +93,9 @@ TEST(HintVisibility, TheBoxPanelHidesEveryLessonButThoseThatPointIntoIt) {
     SCOPED_TRACE(c.what);
     GameSceneFixture game(c.options);
     game.Step();
-    if (c.dragFirstColumn) ASSERT_TRUE(game.Drag({0, 1}, *c.dragFirstColumn));
+    if (c.dragFirstColumn) {
+      ASSERT_TRUE(game.Drag({0, 1}, *c.dragFirstColumn));
+    }
     ASSERT_TRUE(game.ClickBox());
     game.Step();
     ASSERT_TRUE(game.Probe().BoxPanelOpen());

@@ -1,0 +1,235 @@
+// The screen layout on the real scene: the authored file reads (and a faulty one stops
+// start-up naming the entry), a screen that turns takes the other arrangement at once, the
+// landscape screen shows the road and the workshop side by side with every gesture working,
+// and every touch target is at least 64 pixels on every screen.
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIRect.h"
+#include "engine/view/SceneCamera.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/Slot.h"
+#include "game/player/InputCatcher.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerData.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/ui/BonusView.h"
+#include "game/ui/BuyDetailButton.h"
+#include "game/ui/DetailBoxView.h"
+#include "game/ui/DetailUIView.h"
+#include "persistent_storage/ConfigAssets.h"
+#include "scenes/Layout.h"
+#include "scenes/ScreenLayout.h"
+#include "scenes/ScreenLayoutSwitch.h"
+#include "tests/game/CombatTestSupport.h"
+#include "tests/support/GameSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using scenes::DragTarget;
+using testing_support::GameSceneFixture;
+namespace layout = scenes::layout;
+
+engine::SceneCamera& Camera(GameSceneFixture& game, const char* path) {
+  return *scenes::FindNodeByPath(game.Scene(), path)->GetComponent<engine::SceneCamera>();
+}
+
+engine::ScreenRect RectOf(GameSceneFixture& game, const char* path) {
+  return scenes::FindNodeByPath(game.Scene(), path)->GetComponent<engine::UIRect>()->GetScreenRect();
+}
+
+// The smallest side of the screen box that the points project into.
+float ProjectedSide(GameSceneFixture& game, std::initializer_list<Vec3> corners) {
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (const Vec3& c : corners) {
+    const auto p = game.Probe().Project(c);
+    EXPECT_TRUE(p);
+    if (!p) return 0.f;
+    lo = glm::min(lo, *p);
+    hi = glm::max(hi, *p);
+  }
+  return std::min(hi.x - lo.x, hi.y - lo.y);
+}
+
+float Side(const engine::ScreenRect& r) { return std::min(r.Size().x, r.Size().y); }
+
+}  // namespace
+
+TEST(ScreenLayoutFile, AFaultyLayoutNamesTheEntryAtFault) {
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
+  const std::string ok = R"({"referenceResolution": [540, 960]})";
+  const Case cases[] = {
+      {"{", "not valid JSON"},
+      {R"({"portrait": {"referenceResolution": [540, 960]}})", "has no landscape arrangement"},
+      {R"({"portrait": {"referenceResolution": [540]}, "landscape": {"referenceResolution": [960, 540]}})",
+       "portrait.referenceResolution: must be a list of 2 numbers"},
+      {R"({"portrait": {"referenceResolution": [540, 960], "zoom": 2}, "landscape": {"referenceResolution": [960, 540]}})",
+       "portrait: unknown member 'zoom'"},
+      {R"({"portrait": {"referenceResolution": [540, 960], "rects": {"Hud/Money": {"anchorMin": [0, 0]}}},)"
+       R"( "landscape": {"referenceResolution": [960, 540]}})",
+       "portrait.rects.Hud/Money: anchorMin and anchorMax come together"},
+      {R"({"portrait": {"referenceResolution": [540, 960]}, "landscape": {"referenceResolution": [960, 540],)"
+       R"( "cameras": {"World/Main Camera": {"viewport": [0.5, 0, 0.2, 1]}}}})",
+       "landscape.cameras.World/Main Camera.viewport: must be [x0, y0, x1, y1]"},
+  };
+  for (const Case& c : cases) {
+    try {
+      scenes::ScreenLayout::FromText(c.text, "layout.json");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const PersistentStorage::ConfigError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("layout.json"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(ScreenLayoutFile, AnElementTheSceneDoesNotHaveStopsStartUp) {
+  combat_test::TempAssets assets;
+  std::ofstream(assets.Dir() / "layout" / "ScreenLayout.json")
+      << R"({"portrait": {"referenceResolution": [540, 960], "rects": {"Hud/NoSuchBadge": {"position": [0, 0]}}},)"
+         R"( "landscape": {"referenceResolution": [960, 540]}})";
+  GameSceneFixture::Options options = combat_test::WithAssets(assets);
+  options.build = false;
+  GameSceneFixture game(options);
+  try {
+    game.Build();
+    ADD_FAILURE() << "built a scene without the element";
+  } catch (const PersistentStorage::ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("portrait.rects.Hud/NoSuchBadge: no such node in the scene"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(ScreenLayout, ATurnedScreenTakesTheOtherArrangementAtOnceAndBackAgain) {
+  GameSceneFixture game;
+  game.Step(2);
+  const engine::ScreenRect buy = RectOf(game, "Hud/BuyDetailButton");
+  engine::SceneCamera& main = Camera(game, "World/Main Camera");
+  engine::SceneCamera& workshop = Camera(game, "World/Workshop Camera");
+  const Vec3 camera = main.Node().Position();
+  ASSERT_TRUE(workshop.IsActiveAndEnabled());
+  EXPECT_EQ(engine::SceneCamera::Main(game.Scene()), &main);
+  EXPECT_LE(workshop.viewport.max.y, main.viewport.min.y) << "portrait: the workshop below the road";
+
+  // Turned: before any frame, the next hit test already sees the other arrangement.
+  game.Scene().SetScreenSize({960.f, 540.f});
+  EXPECT_TRUE(workshop.IsActiveAndEnabled());
+  EXPECT_EQ(engine::SceneCamera::Main(game.Scene()), &main);
+  EXPECT_LE(main.viewport.max.x, workshop.viewport.min.x) << "landscape: side by side";
+  auto* hud = scenes::FindNodeByPath(game.Scene(), "Hud")->GetComponent<engine::Canvas>();
+  EXPECT_FLOAT_EQ(hud->ScaleFactor(), 1.f) << "landscape has a landscape reference";
+  EXPECT_TRUE(main.ViewportContains(*game.Probe().TapPoint()));
+  EXPECT_TRUE(workshop.ViewportContains(*game.Probe().BuyPoint()));
+
+  game.Scene().SetScreenSize({540.f, 960.f});
+  game.Step();
+  EXPECT_LE(workshop.viewport.max.y, main.viewport.min.y);
+  EXPECT_EQ(main.Node().Position(), camera);
+  const engine::ScreenRect back = RectOf(game, "Hud/BuyDetailButton");
+  EXPECT_EQ(back.min, buy.min);
+  EXPECT_EQ(back.max, buy.max);
+}
+
+TEST(ScreenLayout, InLandscapeTheRoadAndTheWorkshopSitSideBySideAndEveryGestureWorks) {
+  GameSceneFixture game;
+  game.Scene().SetScreenSize({960.f, 540.f});
+  game.Step(2);
+  const auto car = game.Probe().Project(game.Probe().Player()->Node().Position());
+  ASSERT_TRUE(car);
+  EXPECT_LT(car->x, 480.f) << "the road on the left";
+  EXPECT_LT(car->y, 270.f) << "the car low in its view";
+  for (const auto& cell : game.Probe().Cells()) {
+    const auto p = game.Probe().CellPoint(cell.x, cell.y);
+    ASSERT_TRUE(p);
+    EXPECT_GT(p->x, 480.f) << "the board on the right";
+  }
+  EXPECT_GT(game.Probe().BoxPoint()->x, 480.f);
+
+  game.Holder().AddMoney(1000.f);
+  game.Step(1);
+  ASSERT_TRUE(game.ClickBuy());
+  ASSERT_TRUE(game.ClickBuy());
+  ASSERT_TRUE(game.Drag({0, 1}, DragTarget::Cell(0, 0)));
+  EXPECT_EQ(game.LevelAt(0, 0), 1) << "merged on the board";
+  ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Weapon()));
+  EXPECT_EQ(game.Record().WeaponLevel, 1) << "from the workshop's view onto the road's";
+  ASSERT_TRUE(game.ClickBuy());
+  ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Off()));
+  EXPECT_EQ(game.LevelAt(0, 0), 0);
+  ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Box()));
+  EXPECT_EQ(game.BoxPanel(), std::vector<int>{0});
+  ASSERT_TRUE(game.ClickBox());
+  EXPECT_TRUE(game.Probe().BoxPanelOpen());
+  // The box lesson's two points lie on the panel's first entry and its close button.
+  auto near = [](Vec3 a, std::optional<Vec2> b) { return b && glm::distance(Vec2(a), *b) < 2.f; };
+  EXPECT_TRUE(near(scenes::FindNodeByPath(game.Scene(), "Tutorial/UiDetailPoint")->Position(), game.Probe().BoxEntryPoint(0)));
+  EXPECT_TRUE(near(scenes::FindNodeByPath(game.Scene(), "Tutorial/ClosePoint")->Position(), game.Probe().BoxClosePoint()));
+  ASSERT_TRUE(game.ClickBoxEntry(0));
+  EXPECT_EQ(game.LevelAt(0, 0), 0);
+  if (game.Probe().BoxPanelOpen()) {
+    ASSERT_TRUE(game.CloseBox());
+  }
+  game.Tap();
+  EXPECT_GT(game.Probe().InputCatcher()->Bonus(), 1.f) << "a tap on the road";
+}
+
+class TouchTargetTest : public ::testing::TestWithParam<Vec2> {};
+
+TEST_P(TouchTargetTest, EveryTouchTargetIsAtLeast64PixelsOnEveryScreen) {
+  GameSceneFixture game;
+  game.Scene().SetScreenSize(GetParam());
+  game.Step(2);
+  constexpr float kMin = 64.f;
+  EXPECT_GE(Side(RectOf(game, "Hud/BuyDetailButton")), kMin) << "buy";
+  EXPECT_GE(Side(RectOf(game, "Hud/TapArea")), kMin) << "road";
+  EXPECT_GE(Side(RectOf(game, "Hud/SoundSettings")), kMin) << "sound settings";
+  EXPECT_GE(Side(RectOf(game, "Hud/SoundSettingsPanel/Music")), kMin) << "music switch";
+  EXPECT_GE(Side(RectOf(game, "Hud/SoundSettingsPanel/Effects")), kMin) << "effects switch";
+
+  // Each cell of the board, where a drop lands, and the box.
+  const Vec3 o = layout::kBoardOrigin;
+  const float c = layout::kCellSize;
+  for (const auto& cell : game.Probe().Cells()) {
+    const Vec3 a = o + Vec3(cell.x * c, 0.f, cell.y * c);
+    EXPECT_GE(ProjectedSide(game, {a, a + Vec3(c, 0.f, 0.f), a + Vec3(0.f, 0.f, c), a + Vec3(c, 0.f, c)}), kMin)
+        << "cell " << cell.x << "," << cell.y;
+  }
+  const Vec3 b = layout::kBoxPosition, h = layout::kBoxSize * 0.5f;
+  EXPECT_GE(ProjectedSide(game, {b + Vec3(-h.x, 0.f, -h.z), b + Vec3(h.x, 0.f, -h.z), b + Vec3(-h.x, 2.f * h.y, h.z),
+                                 b + Vec3(h.x, 2.f * h.y, h.z)}),
+            kMin)
+      << "box";
+
+  // The box panel's entries and its close button.
+  game.Scene().FindComponent<Plugins::Code::Merge::DetailBox>()->AddDetail(0, false);
+  ASSERT_TRUE(game.ClickBox());
+  for (auto* entry : game.Probe().BoxView()->Entries())
+    EXPECT_GE(Side(entry->Node().GetComponent<engine::UIRect>()->GetScreenRect()), kMin) << "entry";
+  EXPECT_GE(Side(game.Probe().BoxView()->closeButton->Node().GetComponent<engine::UIRect>()->GetScreenRect()), kMin)
+      << "close";
+  ASSERT_TRUE(game.CloseBox());
+
+  // The bonus buttons, popped up.
+  combat_test::Kill(*combat_test::LiveEnemy(game.Scene()));
+  ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 4));
+  auto* bonus = game.Probe().BonusView();
+  for (const auto* button : {bonus->getDetailButton.Get(), bonus->upgradeEnemyKillBonusButton.Get(), bonus->upgradeFireRateButton.Get()})
+    EXPECT_GE(Side(button->Node().GetComponent<engine::UIRect>()->GetScreenRect()), kMin) << button->Node().Name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TouchTargetTest, ::testing::Values(Vec2(540.f, 960.f), Vec2(1080.f, 1920.f), Vec2(960.f, 540.f)),
+                         [](const ::testing::TestParamInfo<Vec2>& p) {
+                           return std::to_string(int(p.param.x)) + "x" + std::to_string(int(p.param.y));
+                         });
