@@ -393,6 +393,11 @@ bool CheckRanges(const T& value, ReadContext& context);
 
 namespace detail {
 
+template <class V>
+struct IsOptional : std::false_type {};
+template <class V>
+struct IsOptional<std::optional<V>> : std::true_type {};
+
 template <class M, class T>
 bool CheckMemberRange(const M& member, const T& owner, ReadContext& context) {
   using V = typename M::ValueType;
@@ -403,6 +408,8 @@ bool CheckMemberRange(const M& member, const T& owner, ReadContext& context) {
     if (member.range) ok = RangeCheck<V>::Check(value, *member.range, context);
   } else if constexpr (Record<V>) {
     ok = CheckRanges(value, context);
+  } else if constexpr (IsOptional<V>::value) {
+    if constexpr (Record<typename V::value_type>) ok = !value || CheckRanges(*value, context);
   } else if constexpr (requires { typename V::value_type; } && !std::same_as<V, std::string>) {
     if constexpr (Record<typename V::value_type>) {
       for (size_t i = 0; ok && i < value.size(); ++i) {

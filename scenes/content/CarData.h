@@ -62,7 +62,7 @@ struct CarBodyData {
                                          Member("wheelPointLeft", &CarBodyData::wheelPointLeft),
                                          Member("wheelPointRight", &CarBodyData::wheelPointRight),
                                          Member("flyOnTap", &CarBodyData::flyOnTap), Member("flyOffset", &CarBodyData::flyOffset),
-                                         Member("flyTime", &CarBodyData::flyTime), Member("flyEase", &CarBodyData::flyEase),
+                                         Member("flyTime", &CarBodyData::flyTime).Within(0, 10), Member("flyEase", &CarBodyData::flyEase),
                                          Member("parts", &CarBodyData::parts));
   }
 };

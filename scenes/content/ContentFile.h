@@ -26,14 +26,15 @@ class ContentFile {
     return assetsDir / "content" / (std::string(name) + ".json");
   }
 
-  // The record T of the file T::kFileName; members the record does not have are refused.
+  // The record T of the file T::kFileName; members the record does not have are refused, and
+  // every number is checked against its member's range (those the file leaves out too).
   template <class T>
   static T Read(const std::filesystem::path& assetsDir) {
     const std::filesystem::path path = PathOf(assetsDir, T::kFileName);
     const PersistentStorage::Json json = Parse(path);
     PersistentStorage::ReadContext context(PersistentStorage::ReadOptions{.rejectUnknownMembers = true});
     std::optional<T> value = PersistentStorage::FromJsonValue<T>(json, context);
-    if (!value) FailRead(path, json, context);
+    if (!value || !PersistentStorage::CheckRanges(*value, context)) FailRead(path, json, context);
     return std::move(*value);
   }
 

@@ -27,7 +27,7 @@ struct PictureData {
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("shape", &PictureData::shape), Member("color", &PictureData::color),
-                                         Member("cornerRadius", &PictureData::cornerRadius));
+                                         Member("cornerRadius", &PictureData::cornerRadius).Within(0, 100));
   }
 };
 

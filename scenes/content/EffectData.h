@@ -37,10 +37,10 @@ struct EffectData {
         Member("name", &EffectData::name), Member("effect", &EffectData::effect),
         Member("position", &EffectData::position), Member("rotation", &EffectData::rotation),
         Member("startColor", &EffectData::startColor), Member("endColor", &EffectData::endColor),
-        Member("startSize", &EffectData::startSize), Member("endSize", &EffectData::endSize),
-        Member("lifetime", &EffectData::lifetime), Member("speed", &EffectData::speed),
-        Member("spread", &EffectData::spread), Member("gravity", &EffectData::gravity), Member("rate", &EffectData::rate),
-        Member("burst", &EffectData::burst), Member("loop", &EffectData::loop));
+        Member("startSize", &EffectData::startSize).Within(0, 100), Member("endSize", &EffectData::endSize).Within(0, 100),
+        Member("lifetime", &EffectData::lifetime).Within(0, 60), Member("speed", &EffectData::speed).Within(0, 1000),
+        Member("spread", &EffectData::spread).Within(0, 180), Member("gravity", &EffectData::gravity), Member("rate", &EffectData::rate).Within(0, 1000),
+        Member("burst", &EffectData::burst).Within(0, 1000), Member("loop", &EffectData::loop));
   }
 };
 

@@ -37,7 +37,7 @@ struct DetachablePartData {
                                          Member("position", &DetachablePartData::position),
                                          Member("rotation", &DetachablePartData::rotation),
                                          Member("size", &DetachablePartData::size),
-                                         Member("hpPercent", &DetachablePartData::hpPercent),
+                                         Member("hpPercent", &DetachablePartData::hpPercent).Within(0, 1),
                                          Member("debris", &DetachablePartData::debris));
   }
 };
@@ -58,12 +58,12 @@ struct EnemyTemplateData {
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(
-        Member("name", &EnemyTemplateData::name), Member("order", &EnemyTemplateData::order),
-        Member("hp", &EnemyTemplateData::hp), Member("deathMoneyBonus", &EnemyTemplateData::deathMoneyBonus),
+        Member("name", &EnemyTemplateData::name), Member("order", &EnemyTemplateData::order).Within(-1000000, 1000000),
+        Member("hp", &EnemyTemplateData::hp).Within(0.001, 1e9), Member("deathMoneyBonus", &EnemyTemplateData::deathMoneyBonus).Within(0, 1000000),
         Member("color", &EnemyTemplateData::color), Member("collider", &EnemyTemplateData::collider),
         Member("body", &EnemyTemplateData::body), Member("parts", &EnemyTemplateData::parts),
         Member("targetPoints", &EnemyTemplateData::targetPoints), Member("deathEffects", &EnemyTemplateData::deathEffects),
-        Member("hpBarHeight", &EnemyTemplateData::hpBarHeight));
+        Member("hpBarHeight", &EnemyTemplateData::hpBarHeight).Within(0, 100));
   }
 };
 
@@ -76,7 +76,7 @@ struct EnemyTierData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("name", &EnemyTierData::name), Member("fromKills", &EnemyTierData::fromKills),
+    return PersistentStorage::MemberList(Member("name", &EnemyTierData::name), Member("fromKills", &EnemyTierData::fromKills).Within(0, 1000000000),
                                          Member("templates", &EnemyTierData::templates));
   }
 };

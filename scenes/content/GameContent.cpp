@@ -24,7 +24,6 @@ class Checker {
       const PartData& p = parts[i];
       const std::string at = (entry.empty() ? "" : entry + " > ") + ContentFile::Entry(list, i, p.name);
       Require(!p.shape || p.parts.empty(), at, "member \"parts\": a part with a shape holds no parts (put both in a group)");
-      Require(!p.repeat || p.repeat->count >= 1, at, "member \"repeat.count\": must be at least 1");
       Parts(p.parts, at, "parts");
     }
   }
@@ -37,9 +36,6 @@ class Checker {
         for (const EffectData& p : *presets) found = found || p.name == e.effect;
       Require(found, entry, "member \"effect\": no preset named \"" + e.effect + "\" in this file's \"effects\"");
     }
-    Require(!e.burst || *e.burst >= 0, entry, "member \"burst\": must not be negative");
-    Require(!e.rate || *e.rate >= 0.f, entry, "member \"rate\": must not be negative");
-    Require(!e.lifetime || *e.lifetime >= 0.f, entry, "member \"lifetime\": must not be negative");
   }
 
   void Presets(const std::vector<EffectData>& presets) const {
@@ -78,8 +74,6 @@ void CheckDetails(const DetailsData& d, const Checker& c) {
 
 void CheckWeapons(const WeaponsData& w, const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& configs,
                   const Checker& c) {
-  c.Require(w.bullet.speed > 0.f, "", "member \"bullet.speed\": must be above 0");
-  c.Require(w.bullet.radius > 0.f, "", "member \"bullet.radius\": must be above 0");
   c.Parts(w.bullet.parts, "bullet", "parts");
   std::set<int32_t> levels;
   for (size_t i = 0; i < w.models.size(); ++i) {
@@ -164,13 +158,10 @@ void CheckEnemies(const EnemiesData& e, const Checker& c) {
   for (size_t i = 0; i < e.templates.size(); ++i) {
     const EnemyTemplateData& t = e.templates[i];
     const std::string at = ContentFile::Entry("templates", i, t.name);
-    c.Require(t.hp > 0.f, at, "member \"hp\": must be above 0");
     c.Require(!t.targetPoints.empty(), at, "member \"targetPoints\": the weapon needs at least one point to aim at");
     c.Parts(t.body, at, "body");
     for (size_t p = 0; p < t.parts.size(); ++p) {
       const std::string partAt = at + " > " + ContentFile::Entry("parts", p, t.parts[p].name);
-      c.Require(t.parts[p].hpPercent >= 0.f && t.parts[p].hpPercent <= 1.f, partAt,
-                "member \"hpPercent\": must be between 0 and 1");
       c.Effect(t.parts[p].debris, &e.effects, partAt + " > debris");
     }
     for (size_t p = 0; p < t.targetPoints.size(); ++p)
@@ -181,14 +172,12 @@ void CheckEnemies(const EnemiesData& e, const Checker& c) {
 }
 
 void CheckRoad(const RoadData& r, const Checker& c) {
-  c.Require(r.length > 0.f, "", "member \"length\": must be above 0");
   c.Parts(r.surface, "", "surface");
   c.Require(!r.looks.empty(), "", "member \"looks\": lists no look; a segment shows one");
   bool fromTheStart = false;
   for (size_t i = 0; i < r.looks.size(); ++i) {
     const RoadLookData& look = r.looks[i];
     const std::string at = ContentFile::Entry("looks", i, look.name);
-    c.Require(look.fromKills >= 0, at, "member \"fromKills\": must not be negative");
     c.Require(!look.untilKills || *look.untilKills > look.fromKills, at, "member \"untilKills\": must be above fromKills");
     fromTheStart = fromTheStart || (look.fromKills == 0 && (!look.untilKills || *look.untilKills > 0));
     c.Parts(look.parts, at, "parts");

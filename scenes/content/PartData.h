@@ -27,7 +27,7 @@ struct RepeatData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("count", &RepeatData::count), Member("position", &RepeatData::position),
+    return PersistentStorage::MemberList(Member("count", &RepeatData::count).Within(1, 1000), Member("position", &RepeatData::position),
                                          Member("rotation", &RepeatData::rotation));
   }
 };

@@ -24,8 +24,8 @@ struct RoadLookData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("name", &RoadLookData::name), Member("fromKills", &RoadLookData::fromKills),
-                                         Member("untilKills", &RoadLookData::untilKills),
+    return PersistentStorage::MemberList(Member("name", &RoadLookData::name), Member("fromKills", &RoadLookData::fromKills).Within(0, 1000000000),
+                                         Member("untilKills", &RoadLookData::untilKills).Within(0, 1000000000),
                                          Member("parts", &RoadLookData::parts));
   }
 };
@@ -38,7 +38,7 @@ struct RoadData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("length", &RoadData::length), Member("surface", &RoadData::surface),
+    return PersistentStorage::MemberList(Member("length", &RoadData::length).Within(0.01, 10000), Member("surface", &RoadData::surface),
                                          Member("looks", &RoadData::looks));
   }
 };

@@ -26,7 +26,7 @@ struct RecoilData {
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("position", &RecoilData::position), Member("scale", &RecoilData::scale),
-                                         Member("duration", &RecoilData::duration));
+                                         Member("duration", &RecoilData::duration).Within(0, 10));
   }
 };
 
@@ -38,7 +38,7 @@ struct SpriteData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("color", &SpriteData::color), Member("size", &SpriteData::size),
+    return PersistentStorage::MemberList(Member("color", &SpriteData::color), Member("size", &SpriteData::size).Within(0, 100),
                                          Member("shape", &SpriteData::shape));
   }
 };
@@ -53,7 +53,7 @@ struct MuzzleFlashData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("offset", &MuzzleFlashData::offset), Member("time", &MuzzleFlashData::time),
+    return PersistentStorage::MemberList(Member("offset", &MuzzleFlashData::offset), Member("time", &MuzzleFlashData::time).Within(0, 10),
                                          Member("color", &MuzzleFlashData::color), Member("shape", &MuzzleFlashData::shape),
                                          Member("core", &MuzzleFlashData::core));
   }
@@ -67,7 +67,7 @@ struct BulletData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("speed", &BulletData::speed), Member("radius", &BulletData::radius),
+    return PersistentStorage::MemberList(Member("speed", &BulletData::speed).Within(0.01, 10000), Member("radius", &BulletData::radius).Within(0.001, 100),
                                          Member("glow", &BulletData::glow), Member("parts", &BulletData::parts));
   }
 };
@@ -83,9 +83,9 @@ struct WeaponModelData {
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
-    return PersistentStorage::MemberList(Member("level", &WeaponModelData::level), Member("name", &WeaponModelData::name),
+    return PersistentStorage::MemberList(Member("level", &WeaponModelData::level).Within(0, 10000), Member("name", &WeaponModelData::name),
                                          Member("muzzle", &WeaponModelData::muzzle),
-                                         Member("flashSize", &WeaponModelData::flashSize),
+                                         Member("flashSize", &WeaponModelData::flashSize).Within(0, 100),
                                          Member("recoil", &WeaponModelData::recoil), Member("color", &WeaponModelData::color),
                                          Member("parts", &WeaponModelData::parts));
   }

@@ -171,5 +171,37 @@ TEST_F(ConfigAssetsTest, TextInMemoryFollowsTheSameRules) {
   EXPECT_THROW(ConfigAssets::FromText<KnobConfig>(R"({"extra": 9})", "inline"), ConfigError);
 }
 
+// A record that is optional is checked when it is there: authored data with optional parts
+// (a part's repeat, a model's own recoil) keeps their numbers in range too.
+struct Inner {
+  int32_t count = 1;
+  static constexpr auto Members() { return MemberList(Member("count", &Inner::count).Within(1, 5)); }
+};
+struct Outer {
+  std::optional<Inner> inner;
+  std::vector<Outer> children;
+  static constexpr auto Members() { return MemberList(Member("inner", &Outer::inner), Member("children", &Outer::children)); }
+};
+
+TEST(RangeChecks, AnOptionalRecordIsCheckedWhenPresentAndRecordsNestInThemselves) {
+  const struct {
+    const char* text;
+    const char* says;  // "" when the ranges hold
+  } cases[] = {
+      {R"({})", ""},
+      {R"({"inner": {"count": 5}})", ""},
+      {R"({"inner": {"count": 0}})", "member \"inner.count\": 0 is outside the range 1 to 5"},
+      {R"({"children": [{}, {"inner": {"count": 9}}]})", "member \"children[1].inner.count\": 9 is outside"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto value = FromJson<Outer>(c.text, error);
+    ASSERT_TRUE(value) << error;
+    ReadContext context;
+    EXPECT_EQ(CheckRanges(*value, context), std::string(c.says).empty()) << c.text;
+    EXPECT_NE(context.error.find(c.says), std::string::npos) << context.error;
+  }
+}
+
 }  // namespace
 }  // namespace PersistentStorage

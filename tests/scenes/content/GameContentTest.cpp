@@ -82,7 +82,9 @@ TEST(GameContent, ABrokenFileIsNamedWithItsEntryAndMember) {
       {"Enemies", [](Json& j) { j["templates"][0]["collider"]["size"] = Json::array({1, 2}); }, nullptr,
        {"Enemies.json", "templates[0] \"Sedan\"", "member \"collider.size\"", "[x, y, z]"}},
       {"Enemies", [](Json& j) { j["templates"][1]["hp"] = 0; }, nullptr,
-       {"Enemies.json", "templates[1] \"Pickup\"", "member \"hp\"", "above 0"}},
+       {"Enemies.json", "templates[1] \"Pickup\"", "member \"hp\"", "0 is outside the range"}},
+      {"Enemies", [](Json& j) { j["templates"][0]["parts"][0]["hpPercent"] = 1.5; }, nullptr,
+       {"Enemies.json", "templates[0] \"Sedan\" > parts[0] \"RearBumper\"", "member \"hpPercent\"", "outside the range 0 to 1"}},
       {"Enemies", [](Json& j) { j["templates"][3]["targetPoints"][0]["effect"] = "Sparkle"; }, nullptr,
        {"Enemies.json", "templates[3] \"Muscle\" > targetPoints[0]", "member \"effect\"", "\"Sparkle\""}},
       {"Enemies", [](Json& j) { j["templates"][4]["name"] = "Sedan"; }, nullptr,
@@ -121,7 +123,7 @@ TEST(GameContent, ABrokenFileIsNamedWithItsEntryAndMember) {
       {"Road", [](Json& j) { j["looks"][0]["trees"] = 3; }, nullptr,
        {"Road.json", "looks[0] \"Countryside\"", "member \"trees\"", "unknown member"}},
       {"Road", [](Json& j) { j["looks"][1]["parts"][0]["repeat"] = Json::object({{"count", 0}}); }, nullptr,
-       {"Road.json", "looks[1] \"RaceTrack\" > parts[0]", "member \"repeat.count\"", "at least 1"}},
+       {"Road.json", "looks[1] \"RaceTrack\" > parts[0]", "member \"repeat.count\"", "outside the range 1 to"}},
   };
   for (const Broken& c : cases) {
     engine::testing::TempDir dir;
