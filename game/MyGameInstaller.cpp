@@ -32,12 +32,12 @@ void BindComponent(engine::InjectionContainer& container, const engine::Handle<T
   container.Bind<T>(*object);
 }
 
-// Configuration records are read-only to everyone who receives them: they keep const
-// pointers; the container only stores the address.
+// Configuration records are read-only to everyone who receives them; the container shares
+// their ownership, so they outlive every component that keeps a pointer to one.
 template <class T>
-void BindConfig(engine::InjectionContainer& container, const T* field, const char* name) {
+void BindConfig(engine::InjectionContainer& container, const std::shared_ptr<const T>& field, const char* name) {
   if (!field) throw engine::InjectionError(std::string("MyGameInstaller: field '") + name + "' is not set");
-  container.Bind<T>(const_cast<T&>(*field));
+  container.Bind<T>(field);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/Object.h"
 #include "engine/di/InjectionContainer.h"
 
+#include <memory>
+
 namespace Plugins::Code {
 
 namespace User {
@@ -54,20 +56,20 @@ class MyGameInstaller : public engine::Component, public engine::IInstaller {
   // Authored, in this order.
   engine::Handle<User::Player> player;
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
-  const User::SO::PlayerActionsConfig* playerConfig = nullptr;
-  const User::SO::PlayerDataConfig* playerDataConfig = nullptr;
+  std::shared_ptr<const User::SO::PlayerActionsConfig> playerConfig;
+  std::shared_ptr<const User::SO::PlayerDataConfig> playerDataConfig;
   engine::Handle<Levels::Road> road;
-  const Levels::Configs::RoadConfig* roadConfig = nullptr;
-  const Enemies::Configs::EnemyActionConfig* enemyActionConfig = nullptr;
-  const User::SO::InputCatcherConfig* inputCatcherConfig = nullptr;
+  std::shared_ptr<const Levels::Configs::RoadConfig> roadConfig;
+  std::shared_ptr<const Enemies::Configs::EnemyActionConfig> enemyActionConfig;
+  std::shared_ptr<const User::SO::InputCatcherConfig> inputCatcherConfig;
   engine::Handle<User::InputCatcher> inputCatcher;
   engine::Handle<Enemies::EnemySpawner> enemySpawner;
-  const Levels::Configs::MergeConfig* mergeConfig = nullptr;
+  std::shared_ptr<const Levels::Configs::MergeConfig> mergeConfig;
   engine::Handle<Merge::DetailGrid> detailGrid;
   engine::Handle<UI::MoneyView> moneyView;
   engine::Handle<UI::FlyMoneyViewManager> flyMoneyViewManager;
   engine::Handle<User::Weapons::BulletsHolder> bulletsHolder;
-  const User::Upgrades::UpgradeConfig* upgradeConfig = nullptr;
+  std::shared_ptr<const User::Upgrades::UpgradeConfig> upgradeConfig;
   engine::Handle<UI::BonusView> bonusView;
   engine::Handle<Merge::DetailBox> detailBox;
   engine::Handle<UI::DetailBoxView> detailBoxView;

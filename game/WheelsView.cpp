@@ -10,7 +10,7 @@ namespace Plugins::Code {
 
 void WheelsView::Inject(engine::InjectionContainer& c) {
   config = &c.Resolve<User::SO::PlayerActionsConfig>();
-  inputCatcher = &c.Resolve<User::InputCatcher>();
+  inputCatcher = c.Resolve<User::InputCatcher>();
 }
 
 void WheelsView::OnCreate() {

@@ -31,7 +31,7 @@ class WheelsView : public engine::Component {
  private:
   std::vector<engine::Handle<engine::SceneNode>> wheels;
   const User::SO::PlayerActionsConfig* config = nullptr;
-  User::InputCatcher* inputCatcher = nullptr;
+  engine::Handle<User::InputCatcher> inputCatcher;
 };
 
 }  // namespace Plugins::Code

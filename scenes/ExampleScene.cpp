@@ -2,8 +2,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
+#include "engine/platform/Keyboard.h"
 #include "engine/platform/PreferenceStoreService.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/TextInputField.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
@@ -71,7 +73,10 @@ engine::TextInputField& Field(engine::SceneNode& parent, const std::string& name
 }  // namespace
 
 void BuildExampleScene(engine::Scene& scene, engine::PreferenceStore& store) {
+  // The services its components and the window's input use.
   scene.AddService<engine::PreferenceStoreService>(store);
+  scene.AddService<engine::PointerRouter>();
+  scene.AddService<engine::Keyboard>();
 
   // A camera so the renderer has a background to clear to; the example is all UI.
   scene.CreateNode("Main Camera").AddComponent<engine::SceneCamera>().background = engine::Color::Rgb(0x1b2533);

@@ -2,9 +2,16 @@
 
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HapticFeedback.h"
+#include "engine/platform/Keyboard.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/PreferenceStoreService.h"
+#include "engine/platform/SocialSdk.h"
+#include "engine/routine/RoutineService.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIRect.h"
 #include "game/MyGameInstaller.h"
 #include "game/TimeHelper.h"
@@ -31,16 +38,30 @@ namespace scenes {
 namespace {
 
 void AddStore(engine::Scene& scene, const GameSceneOptions& options) {
-  // The store must be the scene's before any component asks for it: Service<>() would
-  // otherwise make a memory-only one behind our back.
-  if (scene.FindService<engine::PreferenceStoreService>())
-    throw std::logic_error("BuildGameScene: the scene already has a preference store");
   if (options.store)
     scene.AddService<engine::PreferenceStoreService>(*options.store);
   else if (options.savePath.empty())
     scene.AddService<engine::PreferenceStoreService>(engine::PreferenceStore::InMemory());
   else
     scene.AddService<engine::PreferenceStoreService>(engine::PreferenceStore::Open(options.savePath));
+}
+
+// Every service the game's components use, made here and nowhere else. The order is the
+// order in which services take a frame stage they share and hear of disabled components.
+const GameConfigs& AddServices(engine::Scene& scene, const GameSceneOptions& options) {
+  AddStore(scene, options);
+  const GameConfigs& configs =
+      scene.AddService<GameConfigsService>(options.configs ? *options.configs : GameConfigs::Load(options.assetsDir))
+          .Configs();
+  scene.AddService<engine::InjectionContainer>();
+  scene.AddService<engine::PhysicsWorld>();
+  scene.AddService<engine::RoutineService>();
+  scene.AddService<engine::SocialSdk>();
+  scene.AddService<engine::PointerRouter>();
+  scene.AddService<engine::TweenService>();
+  scene.AddService<engine::Keyboard>();
+  scene.AddService<engine::HapticFeedback>();
+  return configs;
 }
 
 engine::SceneNode& AddScreenCanvas(engine::Scene& scene, const char* name, int sortOrder) {
@@ -56,22 +77,23 @@ void AddInstaller(GameSceneContext& ctx) {
   engine::SceneNode& node = ctx.scene.CreateNode("Installer");
   auto& installer = node.AddComponent<Plugins::Code::MyGameInstaller>();
   const GameConfigs& c = ctx.configs;
+  const auto& shared = ctx.scene.Service<GameConfigsService>();
   installer.player = ctx.player;
   installer.playerDataHolder = ctx.playerDataHolder;
-  installer.playerConfig = &c.playerActions;
-  installer.playerDataConfig = &c.playerData;
+  installer.playerConfig = shared.Share(c.playerActions);
+  installer.playerDataConfig = shared.Share(c.playerData);
   installer.road = ctx.road;
-  installer.roadConfig = &c.road;
-  installer.enemyActionConfig = &c.enemyAction;
-  installer.inputCatcherConfig = &c.inputCatcher;
+  installer.roadConfig = shared.Share(c.road);
+  installer.enemyActionConfig = shared.Share(c.enemyAction);
+  installer.inputCatcherConfig = shared.Share(c.inputCatcher);
   installer.inputCatcher = ctx.inputCatcher;
   installer.enemySpawner = ctx.enemySpawner;
-  installer.mergeConfig = &c.merge;
+  installer.mergeConfig = shared.Share(c.merge);
   installer.detailGrid = ctx.detailGrid;
   installer.moneyView = ctx.moneyView;
   installer.flyMoneyViewManager = ctx.flyMoneyViewManager;
   installer.bulletsHolder = ctx.bulletsHolder;
-  installer.upgradeConfig = &c.upgrade;
+  installer.upgradeConfig = shared.Share(c.upgrade);
   installer.bonusView = ctx.bonusView;
   installer.detailBox = ctx.detailBox;
   installer.detailBoxView = ctx.detailBoxView;
@@ -81,10 +103,7 @@ void AddInstaller(GameSceneContext& ctx) {
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   scene.SetScreenSize({options.screenWidth, options.screenHeight});
-  AddStore(scene, options);
-  const GameConfigs& configs =
-      scene.AddService<GameConfigsService>(options.configs ? *options.configs : GameConfigs::Load(options.assetsDir))
-          .Configs();
+  const GameConfigs& configs = AddServices(scene, options);
 
   GameSceneContext ctx{scene, configs};
   ctx.world = &scene.CreateNode("World");

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 #include <algorithm>
 
@@ -63,6 +64,14 @@ void Scene::SetScreenSize(Vec2 size) {
   screenSize_ = size;
   ++screenVersion_;
   ScreenSizeChanged.Raise(size);
+}
+
+void Scene::ThrowMissingService(const std::type_info& type) {
+  throw MissingServiceError("Scene: no " + DemangledName(type) + " was added to this scene");
+}
+
+void Scene::ThrowDuplicateService(const std::type_info& type) {
+  throw std::logic_error("Scene: the scene already has a " + DemangledName(type));
 }
 
 // --- lifecycle ---------------------------------------------------------------------------

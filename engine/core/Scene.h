@@ -14,9 +14,10 @@
 //   9. EndOfFrame services: the store commits this frame's changes
 // Rendering happens outside, after Frame returns.
 //
-// Start-up: build the scene (CreateNode / AddComponent run no lifecycle step while the scene
-// is not running), inject it (the di library), then RunCreationSteps(): creation and enable
-// steps of every active component, by ExecutionOrder. Start steps run in the first Frame.
+// Start-up: add the scene's services, build the scene (CreateNode / AddComponent run no
+// lifecycle step while the scene is not running), inject it (the di library), then
+// RunCreationSteps(): creation and enable steps of every active component, by ExecutionOrder.
+// Start steps run in the first Frame.
 #pragma once
 
 #include "engine/core/GameEvent.h"
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -34,6 +36,12 @@
 #include <vector>
 
 namespace engine {
+
+// A scene asked for a service that its builder never made.
+class MissingServiceError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 
 class Scene {
  public:
@@ -114,14 +122,21 @@ class Scene {
   GameEvent<Vec2> ScreenSizeChanged;
 
   // --- services --------------------------------------------------------------------------
-  // The service of type S, created on first use with S(Scene&).
+  // Services are made explicitly, once each, by whoever builds the scene (AddService), before
+  // the components that use them run. Nothing makes one as a side effect of asking: a scene
+  // never plays on a default that nobody chose (a store in memory only, say).
+  //
+  // The scene's service of type S; MissingServiceError naming S when it has none.
   template <class S>
   S& Service() {
     if (S* s = FindService<S>()) return *s;
-    return AddService<S>();
+    ThrowMissingService(typeid(S));
   }
+  // Makes the scene's S, constructed as S(scene, args...); std::logic_error naming S when
+  // the scene already has one.
   template <class S, class... A>
   S& AddService(A&&... args) {
+    if (FindService<S>()) ThrowDuplicateService(typeid(S));
     auto owned = std::make_unique<S>(*this, std::forward<A>(args)...);
     S& ref = *owned;
     services_.emplace_back(&typeid(S), std::move(owned));
@@ -144,6 +159,8 @@ class Scene {
   friend class SceneNode;
   friend class Component;
 
+  [[noreturn]] static void ThrowMissingService(const std::type_info& type);
+  [[noreturn]] static void ThrowDuplicateService(const std::type_info& type);
   void OnComponentAttached(Component& c);
   void CreateAndEnable(Component& c);
   void Enable(Component& c);

@@ -3,6 +3,33 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// Destroyed during this frame (it goes at the frame's end), itself or through a node above it.
+bool IsOnItsWayOut(const Object& object, const Component* component) {
+  if (object.IsPendingDestroy()) return true;
+  if (!component) return false;
+  for (const SceneNode* n = &component->Node(); n; n = n->Parent())
+    if (n->IsPendingDestroy()) return true;
+  return false;
+}
+
+}  // namespace
+
+void InjectionContainer::Add(const std::type_info& type, Binding binding) {
+  if (!bindings_.emplace(std::type_index(type), std::move(binding)).second)
+    throw InjectionError("InjectionContainer: " + DemangledName(type) + " is registered twice");
+}
+
+void* InjectionContainer::Find(const std::type_info& type) const {
+  auto it = bindings_.find(std::type_index(type));
+  if (it == bindings_.end()) throw InjectionError("InjectionContainer: no object registered for type " + DemangledName(type));
+  const Binding& b = it->second;
+  // A destroyed object's memory is never read: the life token outlives it.
+  if (b.life && (b.life->destroyed || IsOnItsWayOut(*b.object, b.component)))
+    throw InjectionError("InjectionContainer: the " + DemangledName(type) + " registered for injection has been destroyed");
+  return b.address;
+}
 
 void InjectionContainer::InjectTree(SceneNode& root) {
   std::vector<Handle<Component>> list;
@@ -39,7 +66,10 @@ SceneNode& InjectionContainer::InstantiateNode(const ObjectTemplate& objectTempl
 }
 
 void StartScene(Scene& scene) {
-  auto& container = scene.Service<InjectionContainer>();
+  // The container belongs to start-up; a scene that made its own (a test binding by hand)
+  // keeps it.
+  auto* existing = scene.FindService<InjectionContainer>();
+  auto& container = existing ? *existing : scene.AddService<InjectionContainer>();
   for (IInstaller* installer : scene.FindComponents<IInstaller>()) installer->InstallBindings(container);
   container.InjectTree(scene.Root());
   scene.RunCreationSteps();

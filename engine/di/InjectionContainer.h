@@ -4,12 +4,16 @@
 // injected before any of their creation steps run.
 #pragma once
 
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneService.h"
 #include "engine/di/ObjectTemplate.h"
-#include "engine/di/TypeName.h"
+#include "engine/core/TypeName.h"
 
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -27,12 +31,29 @@ class InjectionContainer : public SceneService {
 
   Scene& GetScene() const { return scene_; }
 
-  // Registers `instance` as the one object served for exactly T (no base types).
+  // Registers the scene object `instance` as the one object served for exactly T (no base
+  // types). The container keeps a handle: once the object is destroyed (or on its way out),
+  // resolving T throws instead of handing out its address.
   template <class T>
   void Bind(T& instance) {
-    const std::type_index key(typeid(T));
-    if (bindings_.count(key)) throw InjectionError("InjectionContainer: " + TypeName<T>() + " is registered twice");
-    bindings_.emplace(key, static_cast<void*>(&instance));
+    static_assert(std::is_base_of_v<Object, T>, "a record that is not a scene object is bound as a shared_ptr");
+    const Component* component = nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) component = &instance;
+    Add(typeid(T), Binding{&instance, &instance, component, instance.Life(), nullptr});
+  }
+  // Registers a read-only record that is not a scene object (a configuration record). The
+  // container shares its ownership, so the record lives at least as long as the scene's
+  // components: they may keep `const T*` to it.
+  template <class T>
+  void Bind(std::shared_ptr<const T> record) {
+    static_assert(!std::is_base_of_v<Object, T>, "scene objects belong to their scene: bind them by reference");
+    if (!record) throw InjectionError("InjectionContainer: empty record bound for type " + TypeName<T>());
+    void* address = const_cast<T*>(record.get());
+    Add(typeid(T), Binding{address, nullptr, nullptr, nullptr, std::move(record)});
+  }
+  template <class T>
+  void Bind(std::shared_ptr<T> record) {
+    Bind(std::shared_ptr<const T>(std::move(record)));
   }
 
   template <class T>
@@ -41,17 +62,17 @@ class InjectionContainer : public SceneService {
     return bindings_.count(std::type_index(typeid(T))) > 0;
   }
 
-  // The registered T; the container itself without registration. Throws InjectionError
-  // naming the type when nothing was registered for it.
+  // The registered T (a record comes back const); the container itself without registration.
+  // Throws InjectionError naming the type when nothing was registered for it, or when the
+  // registered scene object has been destroyed.
   template <class T>
-  T& Resolve() const {
+  decltype(auto) Resolve() const {
     if constexpr (std::is_same_v<T, InjectionContainer>) {
       return const_cast<InjectionContainer&>(*this);
+    } else if constexpr (std::is_base_of_v<Object, T>) {
+      return *static_cast<T*>(Find(typeid(T)));
     } else {
-      auto it = bindings_.find(std::type_index(typeid(T)));
-      if (it == bindings_.end())
-        throw InjectionError("InjectionContainer: no object registered for type " + TypeName<T>());
-      return *static_cast<T*>(it->second);
+      return static_cast<const T&>(*static_cast<T*>(Find(typeid(T))));
     }
   }
 
@@ -88,8 +109,20 @@ class InjectionContainer : public SceneService {
   SceneNode& Instantiate(const ObjectTemplate& objectTemplate, SceneNode* parent, const Vec3* position,
                          const Quat* rotation);
 
+  struct Binding {
+    void* address = nullptr;
+    const Object* object = nullptr;        // scene objects: asked whether it is on its way out
+    const Component* component = nullptr;  // components: so is their node, or one above it
+    std::shared_ptr<const LifeToken> life;  // scene objects: whether it still exists
+    std::shared_ptr<const void> owner;      // records: shared with whoever made them
+  };
+  void Add(const std::type_info& type, Binding binding);
+  // The address bound for `type`, checked to be alive (type names are worked out only for
+  // the error: templates resolve on every instantiation).
+  void* Find(const std::type_info& type) const;
+
   Scene& scene_;
-  std::unordered_map<std::type_index, void*> bindings_;
+  std::unordered_map<std::type_index, Binding> bindings_;
 };
 
 // A component that registers the scene's long-lived objects (the composition root).
@@ -99,9 +132,11 @@ class IInstaller {
   virtual void InstallBindings(InjectionContainer& container) = 0;
 };
 
-// Start-up of a built scene: (1) every installer registers its objects, (2) every component
-// of the scene is injected, (3) the creation steps run. The start steps follow in the first
-// frame. Throws InjectionError when a component asks for a type nobody registered.
+// Start-up of a built scene: (0) the container is made, unless the builder made it already,
+// (1) every installer registers its objects, (2) every component of the scene is injected,
+// (3) the creation steps run; the start steps follow in the first frame. The other services
+// are the builder's to add before this. Throws InjectionError when a component asks for a
+// type nobody registered.
 void StartScene(Scene& scene);
 
 }  // namespace engine

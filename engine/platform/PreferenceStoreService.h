@@ -12,7 +12,7 @@ namespace engine {
 
 class PreferenceStoreService : public SceneService {
  public:
-  // A store of its own in memory only (tests, tools): Scene::Service<> makes this one.
+  // A store of its own in memory only (tests, tools).
   explicit PreferenceStoreService(Scene& scene);
   // Owns `store`.
   PreferenceStoreService(Scene& scene, std::unique_ptr<PreferenceStore> store);

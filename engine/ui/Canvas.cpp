@@ -108,17 +108,27 @@ class CanvasRegistry : public SceneService {
   bool dirty_ = true;
 };
 
+// The registry is this file's own bookkeeping, which no scene builder configures: the first
+// screen canvas of a scene makes it.
+CanvasRegistry& Registry(Scene& scene) {
+  if (auto* registry = scene.FindService<CanvasRegistry>()) return *registry;
+  return scene.AddService<CanvasRegistry>();
+}
+
 }  // namespace
 
 void Canvas::OnEnable() {
   // World canvases (bars, labels) come and go with their objects and are never hit-tested.
-  if (mode == Mode::Screen) GetScene().Service<CanvasRegistry>().Add(*this);
+  if (mode == Mode::Screen) Registry(GetScene()).Add(*this);
 }
 
 void Canvas::OnDisable() {
-  if (mode == Mode::Screen) GetScene().Service<CanvasRegistry>().Remove(*this);
+  if (mode == Mode::Screen) Registry(GetScene()).Remove(*this);
 }
 
-std::vector<Canvas*> Canvas::ScreenCanvases(Scene& scene) { return scene.Service<CanvasRegistry>().Ordered(); }
+std::vector<Canvas*> Canvas::ScreenCanvases(Scene& scene) {
+  auto* registry = scene.FindService<CanvasRegistry>();
+  return registry ? registry->Ordered() : std::vector<Canvas*>{};
+}
 
 }  // namespace engine

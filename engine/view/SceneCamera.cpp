@@ -18,12 +18,19 @@ class CameraRegistry : public SceneService {
   std::vector<SceneCamera*> insets;  // rebuilt by Insets()
 };
 
+// The registry is this file's own bookkeeping, which no scene builder configures: the first
+// camera of a scene makes it.
+CameraRegistry& Registry(Scene& scene) {
+  if (auto* registry = scene.FindService<CameraRegistry>()) return *registry;
+  return scene.AddService<CameraRegistry>();
+}
+
 }  // namespace
 
 SceneCamera* SceneCamera::Main(Scene& scene) {
-  auto& registry = scene.Service<CameraRegistry>();
-  for (const auto& h : registry.cameras)
-    if (SceneCamera* c = h.Get(); c && !c->subject && c->IsActiveAndEnabled()) return c;
+  if (auto* registry = scene.FindService<CameraRegistry>())
+    for (const auto& h : registry->cameras)
+      if (SceneCamera* c = h.Get(); c && !c->subject && c->IsActiveAndEnabled()) return c;
   // Before the cameras' enable steps (a scene being built or starting up, whose creation
   // steps may already ask): the first active, enabled camera in the tree.
   SceneCamera* found = nullptr;
@@ -35,7 +42,7 @@ SceneCamera* SceneCamera::Main(Scene& scene) {
 }
 
 const std::vector<SceneCamera*>& SceneCamera::Insets(Scene& scene) {
-  auto& registry = scene.Service<CameraRegistry>();
+  CameraRegistry& registry = Registry(scene);
   registry.insets.clear();
   for (const auto& h : registry.cameras)
     if (SceneCamera* c = h.Get(); c && c->subject && c->IsActiveAndEnabled()) registry.insets.push_back(c);
@@ -48,10 +55,10 @@ SceneCamera* SceneCamera::Showing(Scene& scene, Vec3 world) {
   return Main(scene);
 }
 
-void SceneCamera::OnEnable() { GetScene().Service<CameraRegistry>().cameras.emplace_back(this); }
+void SceneCamera::OnEnable() { Registry(GetScene()).cameras.emplace_back(this); }
 
 void SceneCamera::OnDisable() {
-  std::erase_if(GetScene().Service<CameraRegistry>().cameras,
+  std::erase_if(Registry(GetScene()).cameras,
                 [&](const Handle<SceneCamera>& h) { return h.Get() == this || !h; });
 }
 

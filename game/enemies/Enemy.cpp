@@ -19,11 +19,11 @@ namespace Plugins::Code::Enemies {
 
 void Enemy::Inject(engine::InjectionContainer& c) {
   actionConfig = &c.Resolve<Configs::EnemyActionConfig>();
-  inputCatcher = &c.Resolve<User::InputCatcher>();
-  road = &c.Resolve<Levels::Road>();
-  flyMoneyViewManager = &c.Resolve<UI::FlyMoneyViewManager>();
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
-  player = &c.Resolve<User::Player>();
+  inputCatcher = c.Resolve<User::InputCatcher>();
+  road = c.Resolve<Levels::Road>();
+  flyMoneyViewManager = c.Resolve<UI::FlyMoneyViewManager>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
+  player = c.Resolve<User::Player>();
 }
 
 void Enemy::Init(float additionalHp) {

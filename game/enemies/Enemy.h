@@ -69,11 +69,11 @@ class Enemy : public engine::Component {
   void Death();
 
   const Configs::EnemyActionConfig* actionConfig = nullptr;
-  User::InputCatcher* inputCatcher = nullptr;
-  Levels::Road* road = nullptr;
-  UI::FlyMoneyViewManager* flyMoneyViewManager = nullptr;
-  User::PlayerDataHolder* playerDataHolder = nullptr;
-  User::Player* player = nullptr;
+  engine::Handle<User::InputCatcher> inputCatcher;
+  engine::Handle<Levels::Road> road;
+  engine::Handle<UI::FlyMoneyViewManager> flyMoneyViewManager;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
+  engine::Handle<User::Player> player;
 
   engine::Vec3 _startPosition{0.f};
   bool _onRoad = false;

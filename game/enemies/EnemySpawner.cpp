@@ -17,10 +17,10 @@ namespace Plugins::Code::Enemies {
 
 void EnemySpawner::Inject(engine::InjectionContainer& c) {
   container = &c;
-  road = &c.Resolve<Levels::Road>();
-  bonusView = &c.Resolve<UI::BonusView>();
+  road = c.Resolve<Levels::Road>();
+  bonusView = c.Resolve<UI::BonusView>();
   actionConfig = &c.Resolve<Configs::EnemyActionConfig>();
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
 }
 
 void EnemySpawner::OnStart() {

@@ -65,10 +65,10 @@ class EnemySpawner : public engine::Component {
   void OnEnemyDead(Enemy& enemy);
 
   engine::InjectionContainer* container = nullptr;
-  Levels::Road* road = nullptr;
-  UI::BonusView* bonusView = nullptr;
+  engine::Handle<Levels::Road> road;
+  engine::Handle<UI::BonusView> bonusView;
   const Configs::EnemyActionConfig* actionConfig = nullptr;
-  User::PlayerDataHolder* playerDataHolder = nullptr;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
 
   std::vector<engine::ObjectTemplate> _avaliableEnemies;
   bool _prefabsValid = false;

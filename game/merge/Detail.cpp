@@ -19,7 +19,7 @@ namespace Plugins::Code::Merge {
 
 void Detail::Inject(engine::InjectionContainer& c) {
   config = &c.Resolve<Levels::Configs::MergeConfig>();
-  grid = &c.Resolve<DetailGrid>();
+  grid = c.Resolve<DetailGrid>();
 }
 
 int Detail::MaxLevel() const {

@@ -70,7 +70,7 @@ class Detail : public engine::Component,
   void ReturnToSlot();
 
   const Levels::Configs::MergeConfig* config = nullptr;
-  DetailGrid* grid = nullptr;
+  engine::Handle<DetailGrid> grid;
 
   Merge::Slot* _slot = nullptr;  // owned by the grid, which outlives every detail
   engine::Handle<engine::SceneCamera> _camera;

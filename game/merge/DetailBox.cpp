@@ -11,9 +11,9 @@
 namespace Plugins::Code::Merge {
 
 void DetailBox::Inject(engine::InjectionContainer& c) {
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
-  detailGrid = &c.Resolve<DetailGrid>();
-  detailBoxView = &c.Resolve<UI::DetailBoxView>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
+  detailGrid = c.Resolve<DetailGrid>();
+  detailBoxView = c.Resolve<UI::DetailBoxView>();
 }
 
 void DetailBox::OnStart() {

@@ -40,9 +40,9 @@ class DetailBox : public engine::Component, public engine::IPointerClickHandler 
   void OnStart() override;
 
  private:
-  User::PlayerDataHolder* playerDataHolder = nullptr;
-  DetailGrid* detailGrid = nullptr;
-  UI::DetailBoxView* detailBoxView = nullptr;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
+  engine::Handle<DetailGrid> detailGrid;
+  engine::Handle<UI::DetailBoxView> detailBoxView;
 };
 
 }  // namespace Plugins::Code::Merge

@@ -18,7 +18,7 @@ DetailGrid::~DetailGrid() = default;
 
 void DetailGrid::Inject(engine::InjectionContainer& c) {
   container = &c.Resolve<engine::InjectionContainer>();
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
 }
 
 void DetailGrid::OnCreate() {

@@ -101,7 +101,7 @@ class DetailGrid : public engine::Component {
   void OnCarLevelChanged(int carLevel);
 
   engine::InjectionContainer* container = nullptr;
-  User::PlayerDataHolder* playerDataHolder = nullptr;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
 
   engine::CellLayout* _grid = nullptr;  // on the grid's own node, lives as long as the grid
   std::vector<std::unique_ptr<Slot>> _slots;

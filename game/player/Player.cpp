@@ -16,10 +16,10 @@
 namespace Plugins::Code::User {
 
 void Player::Inject(engine::InjectionContainer& c) {
-  dataHolder = &c.Resolve<PlayerDataHolder>();
+  dataHolder = c.Resolve<PlayerDataHolder>();
   config = &c.Resolve<SO::PlayerActionsConfig>();
-  road = &c.Resolve<Levels::Road>();
-  inputCatcher = &c.Resolve<InputCatcher>();
+  road = c.Resolve<Levels::Road>();
+  inputCatcher = c.Resolve<InputCatcher>();
 }
 
 Weapons::Weapon* Player::CurrentWeapon() const {

@@ -64,10 +64,10 @@ class Player : public engine::Component {
   void FlyUp();
   void FlyDown();
 
-  PlayerDataHolder* dataHolder = nullptr;  // received, not read
+  engine::Handle<PlayerDataHolder> dataHolder;  // received, not read
   const SO::PlayerActionsConfig* config = nullptr;
-  Levels::Road* road = nullptr;  // received, not read
-  InputCatcher* inputCatcher = nullptr;
+  engine::Handle<Levels::Road> road;  // received, not read
+  engine::Handle<InputCatcher> inputCatcher;
 
   engine::Vec3 _startPosition{0.f};
   engine::Vec3 _startRotation{0.f};

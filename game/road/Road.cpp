@@ -14,7 +14,7 @@ namespace Plugins::Code::Levels {
 
 void Road::Inject(engine::InjectionContainer& c) {
   config = &c.Resolve<Configs::RoadConfig>();
-  inputCatcher = &c.Resolve<User::InputCatcher>();
+  inputCatcher = c.Resolve<User::InputCatcher>();
   container = &c;
 }
 

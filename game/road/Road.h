@@ -67,7 +67,7 @@ class Road : public engine::Component {
 
  private:
   const Configs::RoadConfig* config = nullptr;
-  User::InputCatcher* inputCatcher = nullptr;
+  engine::Handle<User::InputCatcher> inputCatcher;
   engine::InjectionContainer* container = nullptr;
 
   std::deque<engine::Handle<Platform>> _platforms;

@@ -13,10 +13,10 @@
 namespace Plugins::Code::UI {
 
 void BonusView::Inject(engine::InjectionContainer& c) {
-  detailGrid = &c.Resolve<Merge::DetailGrid>();
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  detailGrid = c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
   upgradeConfig = &c.Resolve<User::Upgrades::UpgradeConfig>();
-  enemySpawner = &c.Resolve<Enemies::EnemySpawner>();
+  enemySpawner = c.Resolve<Enemies::EnemySpawner>();
 }
 
 void BonusView::OnCreate() {

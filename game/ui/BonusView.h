@@ -67,10 +67,10 @@ class BonusView : public engine::Component {
   // Steps 2 to 4 shared by the three buttons.
   void Finish(Choice choice);
 
-  Merge::DetailGrid* detailGrid = nullptr;
-  User::PlayerDataHolder* playerDataHolder = nullptr;
+  engine::Handle<Merge::DetailGrid> detailGrid;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
   const User::Upgrades::UpgradeConfig* upgradeConfig = nullptr;
-  Enemies::EnemySpawner* enemySpawner = nullptr;
+  engine::Handle<Enemies::EnemySpawner> enemySpawner;
 };
 
 }  // namespace Plugins::Code::UI

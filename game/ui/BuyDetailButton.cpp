@@ -11,8 +11,8 @@
 namespace Plugins::Code::UI {
 
 void BuyDetailButton::Inject(engine::InjectionContainer& c) {
-  detailGrid = &c.Resolve<Merge::DetailGrid>();
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
+  detailGrid = c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
 }
 
 void BuyDetailButton::OnStart() {

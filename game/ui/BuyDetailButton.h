@@ -39,8 +39,8 @@ class BuyDetailButton : public engine::Component {
   void TryBuyDetail();
   void FreeSlotsChanged(int count);
 
-  Merge::DetailGrid* detailGrid = nullptr;
-  User::PlayerDataHolder* playerDataHolder = nullptr;
+  engine::Handle<Merge::DetailGrid> detailGrid;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
 };
 
 }  // namespace Plugins::Code::UI

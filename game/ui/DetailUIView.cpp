@@ -13,9 +13,9 @@
 namespace Plugins::Code::UI {
 
 void DetailUIView::Inject(engine::InjectionContainer& c) {
-  detailGrid = &c.Resolve<Merge::DetailGrid>();
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
-  detailBoxView = &c.Resolve<DetailBoxView>();
+  detailGrid = c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
+  detailBoxView = c.Resolve<DetailBoxView>();
 }
 
 void DetailUIView::Init(int level) {

@@ -52,9 +52,9 @@ class DetailUIView : public engine::Component {
   void OnClick();
   void Lock(int count);
 
-  Merge::DetailGrid* detailGrid = nullptr;
-  User::PlayerDataHolder* playerDataHolder = nullptr;
-  DetailBoxView* detailBoxView = nullptr;
+  engine::Handle<Merge::DetailGrid> detailGrid;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
+  engine::Handle<DetailBoxView> detailBoxView;
 
   int _level = 0;
 };

@@ -10,7 +10,7 @@ namespace Plugins::Code::UI {
 
 void FlyMoneyViewManager::Inject(engine::InjectionContainer& c) {
   container = &c;
-  dataHolder = &c.Resolve<User::PlayerDataHolder>();
+  dataHolder = c.Resolve<User::PlayerDataHolder>();
 }
 
 void FlyMoneyViewManager::AddMoneyAndShow(float count) {

@@ -40,7 +40,7 @@ class FlyMoneyViewManager : public engine::Component {
   engine::Vec3 GetRandomPosition() const;
 
   engine::InjectionContainer* container = nullptr;
-  User::PlayerDataHolder* dataHolder = nullptr;
+  engine::Handle<User::PlayerDataHolder> dataHolder;
 };
 
 }  // namespace Plugins::Code::UI

@@ -7,7 +7,7 @@
 
 namespace Plugins::Code::UI {
 
-void MoneyView::Inject(engine::InjectionContainer& c) { playerDataHolder = &c.Resolve<User::PlayerDataHolder>(); }
+void MoneyView::Inject(engine::InjectionContainer& c) { playerDataHolder = c.Resolve<User::PlayerDataHolder>(); }
 
 void MoneyView::OnStart() {
   playerDataHolder->OnMoneyChanged.Add(this, &MoneyView::ShowMoney);

@@ -25,7 +25,7 @@ class MoneyView : public engine::Component {
  private:
   void ShowMoney(float money);
 
-  User::PlayerDataHolder* playerDataHolder = nullptr;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
 };
 
 }  // namespace Plugins::Code::UI

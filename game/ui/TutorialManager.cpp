@@ -20,12 +20,12 @@
 namespace Plugins::Code::UI {
 
 void TutorialManager::Inject(engine::InjectionContainer& c) {
-  detailGrid = &c.Resolve<Merge::DetailGrid>();
-  playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
-  player = &c.Resolve<User::Player>();
-  detailBox = &c.Resolve<Merge::DetailBox>();
-  detailBoxView = &c.Resolve<DetailBoxView>();
-  inputCatcher = &c.Resolve<User::InputCatcher>();
+  detailGrid = c.Resolve<Merge::DetailGrid>();
+  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
+  player = c.Resolve<User::Player>();
+  detailBox = c.Resolve<Merge::DetailBox>();
+  detailBoxView = c.Resolve<DetailBoxView>();
+  inputCatcher = c.Resolve<User::InputCatcher>();
 }
 
 void TutorialManager::OnStart() {

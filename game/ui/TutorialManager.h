@@ -82,12 +82,12 @@ class TutorialManager : public engine::Component {
   engine::Vec3 ScreenPoint(const engine::SceneNode& worldNode) const;
   void ReleaseMergedSlots(void (TutorialManager::*listener)(Merge::Slot&));
 
-  Merge::DetailGrid* detailGrid = nullptr;
-  User::PlayerDataHolder* playerDataHolder = nullptr;
-  User::Player* player = nullptr;
-  Merge::DetailBox* detailBox = nullptr;
-  DetailBoxView* detailBoxView = nullptr;
-  User::InputCatcher* inputCatcher = nullptr;
+  engine::Handle<Merge::DetailGrid> detailGrid;
+  engine::Handle<User::PlayerDataHolder> playerDataHolder;
+  engine::Handle<User::Player> player;
+  engine::Handle<Merge::DetailBox> detailBox;
+  engine::Handle<DetailBoxView> detailBoxView;
+  engine::Handle<User::InputCatcher> inputCatcher;
 
   engine::Handle<engine::SceneCamera> _camera;
   engine::TweenHandle _tutorialTween;

@@ -14,7 +14,7 @@
 
 namespace Plugins::Code::User::Upgrades {
 
-void CarUpgrade::Inject(engine::InjectionContainer& c) { dataHolder = &c.Resolve<PlayerDataHolder>(); }
+void CarUpgrade::Inject(engine::InjectionContainer& c) { dataHolder = c.Resolve<PlayerDataHolder>(); }
 
 void CarUpgrade::OnStart() {
   _carParts.clear();

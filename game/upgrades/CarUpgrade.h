@@ -40,7 +40,7 @@ class CarUpgrade : public engine::Component, public IUpgradable {
   void GetCarParts(engine::SceneNode& node);
   void SetLevelText();
 
-  PlayerDataHolder* dataHolder = nullptr;
+  engine::Handle<PlayerDataHolder> dataHolder;
   std::vector<engine::Handle<CarUpgradableMarker>> _carParts;
   int _currentLevel = 0;
 };

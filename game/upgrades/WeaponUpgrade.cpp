@@ -17,7 +17,7 @@
 namespace Plugins::Code::User::Upgrades {
 
 void WeaponUpgrade::Inject(engine::InjectionContainer& c) {
-  dataHolder = &c.Resolve<PlayerDataHolder>();
+  dataHolder = c.Resolve<PlayerDataHolder>();
   config = &c.Resolve<UpgradeConfig>();
 }
 

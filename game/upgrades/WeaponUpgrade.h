@@ -51,7 +51,7 @@ class WeaponUpgrade : public engine::Component, public IUpgradable {
   void SetLevelText();
   void ShowWeaponsOfLevel(int level, bool shake);
 
-  PlayerDataHolder* dataHolder = nullptr;
+  engine::Handle<PlayerDataHolder> dataHolder;
   const UpgradeConfig* config = nullptr;
 
   std::vector<engine::Handle<Weapons::Weapon>> _weapons;

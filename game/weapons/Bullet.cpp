@@ -10,7 +10,7 @@ namespace Plugins::Code::User::Weapons {
 
 using ::Plugins::Code::Enemies::Enemy;
 
-void Bullet::Inject(engine::InjectionContainer& c) { flyMoneyViewManager = &c.Resolve<UI::FlyMoneyViewManager>(); }
+void Bullet::Inject(engine::InjectionContainer& c) { flyMoneyViewManager = c.Resolve<UI::FlyMoneyViewManager>(); }
 
 void Bullet::Init(Enemy& target, engine::ParticleEffect* ps, float money, int damage) {
   _enemy = &target;

@@ -34,7 +34,7 @@ class Bullet : public engine::Component {
   void OnCollisionBegin(engine::SceneNode& other) override;
 
  private:
-  UI::FlyMoneyViewManager* flyMoneyViewManager = nullptr;
+  engine::Handle<UI::FlyMoneyViewManager> flyMoneyViewManager;
 
   engine::Handle<::Plugins::Code::Enemies::Enemy> _enemy;
   engine::Handle<engine::ParticleEffect> _ps;

@@ -27,11 +27,11 @@ int Weapon::Level() const { return weaponConfig ? weaponConfig->Level() : -1; }
 float Weapon::MoneyPerHit() const { return weaponConfig ? weaponConfig->MoneyPerHit() : 0.f; }
 
 void Weapon::Inject(engine::InjectionContainer& c) {
-  road = &c.Resolve<Levels::Road>();
+  road = c.Resolve<Levels::Road>();
   container = &c;
-  inputCatcher = &c.Resolve<InputCatcher>();
-  bulletsHolder = &c.Resolve<BulletsHolder>();
-  playerDataHolder = &c.Resolve<PlayerDataHolder>();
+  inputCatcher = c.Resolve<InputCatcher>();
+  bulletsHolder = c.Resolve<BulletsHolder>();
+  playerDataHolder = c.Resolve<PlayerDataHolder>();
   playerActionsConfig = &c.Resolve<SO::PlayerActionsConfig>();
 }
 

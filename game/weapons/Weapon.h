@@ -76,11 +76,11 @@ class Weapon : public engine::Component {
   void OnEnemyOnRoad(::Plugins::Code::Enemies::Enemy& enemy);
   void RemoveFromRoad(::Plugins::Code::Enemies::Enemy& enemy);
 
-  Levels::Road* road = nullptr;
+  engine::Handle<Levels::Road> road;
   engine::InjectionContainer* container = nullptr;
-  InputCatcher* inputCatcher = nullptr;
-  BulletsHolder* bulletsHolder = nullptr;
-  PlayerDataHolder* playerDataHolder = nullptr;
+  engine::Handle<InputCatcher> inputCatcher;
+  engine::Handle<BulletsHolder> bulletsHolder;
+  engine::Handle<PlayerDataHolder> playerDataHolder;
   const SO::PlayerActionsConfig* playerActionsConfig = nullptr;
 
   engine::Handle<engine::Animator> _animator;

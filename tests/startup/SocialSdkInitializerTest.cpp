@@ -12,7 +12,7 @@ namespace {
 
 struct SdkScene {
   explicit SdkScene(bool alreadyInitialized = false, bool failInit = false) {
-    auto& sdk = scene.Service<engine::SocialSdk>();
+    auto& sdk = scene.AddService<engine::SocialSdk>();
     if (alreadyInitialized) sdk.MarkInitialized();
     sdk.failInit = failInit;
     scene.CreateNode("SocialSdkInitializer").AddComponent<Code::SocialSdkInitializer>();

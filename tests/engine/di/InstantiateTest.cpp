@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ using namespace engine;
 
 namespace {
 
-struct Registry {
+// A long-lived scene object that the probes write into.
+struct Registry : Component {
   std::vector<std::string> steps;
 };
 
@@ -18,15 +20,26 @@ struct Registry {
 struct Probe : Component {
   explicit Probe(std::string n) : name(std::move(n)) {}
   std::string name;
-  Registry* registry = nullptr;
-  void Inject(InjectionContainer& c) override { registry = &c.Resolve<Registry>(); }
+  Handle<Registry> registry;
+  void Inject(InjectionContainer& c) override { registry = c.Resolve<Registry>(); }
   void OnCreate() override { registry->steps.push_back(name + ":create"); }
   void OnStart() override { registry->steps.push_back(name + ":start"); }
 };
 
 struct Installer : Component, IInstaller {
-  Registry* registry = nullptr;
+  Handle<Registry> registry;
   void InstallBindings(InjectionContainer& c) override { c.Bind(*registry); }
+};
+
+// A scene whose installer registers the one Registry.
+struct RegistryScene {
+  Scene scene;
+  Registry& registry = scene.CreateNode("registry").AddComponent<Registry>();
+  RegistryScene() {
+    scene.CreateNode("installer").AddComponent<Installer>().registry = registry;
+    StartScene(scene);
+  }
+  InjectionContainer& Container() { return scene.Service<InjectionContainer>(); }
 };
 
 ObjectTemplate TwoProbes() {
@@ -39,11 +52,10 @@ ObjectTemplate TwoProbes() {
 }  // namespace
 
 TEST(InstantiateTest, WholeSubtreeIsInjectedBeforeAnyCreationStep) {
-  Scene scene;
-  Registry registry;
-  scene.CreateNode("installer").AddComponent<Installer>().registry = &registry;
-  StartScene(scene);
-  auto& container = scene.Service<InjectionContainer>();
+  RegistryScene s;
+  Scene& scene = s.scene;
+  Registry& registry = s.registry;
+  auto& container = s.Container();
   auto& parent = scene.CreateNode("parent");
   parent.SetPosition({5, 0, 0});
   Probe& p = container.Instantiate<Probe>(TwoProbes(), Vec3(1, 2, 3), EulerToQuat({0, 90, 0}), &parent);
@@ -56,11 +68,8 @@ TEST(InstantiateTest, WholeSubtreeIsInjectedBeforeAnyCreationStep) {
 }
 
 TEST(InstantiateTest, MissingRootComponentAndEmptyTemplateAreNamedErrors) {
-  Scene scene;
-  Registry registry;
-  scene.CreateNode("installer").AddComponent<Installer>().registry = &registry;
-  StartScene(scene);
-  auto& container = scene.Service<InjectionContainer>();
+  RegistryScene s;
+  auto& container = s.Container();
   const ObjectTemplate plain("plain", [](SceneNode&) {});
   try {
     container.Instantiate<Probe>(plain, nullptr);
@@ -74,10 +83,9 @@ TEST(InstantiateTest, MissingRootComponentAndEmptyTemplateAreNamedErrors) {
 }
 
 TEST(InstantiateTest, PeekReadsAuthoredValuesWithoutLifecycle) {
-  Scene scene;
-  Registry registry;
-  scene.CreateNode("installer").AddComponent<Installer>().registry = &registry;
-  StartScene(scene);
+  RegistryScene s;
+  Scene& scene = s.scene;
+  Registry& registry = s.registry;
   const ObjectTemplate tpl = TwoProbes();
   const Probe* peeked = tpl.Peek<Probe>(scene);
   ASSERT_NE(peeked, nullptr);
@@ -90,9 +98,65 @@ TEST(InstantiateTest, PeekReadsAuthoredValuesWithoutLifecycle) {
 
 TEST(InstantiateTest, DuplicateRegistrationIsAnError) {
   Scene scene;
-  Registry a;
-  auto& c = scene.Service<InjectionContainer>();
+  Registry& a = scene.CreateNode("a").AddComponent<Registry>();
+  auto& c = scene.AddService<InjectionContainer>();
   c.Bind(a);
   EXPECT_THROW(c.Bind(a), InjectionError);
   EXPECT_EQ(&c.Resolve<InjectionContainer>(), &c);
+}
+
+// A bound object that goes away must never be handed out again: a consumer instantiated after
+// its destruction gets a named error instead of the freed address (under AddressSanitizer the
+// old raw pointer was a use after free), and consumers injected before hold a handle that
+// reports it gone.
+TEST(InstantiateTest, ADestroyedBindingIsRefusedNamingItsTypeAndEarlierConsumersSeeItGone) {
+  for (const bool sameFrame : {true, false}) {
+    SCOPED_TRACE(sameFrame ? "destroyed in this frame" : "destroyed in an earlier frame");
+    RegistryScene s;
+    Probe& early = s.Container().Instantiate<Probe>(TwoProbes(), nullptr);
+    s.scene.Destroy(s.registry.Node());
+    if (!sameFrame) s.scene.Frame(1.f / 60);
+    try {
+      s.Container().Instantiate<Probe>(TwoProbes(), nullptr);
+      FAIL() << "a consumer was injected with a destroyed object";
+    } catch (const InjectionError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("Registry"), std::string::npos) << what;
+      EXPECT_NE(what.find("destroyed"), std::string::npos) << what;
+    }
+    if (!sameFrame) {
+      EXPECT_TRUE(early.registry.IsDestroyed());
+      EXPECT_THROW(early.registry->steps.clear(), DestroyedObjectError);
+    }
+  }
+}
+
+struct Tuning {
+  float speed = 0.f;
+};
+
+struct TuningReader : Component {
+  const Tuning* tuning = nullptr;
+  void Inject(InjectionContainer& c) override { tuning = &c.Resolve<Tuning>(); }
+};
+
+TEST(InstantiateTest, ARecordIsSharedWithTheContainerAndOutlivesItsMaker) {
+  Scene scene;
+  auto& c = scene.AddService<InjectionContainer>();
+  {
+    auto tuning = std::make_shared<Tuning>();
+    tuning->speed = 3.5f;
+    c.Bind(tuning);
+  }
+  auto& reader = scene.CreateNode("reader").AddComponent<TuningReader>();
+  StartScene(scene);
+  ASSERT_NE(reader.tuning, nullptr);
+  EXPECT_EQ(reader.tuning->speed, 3.5f);
+  EXPECT_THROW(c.Bind(std::shared_ptr<const Tuning>()), InjectionError);
+  try {
+    (void)c.Resolve<Registry>();
+    FAIL();
+  } catch (const InjectionError& e) {
+    EXPECT_NE(std::string(e.what()).find("Registry"), std::string::npos) << e.what();
+  }
 }

@@ -36,7 +36,7 @@ class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override { ContactTrace().clear(); }
 
-  engine::PhysicsWorld& Physics() { return scene.Service<engine::PhysicsWorld>(); }
+  engine::PhysicsWorld& Physics() { return physics; }
 
   engine::SceneNode& Box(const std::string& name, engine::Vec3 position, engine::Vec3 size = engine::Vec3(1.f),
                          int layer = 0, engine::SceneNode* parent = nullptr) {
@@ -66,6 +66,7 @@ class PhysicsTest : public ::testing::Test {
   }
 
   engine::Scene scene;
+  engine::PhysicsWorld& physics = scene.AddService<engine::PhysicsWorld>();
 };
 
 }  // namespace physics_test

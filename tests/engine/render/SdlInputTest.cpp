@@ -7,6 +7,7 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/render/SdlInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/TextInputField.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
@@ -27,6 +28,8 @@ class SdlInputTest : public ::testing::Test {
     window_ = OffscreenRenderer::Get().Window().Sdl();
     const Vec2i size = OffscreenRenderer::Get().Window().DrawableSize();
     scene_.SetScreenSize(Vec2(size));
+    scene_.AddService<PointerRouter>();
+    scene_.AddService<Keyboard>();
     SceneNode& canvas = scene_.CreateNode("Canvas");
     canvas.AddComponent<Canvas>();
     SceneNode& b = scene_.CreateNode("Button", &canvas);

@@ -73,9 +73,9 @@ class RoutineTest : public ::testing::Test {
   }
 
   Scene scene;
+  RoutineService& routines = scene.AddService<RoutineService>();
   SceneNode& node = scene.CreateNode("n");
   Owner& owner = node.AddComponent<Owner>();
-  RoutineService& routines = scene.Service<RoutineService>();
   Trace trace;
   bool destroyed = false;
 };
@@ -219,7 +219,7 @@ TEST_F(RoutineTest, SceneTeardownDestroysSuspendedFrames) {
     auto& c = local.CreateNode("x").AddComponent<Owner>();
     local.RunCreationSteps();
     Trace t;
-    local.Service<RoutineService>().Start(c, Steps(&local, &t, {5.0}, &gone));
+    local.AddService<RoutineService>().Start(c, Steps(&local, &t, {5.0}, &gone));
     local.Frame(0.1f);
     EXPECT_FALSE(gone);
   }

@@ -33,7 +33,7 @@ class ShakeTest : public ::testing::Test {
 
   Scene scene;
   SceneNode& node = scene.CreateNode("n");
-  TweenService& tweens = scene.Service<TweenService>();
+  TweenService& tweens = scene.AddService<TweenService>();
 };
 
 float Spread(const std::vector<Vec3>& path, Vec3 rest, int axis) {

@@ -31,7 +31,7 @@ class TweenTest : public ::testing::Test {
 
   Scene scene;
   SceneNode& node = scene.CreateNode("n");
-  TweenService& tweens = scene.Service<TweenService>();
+  TweenService& tweens = scene.AddService<TweenService>();
 };
 
 }  // namespace

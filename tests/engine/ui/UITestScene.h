@@ -62,6 +62,7 @@ class UIScene {
  public:
   explicit UIScene(Vec2 screen = {540.f, 960.f}) {
     scene.SetScreenSize(screen);
+    scene.AddService<PointerRouter>();
     canvasNode = &scene.CreateNode("Canvas");
     canvas = &canvasNode->AddComponent<Canvas>();
   }

@@ -32,6 +32,7 @@ class DestroyOnDrag : public Component, public IDragHandler, public IEndDragHand
 class WorldPointerTest : public ::testing::Test {
  protected:
   WorldPointerTest() {
+    ui.scene.AddService<PhysicsWorld>();
     SceneNode& cam = ui.scene.CreateNode("Camera");
     cam.SetPosition({0.f, 6.f, -8.f});
     cam.LookAt({0.f, 0.f, 0.f});

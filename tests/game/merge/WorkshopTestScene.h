@@ -8,8 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/PreferenceStoreService.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/SpriteAsset.h"
@@ -74,17 +76,17 @@ class FakeUpgradable : public engine::Component, public UP::IUpgradable {
 class WorkshopInstaller : public engine::Component, public engine::IInstaller {
  public:
   U::PlayerDataHolder* holder = nullptr;
-  U::SO::PlayerDataConfig* playerDataConfig = nullptr;
-  Plugins::Code::Levels::Configs::MergeConfig* mergeConfig = nullptr;
-  UP::UpgradeConfig* upgradeConfig = nullptr;
+  std::shared_ptr<const U::SO::PlayerDataConfig> playerDataConfig;
+  std::shared_ptr<const Plugins::Code::Levels::Configs::MergeConfig> mergeConfig;
+  std::shared_ptr<const UP::UpgradeConfig> upgradeConfig;
   M::DetailGrid* grid = nullptr;
   M::DetailBox* box = nullptr;
   UI::DetailBoxView* view = nullptr;
   void InstallBindings(engine::InjectionContainer& c) override {
     c.Bind(*holder);
-    c.Bind(*playerDataConfig);
-    c.Bind(*mergeConfig);
-    c.Bind(*upgradeConfig);
+    c.Bind(playerDataConfig);
+    c.Bind(mergeConfig);
+    c.Bind(upgradeConfig);
     c.Bind(*grid);
     c.Bind(*box);
     c.Bind(*view);
@@ -120,6 +122,9 @@ class WorkshopScene {
     for (int i = 0; i < kLevels; ++i)
       sprites_.push_back(engine::SpriteAsset{"detail" + std::to_string(i), engine::SpriteKind::Gear, engine::Color::Rgb(0x3366cc)});
     scene.AddService<engine::PreferenceStoreService>(store);
+    scene.AddService<engine::PhysicsWorld>();
+    scene.AddService<engine::PointerRouter>();
+    scene.AddService<engine::TweenService>();
     Build();
     engine::StartScene(scene);
   }
@@ -352,9 +357,9 @@ inline void WorkshopScene::Build() {
   view->closeButton = closeButton;
 
   installer.holder = holder;
-  installer.playerDataConfig = &playerDataConfig_;
-  installer.mergeConfig = &mergeConfig_;
-  installer.upgradeConfig = &upgradeConfig_;
+  installer.playerDataConfig = std::make_shared<const U::SO::PlayerDataConfig>(playerDataConfig_);
+  installer.mergeConfig = std::make_shared<const Plugins::Code::Levels::Configs::MergeConfig>(mergeConfig_);
+  installer.upgradeConfig = std::make_shared<const UP::UpgradeConfig>(upgradeConfig_);
   installer.grid = grid;
   installer.box = box;
   installer.view = view;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 namespace {
@@ -21,8 +23,8 @@ using Config = Plugins::Code::User::SO::InputCatcherConfig;
 
 class ConfigInstaller : public engine::Component, public engine::IInstaller {
  public:
-  Config* config = nullptr;
-  void InstallBindings(engine::InjectionContainer& c) override { c.Bind(*config); }
+  std::shared_ptr<const Config> config;
+  void InstallBindings(engine::InjectionContainer& c) override { c.Bind(config); }
 };
 
 class TapScene {
@@ -30,7 +32,9 @@ class TapScene {
   static constexpr float kDt = 1.f / 60.f;
 
   explicit TapScene(Config::Values values) : config(values) {
-    scene.CreateNode("Installer").AddComponent<ConfigInstaller>().config = &config;
+    scene.AddService<engine::PointerRouter>();
+    scene.AddService<engine::HapticFeedback>();
+    scene.CreateNode("Installer").AddComponent<ConfigInstaller>().config = std::make_shared<const Config>(config);
     engine::SceneNode& canvas = scene.CreateNode("Hud");
     canvas.AddComponent<engine::Canvas>();
     engine::SceneNode& area = canvas.CreateChild("TapArea");

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include <functional>
+#include <memory>
 
 namespace Plugins::Code::User {
 namespace {
@@ -36,7 +37,7 @@ class HolderTest : public ::testing::Test {
 
   PlayerDataHolder& Create() {
     auto& container = scene.AddService<engine::InjectionContainer>();
-    container.Bind(config);
+    container.Bind(std::make_shared<const SO::PlayerDataConfig>(config));
     holder = &scene.CreateNode("holder").AddComponent<PlayerDataHolder>();
     container.InjectTree(scene.Root());
     scene.RunCreationSteps();

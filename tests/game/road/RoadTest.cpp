@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
+#include "engine/platform/HapticFeedback.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIRect.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,12 +33,12 @@ using TapConfig = Plugins::Code::User::SO::InputCatcherConfig;
 
 class RoadInstaller : public engine::Component, public engine::IInstaller {
  public:
-  RoadConfig* road = nullptr;
-  TapConfig* tap = nullptr;
+  std::shared_ptr<const RoadConfig> road;
+  std::shared_ptr<const TapConfig> tap;
   Plugins::Code::User::InputCatcher* catcher = nullptr;
   void InstallBindings(engine::InjectionContainer& c) override {
-    c.Bind(*road);
-    c.Bind(*tap);
+    c.Bind(road);
+    c.Bind(tap);
     c.Bind(*catcher);
   }
 };
@@ -46,6 +48,8 @@ class RoadScene {
   explicit RoadScene(RoadConfig::Values values = {}, int looks = 3)
       : roadConfig(values), tapConfig({.bonusDropSpeed = 0.f, .tapBonusIncrease = 0.01f, .maxBonus = 2.f,
                                         .notTapTimeToEnemyOvertake = 100.f, .delayBetweenTapsToDropBonus = 100.f}) {
+    scene.AddService<engine::PointerRouter>();
+    scene.AddService<engine::HapticFeedback>();
     auto& installer = scene.CreateNode("Installer").AddComponent<RoadInstaller>();
     engine::SceneNode& canvas = scene.CreateNode("Hud");
     canvas.AddComponent<engine::Canvas>();
@@ -64,8 +68,8 @@ class RoadScene {
     });
     road->endPoint = &node.CreateChild("EndPoint");
     road->enemyHolder = &scene.CreateNode("Enemies");
-    installer.road = &roadConfig;
-    installer.tap = &tapConfig;
+    installer.road = std::make_shared<const RoadConfig>(roadConfig);
+    installer.tap = std::make_shared<const TapConfig>(tapConfig);
     installer.catcher = catcher;
     engine::StartScene(scene);
   }
