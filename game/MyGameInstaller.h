@@ -1,6 +1,11 @@
 // The composition root of the game scene: registers the scene's nineteen long-lived objects
 // (twelve components and seven configuration records) with the injection container, each as
 // the single instance of its exact type, before anything is injected.
+//
+// It is the one list of those objects. A new one is a field here, its Bind line in
+// InstallBindings, and the builder that makes it setting the field (scenes/*Content.cpp, as
+// ctx.installer.name = object); whoever needs it (components, the scene probe, tests)
+// resolves it from the container.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -95,7 +95,7 @@ void BuildBonusView(GameSceneContext& ctx) {
   view.fadeForce = 0.72f;
   view.buttonScaleTime = 0.22f;
   view.buttonEase = engine::EaseKind::OutBack;
-  ctx.bonusView = &view;
+  ctx.installer.bonusView = view;
 }
 
 }  // namespace scenes

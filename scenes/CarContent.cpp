@@ -161,8 +161,8 @@ void BuildCar(GameSceneContext& ctx) {
   BuildCarLevelMarkers(car.CreateChild("Levels"), data.stages, bodies);
 
   SceneNode& bullets = ctx.scene.CreateNode("Bullets", ctx.world);
-  ctx.bulletsHolder = &bullets.AddComponent<Weapons::BulletsHolder>();
-  ctx.player = &player;
+  ctx.installer.bulletsHolder = bullets.AddComponent<Weapons::BulletsHolder>();
+  ctx.installer.player = player;
 }
 
 }  // namespace scenes

@@ -146,7 +146,7 @@ void BuildEnemies(GameSceneContext& ctx) {
     for (const std::string& name : tier.templates) made.enemyPrefabs.push_back(templates.at(name));
   }
   if (!spawner.tiers.empty()) spawner.enemyPrefabs = spawner.tiers.front().enemyPrefabs;
-  ctx.enemySpawner = &spawner;
+  ctx.installer.enemySpawner = spawner;
 }
 
 }  // namespace scenes

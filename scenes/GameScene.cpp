@@ -15,24 +15,11 @@
 #include "engine/ui/UIRect.h"
 #include "game/MyGameInstaller.h"
 #include "game/TimeHelper.h"
-#include "game/enemies/EnemySpawner.h"
-#include "game/merge/DetailBox.h"
-#include "game/merge/DetailGrid.h"
-#include "game/player/InputCatcher.h"
-#include "game/player/Player.h"
 #include "game/player/PlayerDataHolder.h"
-#include "game/road/Road.h"
-#include "game/ui/BonusView.h"
-#include "game/ui/DetailBoxView.h"
-#include "game/ui/FlyMoneyViewManager.h"
-#include "game/ui/MoneyView.h"
-#include "game/weapons/BulletsHolder.h"
 #include "scenes/GameConfigsService.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/ScreenLayoutSwitch.h"
 #include "startup/SocialSdkInitializer.h"
-
-#include <stdexcept>
 
 namespace scenes {
 namespace {
@@ -73,30 +60,17 @@ engine::SceneNode& AddScreenCanvas(engine::Scene& scene, const char* name, int s
   return node;
 }
 
-void AddInstaller(GameSceneContext& ctx) {
-  engine::SceneNode& node = ctx.scene.CreateNode("Installer");
-  auto& installer = node.AddComponent<Plugins::Code::MyGameInstaller>();
-  const GameConfigs& c = ctx.configs;
-  const auto& shared = ctx.scene.Service<GameConfigsService>();
-  installer.player = ctx.player;
-  installer.playerDataHolder = ctx.playerDataHolder;
-  installer.playerConfig = shared.Share(c.playerActions);
-  installer.playerDataConfig = shared.Share(c.playerData);
-  installer.road = ctx.road;
-  installer.roadConfig = shared.Share(c.road);
-  installer.enemyActionConfig = shared.Share(c.enemyAction);
-  installer.inputCatcherConfig = shared.Share(c.inputCatcher);
-  installer.inputCatcher = ctx.inputCatcher;
-  installer.enemySpawner = ctx.enemySpawner;
-  installer.mergeConfig = shared.Share(c.merge);
-  installer.detailGrid = ctx.detailGrid;
-  installer.moneyView = ctx.moneyView;
-  installer.flyMoneyViewManager = ctx.flyMoneyViewManager;
-  installer.bulletsHolder = ctx.bulletsHolder;
-  installer.upgradeConfig = shared.Share(c.upgrade);
-  installer.bonusView = ctx.bonusView;
-  installer.detailBox = ctx.detailBox;
-  installer.detailBoxView = ctx.detailBoxView;
+// The configuration records of the composition root: the scene's one copy of each, shared
+// with the container.
+void SetConfigs(Plugins::Code::MyGameInstaller& installer, const GameConfigsService& configs) {
+  const GameConfigs& c = configs.Configs();
+  installer.playerConfig = configs.Share(c.playerActions);
+  installer.playerDataConfig = configs.Share(c.playerData);
+  installer.roadConfig = configs.Share(c.road);
+  installer.enemyActionConfig = configs.Share(c.enemyAction);
+  installer.inputCatcherConfig = configs.Share(c.inputCatcher);
+  installer.mergeConfig = configs.Share(c.merge);
+  installer.upgradeConfig = configs.Share(c.upgrade);
 }
 
 }  // namespace
@@ -105,7 +79,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   scene.SetScreenSize({options.screenWidth, options.screenHeight});
   const GameConfigs& configs = AddServices(scene, options);
 
-  GameSceneContext ctx{scene, configs};
+  // The composition root comes first: every builder below fills its fields.
+  auto& installer = scene.CreateNode("Installer").AddComponent<Plugins::Code::MyGameInstaller>();
+  SetConfigs(installer, scene.Service<GameConfigsService>());
+
+  GameSceneContext ctx{.scene = scene, .configs = configs, .installer = installer};
   ctx.world = &scene.CreateNode("World");
   ctx.hud = &AddScreenCanvas(scene, "Hud", kHudSortOrder);
   ctx.overlay = &AddScreenCanvas(scene, "Overlay", kOverlaySortOrder);
@@ -113,7 +91,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
   // The progress record's holder belongs to no part of the world: it sits beside the
   // composition root and loads before every reader (its execution order).
-  ctx.playerDataHolder = &scene.CreateNode("Player Data").AddComponent<Plugins::Code::User::PlayerDataHolder>();
+  installer.playerDataHolder = scene.CreateNode("Player Data").AddComponent<Plugins::Code::User::PlayerDataHolder>();
 
   BuildCamera(ctx);
   BuildRoad(ctx);
@@ -127,7 +105,6 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   // Last, once every element it places exists.
   scene.CreateNode("ScreenLayout").AddComponent<ScreenLayoutSwitch>().Bind(configs.screen, configs.screenSource.string());
 
-  AddInstaller(ctx);
   scene.CreateNode("SocialSdkInitializer").AddComponent<Code::SocialSdkInitializer>();
   scene.CreateNode("TimeHelper").AddComponent<Plugins::Code::TimeHelper>();
 

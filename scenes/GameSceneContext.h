@@ -1,9 +1,10 @@
 // What the builders of the game scene share while they author it: the scene, the loaded
-// configuration records, the main roots, and the long-lived objects that the composition
-// root registers (filled in by the builder that creates each of them).
+// configuration records, the main roots, and the composition root, whose fields the builder
+// that makes each long-lived object fills.
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/MyGameInstaller.h"
 
 #include <filesystem>
 
@@ -12,36 +13,9 @@ class Scene;
 class SceneNode;
 }  // namespace engine
 
-namespace Plugins::Code {
-class MyGameInstaller;
-namespace Audio {
+namespace Plugins::Code::Audio {
 struct SoundCues;
 }
-namespace User {
-class Player;
-class PlayerDataHolder;
-class InputCatcher;
-}  // namespace User
-namespace User::Weapons {
-class BulletsHolder;
-}
-namespace Levels {
-class Road;
-}
-namespace Enemies {
-class EnemySpawner;
-}
-namespace Merge {
-class DetailGrid;
-class DetailBox;
-}
-namespace UI {
-class MoneyView;
-class FlyMoneyViewManager;
-class BonusView;
-class DetailBoxView;
-}  // namespace UI
-}  // namespace Plugins::Code
 
 namespace scenes {
 
@@ -56,19 +30,9 @@ struct GameSceneContext {
   engine::SceneNode* overlay = nullptr;   // screen canvas drawn above the hud: bonus choice, box panel
   engine::SceneNode* tutorial = nullptr;  // screen canvas above everything: the hand and its text
 
-  // Filled by the builders; MyGameInstaller registers them.
-  Plugins::Code::User::Player* player = nullptr;
-  Plugins::Code::User::PlayerDataHolder* playerDataHolder = nullptr;
-  Plugins::Code::User::InputCatcher* inputCatcher = nullptr;
-  Plugins::Code::Levels::Road* road = nullptr;
-  Plugins::Code::Enemies::EnemySpawner* enemySpawner = nullptr;
-  Plugins::Code::Merge::DetailGrid* detailGrid = nullptr;
-  Plugins::Code::UI::MoneyView* moneyView = nullptr;
-  Plugins::Code::UI::FlyMoneyViewManager* flyMoneyViewManager = nullptr;
-  Plugins::Code::User::Weapons::BulletsHolder* bulletsHolder = nullptr;
-  Plugins::Code::UI::BonusView* bonusView = nullptr;
-  Plugins::Code::Merge::DetailBox* detailBox = nullptr;
-  Plugins::Code::UI::DetailBoxView* detailBoxView = nullptr;
+  // The one list of the scene's long-lived objects: each builder sets the fields of the
+  // objects it makes (ctx.installer.road = road); start-up fails naming a field left empty.
+  Plugins::Code::MyGameInstaller& installer;
 };
 
 // Content builders, one file each, called in this order by BuildGameScene:

@@ -1,6 +1,7 @@
 #include "scenes/GameSceneProbe.h"
 
 #include "engine/core/Scene.h"
+#include "engine/di/InjectionContainer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStoreService.h"
@@ -64,14 +65,21 @@ T* GameSceneProbe::Find(engine::Handle<T>& cache) {
   return cache.Get();
 }
 
-Merge::DetailGrid* GameSceneProbe::Grid() { return Find(grid_); }
-User::PlayerDataHolder* GameSceneProbe::Holder() { return Find(holder_); }
-Levels::Road* GameSceneProbe::Road() { return Find(road_); }
-User::Player* GameSceneProbe::Player() { return Find(player_); }
-User::InputCatcher* GameSceneProbe::InputCatcher() { return Find(inputCatcher_); }
-UI::BonusView* GameSceneProbe::BonusView() { return Find(bonusView_); }
-UI::DetailBoxView* GameSceneProbe::BoxView() { return Find(boxView_); }
-Merge::DetailBox* GameSceneProbe::Box() { return Find(box_); }
+template <class T>
+auto* GameSceneProbe::Registered() {
+  auto* container = scene_.FindService<engine::InjectionContainer>();
+  return container ? container->TryResolve<T>() : nullptr;
+}
+
+// The composition root's objects come from the container; the rest are looked up once.
+Merge::DetailGrid* GameSceneProbe::Grid() { return Registered<Merge::DetailGrid>(); }
+User::PlayerDataHolder* GameSceneProbe::Holder() { return Registered<User::PlayerDataHolder>(); }
+Levels::Road* GameSceneProbe::Road() { return Registered<Levels::Road>(); }
+User::Player* GameSceneProbe::Player() { return Registered<User::Player>(); }
+User::InputCatcher* GameSceneProbe::InputCatcher() { return Registered<User::InputCatcher>(); }
+UI::BonusView* GameSceneProbe::BonusView() { return Registered<UI::BonusView>(); }
+UI::DetailBoxView* GameSceneProbe::BoxView() { return Registered<UI::DetailBoxView>(); }
+Merge::DetailBox* GameSceneProbe::Box() { return Registered<Merge::DetailBox>(); }
 UI::BuyDetailButton* GameSceneProbe::BuyButton() { return Find(buy_); }
 UI::TutorialManager* GameSceneProbe::Tutorial() { return Find(tutorial_); }
 User::Upgrades::WeaponUpgrade* GameSceneProbe::WeaponUpgrade() { return Find(weaponUpgrade_); }

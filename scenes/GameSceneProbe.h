@@ -77,6 +77,8 @@ class GameSceneProbe {
   engine::Scene& Scene() const { return scene_; }
 
   // --- the scene's objects (null when the scene has none) ----------------------------------
+  // The first eight are the composition root's (see MyGameInstaller), resolved from the
+  // scene's container; the others are found in the scene.
   Plugins::Code::Merge::DetailGrid* Grid();
   Plugins::Code::User::PlayerDataHolder* Holder();
   // The live record (null before the holder's creation step).
@@ -136,20 +138,16 @@ class GameSceneProbe {
   std::optional<engine::Vec2> Project(engine::Vec3 world);
 
  private:
+  // An object the composition root registered, from the scene's container.
+  template <class T>
+  auto* Registered();
+  // A component that is not registered, found in the scene once and then kept.
   template <class T>
   T* Find(engine::Handle<T>& cache);
   // A point on `node`'s colliders that a ray through it (against `mask`) reaches first.
   std::optional<engine::Vec2> PointOnColliders(engine::SceneNode& node, engine::PhysicsLayerMask mask);
 
   engine::Scene& scene_;
-  engine::Handle<Plugins::Code::Merge::DetailGrid> grid_;
-  engine::Handle<Plugins::Code::User::PlayerDataHolder> holder_;
-  engine::Handle<Plugins::Code::Levels::Road> road_;
-  engine::Handle<Plugins::Code::User::Player> player_;
-  engine::Handle<Plugins::Code::User::InputCatcher> inputCatcher_;
-  engine::Handle<Plugins::Code::UI::BonusView> bonusView_;
-  engine::Handle<Plugins::Code::UI::DetailBoxView> boxView_;
-  engine::Handle<Plugins::Code::Merge::DetailBox> box_;
   engine::Handle<Plugins::Code::UI::BuyDetailButton> buy_;
   engine::Handle<Plugins::Code::UI::TutorialManager> tutorial_;
   engine::Handle<Plugins::Code::User::Upgrades::WeaponUpgrade> weaponUpgrade_;

@@ -120,7 +120,7 @@ void BuildHud(GameSceneContext& ctx) {
   // First, so everything drawn later lies above it: taps over the road view.
   SceneNode& tapArea = Anchored(hud, "TapArea", {0.f, 0.f});
   tapArea.GetComponent<engine::UIRect>()->raycastTarget = true;
-  ctx.inputCatcher = &tapArea.AddComponent<Plugins::Code::User::InputCatcher>();
+  ctx.installer.inputCatcher = tapArea.AddComponent<Plugins::Code::User::InputCatcher>();
 
   // Pop-ups rise over the upper road view, above the car and clear of the top bar; the
   // corners of their area are placed on the screen like any element.
@@ -130,7 +130,7 @@ void BuildHud(GameSceneContext& ctx) {
   flyMoney.leftUp = &Anchored(hud, "FlyMoneyLeftUp", {0.f, 0.f});
   flyMoney.leftDown = &Anchored(hud, "FlyMoneyLeftDown", {0.f, 0.f});
   flyMoney.rightUp = &Anchored(hud, "FlyMoneyRightUp", {0.f, 0.f});
-  ctx.flyMoneyViewManager = &flyMoney;
+  ctx.installer.flyMoneyViewManager = flyMoney;
 
   // Far wider than any screen, so the bar runs across every window's top edge.
   SceneNode& topBar = Anchored(hud, "TopBar", {4000.f, layout::kTopBarHeight}, {0.5f, 1.f});
@@ -142,7 +142,7 @@ void BuildHud(GameSceneContext& ctx) {
                            engine::TextAlign::Left);
   auto& moneyView = money.AddComponent<Plugins::Code::UI::MoneyView>();
   moneyView.moneyPlace = &moneyLabel;
-  ctx.moneyView = &moneyView;
+  ctx.installer.moneyView = moneyView;
 
   SoundSettings(hud);
 

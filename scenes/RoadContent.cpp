@@ -53,7 +53,7 @@ void BuildRoad(GameSceneContext& ctx) {
   road.endPoint = &node.CreateChild("EndPoint");
   // Enemies move in world space; their holder stays at the origin rather than under the road.
   road.enemyHolder = &ctx.scene.CreateNode("Enemies", ctx.world);
-  ctx.road = &road;
+  ctx.installer.road = road;
 
   // The surface fallen enemy parts land on: one still box under the whole belt rather than
   // one per segment, so physics never has to follow the sliding segments.

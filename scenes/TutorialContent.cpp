@@ -75,8 +75,8 @@ void BuildTutorial(GameSceneContext& ctx) {
   auto& visibility = node.AddComponent<Plugins::Code::UI::HintVisibility>();
   visibility.hints = canvas.GetComponent<engine::Canvas>();
   visibility.tutorial = &tutorial;
-  visibility.bonusView = ctx.bonusView;
-  visibility.boxPanel = ctx.detailBoxView;
+  visibility.bonusView = ctx.installer.bonusView;
+  visibility.boxPanel = ctx.installer.detailBoxView;
 }
 
 }  // namespace scenes

@@ -91,7 +91,7 @@ void BuildBoard(GameSceneContext& ctx) {
       cellsView.cells.push_back({engine::Vec3i(x, 0, z), engine::Handle<engine::MeshRenderer>(renderer), renderer->color,
                                  engine::Handle<engine::SceneNode>(&padlock)});
     }
-  ctx.detailGrid = &grid;
+  ctx.installer.detailGrid = grid;
 }
 
 // The box stands right of the board; drops and taps reach it through its collider.
@@ -105,7 +105,7 @@ void BuildBox(GameSceneContext& ctx) {
   Mesh(node, "Lid", MeshShape::Box, {0xc7843f}, {0.f, s.y * 0.93f, 0.f}, {s.x * 1.06f, s.y * 0.1f, s.z * 1.06f});
   Mesh(node, "Band", MeshShape::Box, {0x6d4220}, {0.f, s.y * 0.45f, -s.z * 0.5f - 0.002f}, {s.x * 1.01f, s.y * 0.16f, 0.01f});
   Mesh(node, "Badge", MeshShape::Cylinder, {0x3b7fe8, true}, {0.f, s.y + 0.006f, 0.f}, {s.x * 0.45f, 0.01f, s.x * 0.45f});
-  ctx.detailBox = &node.AddComponent<Plugins::Code::Merge::DetailBox>();
+  ctx.installer.detailBox = node.AddComponent<Plugins::Code::Merge::DetailBox>();
 }
 
 engine::SceneNode& UiNode(engine::SceneNode& parent, const std::string& name, Vec2 size, Vec3 localPosition) {
@@ -165,7 +165,7 @@ void BuildPanel(GameSceneContext& ctx) {
   view.detailHolder = &entries;
   view.closeButton = &closeButton;
   view.inputBlocker = &blocker;
-  ctx.detailBoxView = &view;
+  ctx.installer.detailBoxView = view;
 }
 
 // Wide and thumb-sized under the board; its state colours make it glow while a detail can

@@ -22,12 +22,18 @@ void InjectionContainer::Add(const std::type_info& type, Binding binding) {
 }
 
 void* InjectionContainer::Find(const std::type_info& type) const {
+  if (void* address = FindAlive(type)) return address;
+  if (!bindings_.count(std::type_index(type)))
+    throw InjectionError("InjectionContainer: no object registered for type " + DemangledName(type));
+  throw InjectionError("InjectionContainer: the " + DemangledName(type) + " registered for injection has been destroyed");
+}
+
+void* InjectionContainer::FindAlive(const std::type_info& type) const {
   auto it = bindings_.find(std::type_index(type));
-  if (it == bindings_.end()) throw InjectionError("InjectionContainer: no object registered for type " + DemangledName(type));
+  if (it == bindings_.end()) return nullptr;
   const Binding& b = it->second;
   // A destroyed object's memory is never read: the life token outlives it.
-  if (b.life && (b.life->destroyed || IsOnItsWayOut(*b.object, b.component)))
-    throw InjectionError("InjectionContainer: the " + DemangledName(type) + " registered for injection has been destroyed");
+  if (b.life && (b.life->destroyed || IsOnItsWayOut(*b.object, b.component))) return nullptr;
   return b.address;
 }
 

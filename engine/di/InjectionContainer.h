@@ -76,6 +76,14 @@ class InjectionContainer : public SceneService {
     }
   }
 
+  // The registered T, or null when nothing is registered for it or the registered object has
+  // been destroyed (for tools that look at a scene without being part of it).
+  template <class T>
+  auto* TryResolve() const {
+    using Result = std::conditional_t<std::is_base_of_v<Object, T>, T, const T>;
+    return static_cast<Result*>(FindAlive(typeid(T)));
+  }
+
   // Runs the Inject step of every component of `root`'s subtree, inactive nodes included.
   void InjectTree(SceneNode& root);
 
@@ -120,6 +128,8 @@ class InjectionContainer : public SceneService {
   // The address bound for `type`, checked to be alive (type names are worked out only for
   // the error: templates resolve on every instantiation).
   void* Find(const std::type_info& type) const;
+  // The same, null instead of an error.
+  void* FindAlive(const std::type_info& type) const;
 
   Scene& scene_;
   std::unordered_map<std::type_index, Binding> bindings_;

@@ -2,17 +2,26 @@
 // templates before their creation step, the debug time keys, and authoring faults.
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/platform/Keyboard.h"
 #include "game/MyGameInstaller.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/merge/DetailBox.h"
+#include "game/merge/DetailGrid.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"
+#include "game/ui/BonusView.h"
+#include "game/ui/DetailBoxView.h"
+#include "game/ui/FlyMoneyViewManager.h"
+#include "game/ui/MoneyView.h"
 #include "game/upgrades/WeaponUpgrade.h"
+#include "game/weapons/BulletsHolder.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponConfig.h"
+#include "scenes/GameConfigsService.h"
 #include "tests/game/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +32,46 @@ namespace {
 
 using testing_support::GameSceneFixture;
 
+// The container serves, for each of the nineteen types, the one object of the scene: the
+// component the builders made, the record the scene loaded.
+template <class T>
+void ExpectServesTheScenesOne(engine::Scene& scene, engine::InjectionContainer& c) {
+  SCOPED_TRACE(engine::TypeName<T>());
+  ASSERT_EQ(scene.FindComponents<T>().size(), 1u);
+  EXPECT_EQ(&c.Resolve<T>(), scene.FindComponent<T>());
+}
+
+template <class T>
+void ExpectServesTheRecord(engine::InjectionContainer& c, const T& loaded) {
+  SCOPED_TRACE(engine::TypeName<T>());
+  EXPECT_EQ(&c.Resolve<T>(), &loaded);
+}
+
 TEST(Startup, TheNineteenObjectsAreRegisteredByTheirExactTypes) {
+  namespace C = Plugins::Code;
   GameSceneFixture game;
-  auto& c = game.Scene().Service<engine::InjectionContainer>();
-  EXPECT_EQ(&c.Resolve<Plugins::Code::Levels::Road>(), game.Probe().Road());
-  EXPECT_EQ(&c.Resolve<Plugins::Code::User::Player>(), game.Probe().Player());
-  EXPECT_EQ(&c.Resolve<Plugins::Code::User::InputCatcher>(), game.Probe().InputCatcher());
-  EXPECT_EQ(&c.Resolve<Plugins::Code::User::PlayerDataHolder>(), game.Probe().Holder());
+  engine::Scene& scene = game.Scene();
+  auto& c = scene.Service<engine::InjectionContainer>();
+  ExpectServesTheScenesOne<C::User::PlayerDataHolder>(scene, c);
+  ExpectServesTheScenesOne<C::User::Player>(scene, c);
+  ExpectServesTheScenesOne<C::Levels::Road>(scene, c);
+  ExpectServesTheScenesOne<C::Enemies::EnemySpawner>(scene, c);
+  ExpectServesTheScenesOne<C::User::InputCatcher>(scene, c);
+  ExpectServesTheScenesOne<C::Merge::DetailGrid>(scene, c);
+  ExpectServesTheScenesOne<C::UI::MoneyView>(scene, c);
+  ExpectServesTheScenesOne<C::UI::FlyMoneyViewManager>(scene, c);
+  ExpectServesTheScenesOne<C::User::Weapons::BulletsHolder>(scene, c);
+  ExpectServesTheScenesOne<C::UI::BonusView>(scene, c);
+  ExpectServesTheScenesOne<C::Merge::DetailBox>(scene, c);
+  ExpectServesTheScenesOne<C::UI::DetailBoxView>(scene, c);
+  const scenes::GameConfigs& loaded = scene.Service<scenes::GameConfigsService>().Configs();
+  ExpectServesTheRecord(c, loaded.playerActions);
+  ExpectServesTheRecord(c, loaded.playerData);
+  ExpectServesTheRecord(c, loaded.road);
+  ExpectServesTheRecord(c, loaded.enemyAction);
+  ExpectServesTheRecord(c, loaded.inputCatcher);
+  ExpectServesTheRecord(c, loaded.merge);
+  ExpectServesTheRecord(c, loaded.upgrade);
   // Bases and interfaces are not served: only what the composition root lists.
   EXPECT_FALSE(c.IsBound<Plugins::Code::User::Upgrades::WeaponUpgrade>());
   EXPECT_FALSE(c.IsBound<engine::Component>());
