@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AudioService.h"
 #include "engine/platform/HapticFeedback.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/PreferenceStore.h"
@@ -48,6 +49,7 @@ const GameConfigs& AddServices(engine::Scene& scene, const GameSceneOptions& opt
   scene.AddService<engine::TweenService>();
   scene.AddService<engine::Keyboard>();
   scene.AddService<engine::HapticFeedback>();
+  scene.AddService<engine::AudioService>();
   return configs;
 }
 

@@ -40,8 +40,9 @@ void WindowSound::Start(engine::Scene& scene, const Plugins::Code::Audio::AudioA
 void WindowSound::Pause(bool paused) { mixer_.Pause(paused); }
 
 void WindowSound::Stop(engine::Scene& scene) {
-  auto& service = scene.Service<engine::AudioService>();
-  if (service.Backend() == &mixer_) service.SetBackend(nullptr);
+  // The example scene plays no sound and has no audio service.
+  auto* service = scene.FindService<engine::AudioService>();
+  if (service && service->Backend() == &mixer_) service->SetBackend(nullptr);
   mixer_.Close();
 }
 

@@ -25,7 +25,7 @@ struct RecordingBackend : engine::AudioBackend {
 TEST(AudioService, PassesRequestsWithTheirFrameWhileEffectsAreOn) {
   engine::Scene scene;
   scene.RunCreationSteps();
-  auto& audio = scene.Service<engine::AudioService>();
+  auto& audio = scene.AddService<engine::AudioService>();
   audio.SetMusicOn(false);
   RecordingBackend backend;
   audio.SetBackend(&backend);
@@ -48,7 +48,7 @@ TEST(AudioService, PassesRequestsWithTheirFrameWhileEffectsAreOn) {
 
 TEST(AudioService, KeepsOnlyTheLatestRequestsWithoutABackend) {
   engine::Scene scene;
-  auto& audio = scene.Service<engine::AudioService>();
+  auto& audio = scene.AddService<engine::AudioService>();
   for (size_t i = 0; i < engine::AudioService::kKeptRequests + 10; ++i) audio.PlayEffect("shot" + std::to_string(i));
   EXPECT_EQ(audio.PlayedCount(), engine::AudioService::kKeptRequests + 10);
   ASSERT_EQ(audio.Recent().size(), engine::AudioService::kKeptRequests);
