@@ -53,9 +53,8 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
   SceneNode* p = parent ? parent : root_.get();
   auto owned = std::unique_ptr<SceneNode>(new SceneNode(*this, std::move(name)));
   SceneNode& ref = *owned;
-  ref.parent_ = p;
   ref.activeInHierarchy_ = p->activeInHierarchy_;
-  p->children_.push_back(std::move(owned));
+  p->AppendChild(std::move(owned));
   return ref;
 }
 
@@ -389,13 +388,7 @@ void Scene::DestroyNow(SceneNode& node) {
     for (const auto& c : n.components_) c->life_->destroyed = true;
   });
   // The destroy steps may have moved the node; remove it from wherever it is now.
-  SceneNode* parent = node.parent_;
-  if (!parent) return;
-  auto& siblings = parent->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &node; });
-  if (it == siblings.end()) return;
-  graveyardNodes_.push_back(std::move(*it));
-  siblings.erase(it);
+  if (SceneNode* parent = node.parent_) graveyardNodes_.push_back(parent->DetachChild(node));
 }
 
 void Scene::DestroyNow(Component& component) {

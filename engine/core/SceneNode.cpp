@@ -44,24 +44,41 @@ SceneNode* SceneNode::FindChild(const std::string& name) const {
   return nullptr;
 }
 
-int SceneNode::SiblingIndex() const {
-  if (!parent_) return 0;
-  const auto& siblings = parent_->children_;
-  for (size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == this) return static_cast<int>(i);
-  return 0;
-}
-
 void SceneNode::SetSiblingIndex(int index) {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  const int from = SiblingIndex();
+  const int from = siblingIndex_;
   const int last = static_cast<int>(siblings.size()) - 1;
   const int to = std::clamp(index, 0, last);
   if (from == to) return;
-  auto owned = std::move(siblings[from]);
-  siblings.erase(siblings.begin() + from);
-  siblings.insert(siblings.begin() + to, std::move(owned));
+  // Only the nodes between the two places move, each by one.
+  const auto first = siblings.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
+  parent_->RenumberChildren(static_cast<size_t>(std::min(from, to)), static_cast<size_t>(std::max(from, to)) + 1);
+}
+
+void SceneNode::AppendChild(std::unique_ptr<SceneNode> child) {
+  child->parent_ = this;
+  child->siblingIndex_ = static_cast<int>(children_.size());
+  children_.push_back(std::move(child));
+}
+
+std::unique_ptr<SceneNode> SceneNode::DetachChild(SceneNode& child) {
+  const size_t at = static_cast<size_t>(child.siblingIndex_);
+  if (child.parent_ != this || at >= children_.size() || children_[at].get() != &child)
+    throw std::logic_error("DetachChild: node '" + child.name_ + "' is not a child of '" + name_ + "'");
+  std::unique_ptr<SceneNode> owned = std::move(children_[at]);
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
+  RenumberChildren(at, children_.size());
+  owned->siblingIndex_ = 0;
+  return owned;
+}
+
+void SceneNode::RenumberChildren(size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) children_[i]->siblingIndex_ = static_cast<int>(i);
 }
 
 void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
@@ -76,12 +93,7 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
   const Vec3 worldScale = LossyScale();
   const bool wasActive = activeInHierarchy_;
 
-  auto& old = parent_->children_;
-  auto it = std::find_if(old.begin(), old.end(), [this](const auto& p) { return p.get() == this; });
-  std::unique_ptr<SceneNode> owned = std::move(*it);
-  old.erase(it);
-  target->children_.push_back(std::move(owned));
-  parent_ = target;
+  target->AppendChild(parent_->DetachChild(*this));
 
   if (worldPositionStays) {
     // Keep the world pose: express it in the new parent's space.

@@ -36,7 +36,10 @@ class SceneNode final : public Object {
   SceneNode& Child(size_t index) const { return *children_.at(index); }
   SceneNode* FindChild(const std::string& name) const;
   const std::vector<std::unique_ptr<SceneNode>>& Children() const { return children_; }
-  int SiblingIndex() const;
+  // The node's place among its parent's children; kept up to date by every change of the
+  // children, so asking costs nothing (lists sorted by it compare indices, not scan).
+  int SiblingIndex() const { return parent_ ? siblingIndex_ : 0; }
+  // Moves the node to `index` (clamped) among its siblings; the others keep their order.
   void SetSiblingIndex(int index);
   // The topmost ancestor (this node when it has no parent).
   SceneNode& Root();
@@ -165,6 +168,10 @@ class SceneNode final : public Object {
   }
 
   void Attach(std::unique_ptr<Component> component);
+  // The children list changes only through these two, which keep every sibling index.
+  void AppendChild(std::unique_ptr<SceneNode> child);
+  std::unique_ptr<SceneNode> DetachChild(SceneNode& child);
+  void RenumberChildren(size_t from, size_t to);
   void MarkTransformDirty();
   void PropagateDirty();
   void UpdateWorld() const;
@@ -175,6 +182,7 @@ class SceneNode final : public Object {
   std::string name_;
   SceneNode* parent_ = nullptr;  // the scene's root node for top-level nodes
   std::vector<std::unique_ptr<SceneNode>> children_;
+  int siblingIndex_ = 0;  // index in parent_->children_
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

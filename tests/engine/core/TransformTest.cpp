@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -76,6 +80,46 @@ TEST(TransformTest, ReparentKeepsWorldPoseAndSiblingOrderIsEditable) {
   EXPECT_EQ(c.SiblingIndex(), 1);
   EXPECT_EQ(d.SiblingIndex(), 2);
   EXPECT_THROW(b.SetParent(&c), std::logic_error);
+}
+
+// Sibling indices are kept, not searched: after every kind of change of a node's children
+// each child must still answer its place in the list.
+TEST(TransformTest, SiblingIndicesFollowEveryChangeOfTheChildren) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&, SceneNode& parent, SceneNode& other)> change;
+    std::string order;  // names of the parent's children afterwards
+  };
+  const std::vector<Case> cases{
+      {"move forward", [](Scene&, SceneNode& p, SceneNode&) { p.Child(1).SetSiblingIndex(3); }, "acdbe"},
+      {"move back", [](Scene&, SceneNode& p, SceneNode&) { p.Child(3).SetSiblingIndex(0); }, "dabce"},
+      {"clamped past the end", [](Scene&, SceneNode& p, SceneNode&) { p.Child(0).SetSiblingIndex(99); }, "bcdea"},
+      {"clamped before the start", [](Scene&, SceneNode& p, SceneNode&) { p.Child(4).SetSiblingIndex(-3); }, "eabcd"},
+      {"moved to another parent", [](Scene&, SceneNode& p, SceneNode& o) { p.Child(1).SetParent(&o); }, "acde"},
+      {"taken back at the end", [](Scene&, SceneNode& p, SceneNode& o) {
+         p.Child(0).SetParent(&o);
+         o.Child(1).SetParent(&p);
+       }, "bcdea"},
+      {"destroyed", [](Scene& s, SceneNode& p, SceneNode&) { s.Destroy(p.Child(2)); }, "abde"},
+      {"a new child", [](Scene&, SceneNode& p, SceneNode&) { p.CreateChild("f"); }, "abcdef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    auto& parent = scene.CreateNode("parent");
+    auto& other = scene.CreateNode("other");
+    other.CreateChild("x");
+    for (const char* name : {"a", "b", "c", "d", "e"}) parent.CreateChild(name);
+    c.change(scene, parent, other);
+    std::string order;
+    for (size_t i = 0; i < parent.ChildCount(); ++i) {
+      order += parent.Child(i).Name();
+      EXPECT_EQ(parent.Child(i).SiblingIndex(), static_cast<int>(i)) << parent.Child(i).Name();
+    }
+    EXPECT_EQ(order, c.order);
+    for (size_t i = 0; i < other.ChildCount(); ++i) EXPECT_EQ(other.Child(i).SiblingIndex(), static_cast<int>(i));
+    EXPECT_EQ(other.SiblingIndex(), 1) << "top-level nodes are numbered too";
+  }
 }
 
 TEST(TransformTest, ActiveInHierarchyFollowsAncestors) {
