@@ -83,6 +83,9 @@ class Component : public Object {
   bool destroyed_ = false;     // OnDestroy ran
   bool noUpdate_ = false;      // the type has no per-frame step
   bool noFixedUpdate_ = false; // the type has no fixed step
+  bool listedUpdate_ = false;  // in the scene's per-frame step list (or waiting to join it)
+  bool listedFixed_ = false;   // in the scene's fixed step list (or waiting to join it)
+  uint64_t rank_ = 0;          // creation step order, the tie-break within an ExecutionOrder
 };
 
 }  // namespace engine

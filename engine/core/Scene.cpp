@@ -96,6 +96,8 @@ void Scene::CreateAndEnable(Component& c) {
 void Scene::Enable(Component& c) {
   if (c.enableCalled_ || c.destroyed_ || c.IsPendingDestroy()) return;
   c.enableCalled_ = true;
+  List(updaters_, c);
+  List(fixedUpdaters_, c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.emplace_back(&c);
@@ -167,52 +169,70 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RegisterLive(Component& c) {
-  if (walking_ > 0) {
-    incoming_.push_back(&c);
-    return;
-  }
+  c.rank_ = ++created_;
   // No compaction first: destroyed entries still point at graveyard memory, which is only
-  // released after a compaction, so comparing against them is safe.
-  auto insert = [&c](std::vector<Component*>& list) {
-    auto pos = std::upper_bound(list.begin(), list.end(), &c,
-                                [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    list.insert(pos, &c);
-  };
-  insert(live_);
-  InsertStep(updaters_, c, &Component::noUpdate_);
-  InsertStep(fixedUpdaters_, c, &Component::noFixedUpdate_);
+  // released after a compaction, so comparing against them is safe. Nothing walks live_
+  // while components are made, so it takes them at once.
+  auto pos = std::upper_bound(live_.begin(), live_.end(), &c,
+                              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  live_.insert(pos, &c);
 }
 
-void Scene::InsertStep(StepList& list, Component& c, bool Component::*noStep) {
+void Scene::List(StepList& list, Component& c) {
+  if (c.*list.noStep || c.*list.listed) return;
   // Every component of a type has the same steps: one that showed it has none says so for all.
   if (list.Knows(typeid(c))) {
-    c.*noStep = true;
+    c.*list.noStep = true;
     return;
   }
-  auto pos = std::upper_bound(list.entries.begin(), list.entries.end(), &c,
-                              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-  list.entries.insert(pos, &c);
+  c.*list.listed = true;
+  list.waiting.push_back(&c);
+}
+
+void Scene::MergeWaiting(StepList& list) {
+  if (list.waiting.empty()) return;
+  // By ExecutionOrder, then by creation step.
+  auto before = [](const Component* a, const Component* b) {
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->rank_ < b->rank_;
+  };
+  // Whatever was disabled, destroyed or learned to have no step since it was enabled stays out.
+  std::vector<Component*> joining;
+  joining.swap(list.waiting);
+  std::erase_if(joining, [&list](Component* c) {
+    if (c->destroyed_) return true;
+    if (c->enableCalled_ && !(c->*list.noStep) && !list.Knows(typeid(*c))) return false;
+    c->*list.listed = false;
+    return true;
+  });
+  std::sort(joining.begin(), joining.end(), before);
+  auto& entries = list.entries;
+  const auto middle = static_cast<std::ptrdiff_t>(entries.size());
+  entries.insert(entries.end(), joining.begin(), joining.end());
+  // Usually the newest components, which belong at the end: then there is nothing to merge.
+  if (middle > 0 && !joining.empty() && before(joining.front(), entries[static_cast<size_t>(middle) - 1]))
+    std::inplace_merge(entries.begin(), entries.begin() + middle, entries.end(), before);
 }
 
 void Scene::UnregisterLive(Component& c) {
   // The caller marked it destroyed; the step walks drop it as they pass, the other lists at
   // the compaction before the graveyard is released.
+  (void)c;
   needsCompact_ = true;
-  std::erase(incoming_, &c);
-}
-
-void Scene::MergeIncoming() {
-  if (incoming_.empty()) return;
-  auto pending = std::move(incoming_);
-  incoming_.clear();
-  for (Component* c : pending) RegisterLive(*c);
 }
 
 void Scene::CompactLive() {
   if (!needsCompact_ || walking_ > 0) return;
   std::erase_if(live_, [](const Component* c) { return c->destroyed_; });
-  std::erase_if(updaters_.entries, [](const Component* c) { return c->destroyed_ || c->noUpdate_; });
-  std::erase_if(fixedUpdaters_.entries, [](const Component* c) { return c->destroyed_ || c->noFixedUpdate_; });
+  for (StepList* list : {&updaters_, &fixedUpdaters_}) {
+    auto leaves = [list](Component* c) {
+      if (c->destroyed_) return true;
+      if (c->enableCalled_ && !(c->*list->noStep)) return false;
+      c->*list->listed = false;
+      return true;
+    };
+    std::erase_if(list->entries, leaves);
+    std::erase_if(list->waiting, leaves);
+  }
   needsCompact_ = false;
 }
 
@@ -236,10 +256,11 @@ void Scene::ReleaseGraveyard(bool now) {
 
 template <class Step>
 void Scene::WalkSteps(StepList& list, Step step) {
-  // Compacts as it walks (the entries are in cache anyway): destroyed components and types
-  // that turned out to have no such step are dropped, the others keep their order. Nothing
-  // else changes the list meanwhile: components created during the walk wait in incoming_,
-  // destruction waits for the end of the frame.
+  MergeWaiting(list);
+  // Compacts as it walks (the entries are in cache anyway): destroyed and disabled components
+  // and types that turned out to have no such step are dropped, the others keep their order.
+  // Nothing else changes the entries meanwhile: components enabled during the walk wait in
+  // `waiting`, destruction waits for the end of the frame.
   ++walking_;
   const bool purge = list.purge;
   list.purge = false;
@@ -248,12 +269,17 @@ void Scene::WalkSteps(StepList& list, Step step) {
   for (size_t i = 0; i < entries.size(); ++i) {
     Component* c = entries[i];
     bool keep = !c->destroyed_;
-    if (keep && c->started_ && c->enableCalled_) {
+    if (keep && !c->enableCalled_) {
+      // Disabled: it comes back when it is enabled again.
+      keep = false;
+      c->*list.listed = false;
+    } else if (keep && c->started_) {
       keep = step(*c);
       if (!keep && list.Learn(typeid(*c))) list.purge = true;
-    } else if (keep && purge) {
+    } else if (keep && purge && list.Knows(typeid(*c))) {
       // Its type's step would only say it has none: it need not wait to be called.
-      keep = !list.Knows(typeid(*c));
+      keep = false;
+      c->*list.noStep = true;
     }
     if (keep) entries[kept++] = c;
   }
@@ -283,7 +309,6 @@ void Scene::Frame(float unscaledDeltaTime) {
     if (!c.noUpdate_) c.OnUpdate(dt);
     return !c.noUpdate_;
   });
-  MergeIncoming();
 
   RunStage(FrameStage::Routines, dt);
   RunStage(FrameStage::Tweens, dt);
@@ -299,7 +324,6 @@ void Scene::Frame(float unscaledDeltaTime) {
       if (!c.noFixedUpdate_) c.OnFixedUpdate(GameTime::kFixedDeltaTime);
       return !c.noFixedUpdate_;
     });
-    MergeIncoming();
     RunStage(FrameStage::FixedStep, GameTime::kFixedDeltaTime);
   }
   if (steps == kMaxFixedSteps && time_.fixedAccumulator_ > GameTime::kFixedDeltaTime) time_.fixedAccumulator_ = 0.0;

@@ -32,6 +32,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -168,33 +169,33 @@ class Scene {
   void RunPendingStarts();
   void RegisterLive(Component& c);
   void UnregisterLive(Component& c);
-  void MergeIncoming();
   void CompactLive();
   // Frees the destroyed objects once enough have gathered (or at once with `now`).
   void ReleaseGraveyard(bool now);
-  // A per-frame or fixed step list, and the component types learned to have no such step.
+  // A per-frame or fixed step list: the enabled components of types that may have the step,
+  // by (ExecutionOrder, creation). Disabled components leave it as it is walked and come back
+  // when enabled again, so hidden subtrees (a box panel of thousands of entries, the meshes of
+  // other levels) cost the walk nothing; a type that showed it has no step is never listed.
   struct StepList {
+    bool Component::*noStep;  // the component's type has no such step
+    bool Component::*listed;  // the component is in `entries` or `waiting`
     std::vector<Component*> entries;
+    // Enabled since the last walk; merged in, in one pass, before the next walk.
+    std::vector<Component*> waiting;
     // Compared by address, which is cheap; a type that were to have two type_info objects
     // would only be learned twice, each of its components still being called once.
-    std::vector<const std::type_info*> typesWithout;
+    std::unordered_set<const std::type_info*> typesWithout;
     bool purge = false;  // a type was learned: drop its waiting components at the next walk
 
-    bool Knows(const std::type_info& type) const {
-      for (const std::type_info* t : typesWithout)
-        if (t == &type) return true;
-      return false;
-    }
+    bool Knows(const std::type_info& type) const { return typesWithout.count(&type) != 0; }
     // True when the type was not known yet.
-    bool Learn(const std::type_info& type) {
-      if (Knows(type)) return false;
-      typesWithout.push_back(&type);
-      return true;
-    }
+    bool Learn(const std::type_info& type) { return typesWithout.insert(&type).second; }
   };
+  // Puts an enabled component on the list's waiting line (unless its type has no step).
+  void List(StepList& list, Component& c);
+  void MergeWaiting(StepList& list);
   template <class Step>
   void WalkSteps(StepList& list, Step step);
-  void InsertStep(StepList& list, Component& c, bool Component::*noStep);
   void ActivityChanged(SceneNode& node, bool wasActive);
   void FlushDestroyed();
   void DestroyNow(SceneNode& node);
@@ -209,16 +210,14 @@ class Scene {
   Vec2 screenSize_{540.f, 960.f};
   uint64_t screenVersion_ = 1;
 
-  // Created components by (ExecutionOrder, sequence); the two step lists drop the types that
-  // turn out to have no such step, and destroyed components, as they are walked. A type
-  // learned to have no step is not listed again, and its components that never ran (inactive
-  // meshes of every detail level, hidden panels) leave too instead of being looked at in
-  // every frame. Destroyed components leave every list at the compaction that comes before
-  // their memory is released from the graveyard (in batches of kGraveyardBatch objects).
+  // Created components by (ExecutionOrder, creation step), for the quit step; the two step
+  // lists hold only the enabled ones (see StepList). Destroyed components leave every list at
+  // the compaction that comes before their memory is released from the graveyard (in batches
+  // of kGraveyardBatch objects).
   std::vector<Component*> live_;
-  StepList updaters_;
-  StepList fixedUpdaters_;
-  std::vector<Component*> incoming_;  // created while a step list was being walked
+  StepList updaters_{&Component::noUpdate_, &Component::listedUpdate_, {}, {}, {}, false};
+  StepList fixedUpdaters_{&Component::noFixedUpdate_, &Component::listedFixed_, {}, {}, {}, false};
+  uint64_t created_ = 0;  // creation counter: the order of components within an ExecutionOrder
   static constexpr size_t kGraveyardBatch = 64;
   std::vector<std::unique_ptr<SceneNode>> graveyardNodes_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -68,6 +70,61 @@ TEST_F(LifecycleTest, InactiveNodesAreCreatedWhenFirstActivatedAndStartOnlyWhile
   node.SetActive(true);
   scene.Frame(0.016f);
   EXPECT_EQ(trace, (std::vector<std::string>{"n:create", "n:enable", "n:disable", "n:enable", "n:start", "n:update"}));
+}
+
+// Disabled components leave the per-frame walk and join it again when enabled: in their own
+// place (ExecutionOrder, then creation), once, however they were switched in between.
+TEST_F(LifecycleTest, ReenabledComponentsUpdateInTheirPlaceAndOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&, std::vector<SceneNode*>& nodes)> change;
+    std::vector<std::string> updates;  // of the frame after the change
+  };
+  auto frame = [](Scene& s) { s.Frame(1.f / 60); };
+  const std::vector<Case> cases{
+      {"b switched off", [](Scene&, auto& n) { n[1]->SetActive(false); }, {"d:update", "a:update", "c:update"}},
+      {"b off for a frame, then on", [&](Scene& s, auto& n) {
+         n[1]->SetActive(false);
+         frame(s);
+         n[1]->SetActive(true);
+       }, {"d:update", "a:update", "b:update", "c:update"}},
+      {"b off and on before the frame", [](Scene&, auto& n) {
+         n[1]->SetActive(false);
+         n[1]->SetActive(true);
+       }, {"d:update", "a:update", "b:update", "c:update"}},
+      {"d, the earliest, off for two frames", [&](Scene& s, auto& n) {
+         n[3]->SetActive(false);
+         frame(s);
+         frame(s);
+         n[3]->SetActive(true);
+       }, {"d:update", "a:update", "b:update", "c:update"}},
+      {"a disabled as a component, then its parent off and on", [&](Scene& s, auto& n) {
+         n[0]->Components().front()->SetEnabled(false);
+         frame(s);
+         n[0]->Components().front()->SetEnabled(true);
+         n[4]->SetActive(false);
+         frame(s);
+         n[4]->SetActive(true);
+       }, {"d:update", "a:update", "b:update", "c:update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    auto& parent = scene.CreateNode("parent");
+    std::vector<SceneNode*> nodes;
+    for (const auto& [name, order] : std::vector<std::pair<std::string, int>>{{"a", 0}, {"b", 0}, {"c", 0}, {"d", -5}}) {
+      nodes.push_back(&parent.CreateChild(name));
+      nodes.back()->AddComponent<Tracer>(name, order);
+    }
+    nodes.push_back(&parent);
+    StartScene(scene);
+    frame(scene);
+    c.change(scene, nodes);
+    trace.clear();
+    frame(scene);
+    std::erase_if(trace, [](const std::string& t) { return !t.ends_with(":update"); });
+    EXPECT_EQ(trace, c.updates);
+  }
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesNotice) {
