@@ -19,8 +19,9 @@ void DetailBox::Inject(engine::InjectionContainer& c) {
 void DetailBox::OnStart() {
   const auto& stored = playerDataHolder->PlayerData().DetailsInTrash;
   if (!stored) return;
-  const std::vector<int32_t> levels = *stored;  // restoring does not change the list
-  for (int level : levels) AddDetail(level, false);
+  // Restoring writes nothing: the levels go to the panel as they stand, in one batch, so
+  // that they are sorted once.
+  detailBoxView->AddDetails(*stored);
 }
 
 void DetailBox::AddDetail(Detail& detail, bool saveAddedDetail) {

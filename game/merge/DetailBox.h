@@ -27,7 +27,8 @@ class DetailBox : public engine::Component, public engine::IPointerClickHandler 
   // Stores a detail from the board: records its level (when asked), adds a panel entry,
   // frees its cell and destroys it.
   void AddDetail(Detail& detail, bool saveAddedDetail);
-  // Stores a level that has no board detail (used when restoring the record).
+  // Stores a level that has no board detail. (Restoring the record hands the whole list to
+  // the panel at once instead, so that it is sorted once.)
   void AddDetail(int level, bool saveAddedDetail);
 
   // Raised with the level after a detail from the board went into the box (recorded, its

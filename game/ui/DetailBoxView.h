@@ -1,12 +1,23 @@
 // The box panel: one entry per stored detail, shown sorted by level, with a close button and
 // an input blocker that is shown with the panel so the pointer does not reach the board.
+//
+// The display order (by level, equal levels in their order of adding) is kept as entries come
+// and go instead of being sorted again: one bucket per level, each in order of adding, and the
+// entries' nodes stand among the holder's children in that order. A stored detail is placed
+// with one move, restoring the record sorts its levels once, and nothing here costs more
+// than the number of levels per question (counts, the n-th entry, the first added).
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 #include "engine/di/ObjectTemplate.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,11 +48,24 @@ class DetailBoxView : public engine::Component {
   engine::GameEvent<int> OnEntryTaken;
 
   void AddDetail(int level);
+  // Adds an entry per level, in this order of adding (the restore of the record): the levels
+  // are sorted once and the entries made in display order, so none has to move.
+  void AddDetails(const std::vector<int32_t>& levels);
   void RemoveDetail(DetailUIView& detailUIView);
   // The entry added first that is still in the panel, or null when the panel is empty.
   DetailUIView* GetFirstDetail();
-  // The live entries in their order of adding.
+  // The entries in their order of adding.
   std::vector<DetailUIView*> Entries();
+
+  // --- display order --------------------------------------------------------------------
+  size_t EntryCount() const { return _count; }
+  // The entry at `index` in display order, or null past the end.
+  DetailUIView* DisplayedEntry(size_t index);
+  std::vector<DetailUIView*> DisplayedEntries();
+  // (level, number of entries) of every level the panel holds, lowest level first.
+  std::vector<std::pair<int, size_t>> LevelCounts() const;
+  // Display index of the first entry of `level`, or nullopt when the panel holds none.
+  std::optional<size_t> FirstIndexOfLevel(int level) const;
 
   void Show(bool isPermanent);
   void Hide(bool isPermanent);
@@ -53,17 +77,29 @@ class DetailBoxView : public engine::Component {
   void OnStart() override;
 
  private:
-  // Display order: by level, equal levels in their order of adding.
+  struct Stored {
+    engine::Handle<DetailUIView> view;
+    uint64_t added = 0;  // order of adding
+  };
+  using Bucket = std::deque<Stored>;
+
+  // Makes an entry and puts it last in its level's bucket; null when it destroyed itself
+  // (no picture for its level). `place` moves its node among its neighbours.
+  DetailUIView* MakeEntry(int level, bool place);
+  // Moves the entry that was just appended to `bucket` to its display place among the
+  // holder's children: after the entry before it in display order.
+  void Place(std::map<int, Bucket>::iterator bucket, DetailUIView& entry);
+  // Gives every entry its display rank as sibling index (entries already there stay put).
   void Sort();
-  // Forgets entries that are gone or going (taken, or destroyed for lack of a picture).
-  void Prune();
   void ListenToCloseButton();
   void CloseClicked();
   void EntryTaken(DetailUIView& entry);
 
   engine::InjectionContainer* container = nullptr;
 
-  std::optional<std::vector<engine::Handle<DetailUIView>>> _detailUIViews;
+  std::map<int, Bucket> _byLevel;
+  size_t _count = 0;
+  uint64_t _added = 0;
   bool _closeListening = false;
 };
 

@@ -54,4 +54,8 @@ void DetailUIView::Lock(int count) {
   if (button) button->SetInteractable(count > 0);
 }
 
+void DetailUIView::OnDestroy() {
+  if (DetailBoxView* panel = _panel.Get()) panel->RemoveDetail(*this);
+}
+
 }  // namespace Plugins::Code::UI

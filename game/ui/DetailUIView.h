@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -47,8 +48,13 @@ class DetailUIView : public engine::Component {
   engine::GameEvent<> OnClickEvent;
 
   void Inject(engine::InjectionContainer& c) override;
+  // An entry destroyed by anything else than a tap (the panel torn down) leaves the panel's
+  // lists too, so they never hold a dead entry.
+  void OnDestroy() override;
 
  private:
+  friend class DetailBoxView;
+
   void OnClick();
   void Lock(int count);
 
@@ -57,6 +63,9 @@ class DetailUIView : public engine::Component {
   engine::Handle<DetailBoxView> detailBoxView;
 
   int _level = 0;
+  // Set by the panel that lists this entry (its place in the panel's order of adding).
+  engine::Handle<DetailBoxView> _panel;
+  uint64_t _addedOrder = 0;
 };
 
 }  // namespace Plugins::Code::UI

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 namespace roadmerge_test {
 namespace {
 
@@ -98,6 +102,44 @@ TEST_F(DetailBoxTest, RestoredEntriesShowSortedByLevelAndTheFirstAddedComesFirst
   EXPECT_EQ(w->view->GetFirstDetail(), entries[0]);
   // Restoring wrote nothing.
   EXPECT_EQ(Stored().DetailsInTrash, (std::vector<int32_t>{2, 0, 2}));
+}
+
+// The panel keeps its display order as entries come and go instead of sorting them again:
+// after any mix of stores and takes the holder's children stand by level, equal levels in
+// their order of adding, the panel's own answers agree with them, and the first entry added
+// is the one the box lesson points at.
+TEST_F(DetailBoxTest, DisplayOrderHoldsThroughAnyStoresAndTakes) {
+  StoreTrash({3, 1, 3, 0, 5, 1});
+  Start();
+  std::vector<UI::DetailUIView*> added = w->view->Entries();  // the model, in order of adding
+  ASSERT_EQ(added.size(), 6u);
+  std::mt19937 random(7);
+  for (int step = 0; step < 160; ++step) {
+    SCOPED_TRACE(step);
+    std::vector<UI::DetailUIView*> expected = added;
+    std::stable_sort(expected.begin(), expected.end(), [](auto* a, auto* b) { return a->Level() < b->Level(); });
+    if (!added.empty() && random() % 3 == 0) {
+      UI::DetailUIView* taken = expected[random() % expected.size()];
+      taken->button->OnClick.Raise();  // as a tap on it does
+      std::erase(added, taken);
+      std::erase(expected, taken);
+    } else {
+      const int level = static_cast<int>(random() % 6);
+      w->view->AddDetail(level);
+      added.push_back(w->view->Entries().back());
+      expected.insert(std::upper_bound(expected.begin(), expected.end(), level,
+                                       [](int l, auto* e) { return l < e->Level(); }),
+                      added.back());
+    }
+    if (step % 7 == 0) w->Frames();  // the taken ones leave the holder
+    ASSERT_EQ(w->DisplayedEntries(), expected);
+    EXPECT_EQ(w->view->DisplayedEntries(), expected);
+    EXPECT_EQ(w->view->EntryCount(), expected.size());
+    EXPECT_EQ(w->view->GetFirstDetail(), added.empty() ? nullptr : added.front());
+    for (size_t i = 0; i < expected.size(); ++i)
+      if (i == 0 || expected[i - 1]->Level() != expected[i]->Level())
+        EXPECT_EQ(w->view->FirstIndexOfLevel(expected[i]->Level()), i);
+  }
 }
 
 TEST_F(DetailBoxTest, TakingAnEntryRemovesOneOccurrenceOfItsLevel) {
