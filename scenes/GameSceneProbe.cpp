@@ -127,17 +127,30 @@ std::optional<int> GameSceneProbe::LevelAt(int x, int z) {
   return detail ? std::optional<int>(detail->Level()) : std::nullopt;
 }
 
+// The panel keeps its display order (the order of its entries among the holder's children);
+// nothing here sorts or walks all entries except the full list of levels.
 std::vector<int> GameSceneProbe::BoxPanelLevels() {
   std::vector<int> out;
-  UI::DetailBoxView* view = BoxView();
-  if (!view) return out;
-  std::vector<UI::DetailUIView*> entries = view->Entries();
-  std::erase_if(entries, [](UI::DetailUIView* e) { return !e || e->IsPendingDestroy(); });
-  std::stable_sort(entries.begin(), entries.end(), [](const UI::DetailUIView* a, const UI::DetailUIView* b) {
-    return a->Node().SiblingIndex() < b->Node().SiblingIndex();
-  });
-  for (const UI::DetailUIView* e : entries) out.push_back(e->Level());
+  if (UI::DetailBoxView* view = BoxView())
+    for (const UI::DetailUIView* e : view->DisplayedEntries())
+      if (e) out.push_back(e->Level());
   return out;
+}
+
+size_t GameSceneProbe::BoxEntryCount() {
+  UI::DetailBoxView* view = BoxView();
+  return view ? view->EntryCount() : 0;
+}
+
+std::vector<std::pair<int, size_t>> GameSceneProbe::BoxLevelCounts() {
+  UI::DetailBoxView* view = BoxView();
+  return view ? view->LevelCounts() : std::vector<std::pair<int, size_t>>{};
+}
+
+std::optional<int> GameSceneProbe::BoxFirstIndexOfLevel(int level) {
+  UI::DetailBoxView* view = BoxView();
+  const std::optional<size_t> index = view ? view->FirstIndexOfLevel(level) : std::nullopt;
+  return index ? std::optional<int>(static_cast<int>(*index)) : std::nullopt;
 }
 
 bool GameSceneProbe::BoxPanelOpen() {
@@ -336,14 +349,8 @@ std::optional<engine::Vec2> GameSceneProbe::BoxPoint() {
 
 std::optional<engine::Vec2> GameSceneProbe::BoxEntryPoint(int n) {
   UI::DetailBoxView* view = BoxView();
-  if (!view || n < 0) return std::nullopt;
-  std::vector<UI::DetailUIView*> entries = view->Entries();
-  std::erase_if(entries, [](UI::DetailUIView* e) { return !e || e->IsPendingDestroy(); });
-  std::stable_sort(entries.begin(), entries.end(), [](const UI::DetailUIView* a, const UI::DetailUIView* b) {
-    return a->Node().SiblingIndex() < b->Node().SiblingIndex();
-  });
-  if (static_cast<size_t>(n) >= entries.size()) return std::nullopt;
-  UI::DetailUIView* entry = entries[static_cast<size_t>(n)];
+  UI::DetailUIView* entry = view && n >= 0 ? view->DisplayedEntry(static_cast<size_t>(n)) : nullptr;
+  if (!entry || entry->IsPendingDestroy()) return std::nullopt;
   if (const engine::UIButton* b = entry->button.Get()) return ButtonPoint(b);
   if (const auto* rect = entry->Node().GetComponent<engine::UIRect>()) return rect->GetScreenRect().Center();
   return engine::Vec2(entry->Node().Position());

@@ -9,7 +9,9 @@
 #include "engine/physics/PhysicsLayerMask.h"
 
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -107,6 +109,11 @@ class GameSceneProbe {
   void ReadBoard(std::vector<std::optional<int>>& levels, std::vector<engine::Vec2i>& cells);
   // Levels of the box panel's entries, in display order.
   std::vector<int> BoxPanelLevels();
+  // What the box holds without listing it: the number of entries, (level, count) per level
+  // from the lowest, and the display index of the first entry of a level.
+  size_t BoxEntryCount();
+  std::vector<std::pair<int, size_t>> BoxLevelCounts();
+  std::optional<int> BoxFirstIndexOfLevel(int level);
   bool BoxPanelOpen();
   // The live enemy on the road (arrived, not dead), or nullopt.
   std::optional<EnemyState> EnemyOnRoad();
