@@ -12,6 +12,10 @@ namespace app {
 
 struct Script;
 
+// How the autoplayer picks its bonus: by the value it expects of each (the default), or always
+// the one named, so that a balance run can show what each choice does on its own.
+enum class BotBonus { Value, Detail, Income, FireRate };
+
 struct AppOptions {
   bool headless = false;
   // --frames N: run exactly N frames, then quit the application the normal way. Required
@@ -22,6 +26,8 @@ struct AppOptions {
   // The parsed script of scriptPath, when the program parsed it already (it reads it once).
   std::shared_ptr<const Script> script;
   bool bot = false;
+  // --bot-bonus value|detail|income|firerate (only with --bot).
+  BotBonus botBonus = BotBonus::Value;
   std::optional<uint64_t> seed;
   // --save PATH, or the platform's default database path when absent.
   std::filesystem::path savePath;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -22,6 +23,14 @@ bool ParseInteger(std::string_view text, T& out) {
   if (text.empty() || text.front() == '+' || text.front() == '-') return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<BotBonus> ParseBotBonus(std::string_view text) {
+  if (text == "value") return BotBonus::Value;
+  if (text == "detail") return BotBonus::Detail;
+  if (text == "income") return BotBonus::Income;
+  if (text == "firerate") return BotBonus::FireRate;
+  return std::nullopt;
 }
 
 std::filesystem::path DefaultAssetsDir() {
@@ -44,6 +53,8 @@ std::string HelpText() {
          "                       detail|income|firerate, box, box-entry N, box-close, drag X,Z TARGET,\n"
          "                       key Q|W|E|R, quit; TARGET is X,Z, weapon, car, box or off)\n"
          "  --bot                let the autoplayer play through pointer input\n"
+         "  --bot-bonus POLICY   how the autoplayer picks bonuses: value (what it expects each to\n"
+         "                       bring, the default), or always detail, income or firerate\n"
          "  --seed N             seed of the random source (a run repeats bit for bit)\n"
          "  --save PATH          progress database (default: " +
          engine::PreferenceStore::DefaultPath().string() +
@@ -86,6 +97,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   AppOptions& o = result.options;
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   bool hasSave = false;
+  bool hasBotBonus = false;
   bool hasAssets = false;
   std::vector<std::string_view> seen;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -116,6 +128,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       o.headless = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--bot-bonus") {
+      if (!value(v)) return result;
+      if (const std::optional<BotBonus> policy = ParseBotBonus(v)) {
+        o.botBonus = *policy;
+        hasBotBonus = true;
+      } else {
+        result.error = "--bot-bonus needs value, detail, income or firerate, got '" + std::string(v) + "'";
+        return result;
+      }
     } else if (a == "--example") {
       o.example = true;
     } else if (a == "--mute") {
@@ -163,6 +184,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (o.headless && !o.screenshotPath.empty()) {
     result.error = "--screenshot needs the window; it cannot be combined with --headless";
+    return result;
+  }
+  if (hasBotBonus && !o.bot) {
+    result.error = "--bot-bonus sets how the autoplayer picks bonuses; it needs --bot";
     return result;
   }
   if (o.example && (o.bot || !o.scriptPath.empty())) {

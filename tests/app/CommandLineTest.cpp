@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,11 +44,24 @@ TEST(CommandLineTest, DefaultsNeedNoArguments) {
   EXPECT_FALSE(p.options.savePath.empty());
 }
 
+TEST(CommandLineTest, BotBonusPolicies) {
+  EXPECT_EQ(Parse({"--bot"}).options.botBonus, app::BotBonus::Value);
+  const std::vector<std::pair<std::string, app::BotBonus>> cases{{"value", app::BotBonus::Value},
+                                                                  {"detail", app::BotBonus::Detail},
+                                                                  {"income", app::BotBonus::Income},
+                                                                  {"firerate", app::BotBonus::FireRate}};
+  for (const auto& [name, policy] : cases) {
+    const auto p = Parse({"--bot", "--bot-bonus", name});
+    ASSERT_TRUE(p.ok()) << name << ": " << p.error;
+    EXPECT_EQ(p.options.botBonus, policy) << name;
+  }
+}
+
 TEST(CommandLineTest, HelpListsEveryOption) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   const std::string help = app::HelpText();
-  for (const char* option : {"--headless", "--frames", "--script", "--bot", "--seed", "--save", "--assets",
-                             "--screenshot", "--example", "--help"})
+  for (const char* option : {"--headless", "--frames", "--script", "--bot", "--bot-bonus", "--seed", "--save",
+                             "--assets", "--screenshot", "--example", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -81,6 +95,10 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
       {{"--bot", "--bot"}, "--bot is given twice"},
       {{"-h", "--help"}, "--help is given twice"},
       {{"--script", dir.Path().string()}, "is a folder, not a script"},
+      {{"--bot", "--bot-bonus"}, "--bot-bonus needs a value"},
+      {{"--bot", "--bot-bonus", "cheap"}, "--bot-bonus needs value, detail, income or firerate, got 'cheap'"},
+      {{"--bot", "--bot-bonus", "Income"}, "got 'Income'"},
+      {{"--bot-bonus", "income"}, "it needs --bot"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
