@@ -64,7 +64,8 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   tally_ = std::make_unique<RunTally>(*probe_);
   gestures_ = std::make_unique<scenes::PointerGestures>(*scene_);
   if (script) script_ = std::make_unique<ScriptPlayer>(std::move(script), *probe_, *gestures_);
-  if (options_.bot) bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_);
+  if (options_.bot)
+    bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_, options_.botBonus);
 }
 
 GameSession::~GameSession() {

@@ -27,6 +27,7 @@
 #include "game/ui/SoundSettingsView.h"
 #include "game/ui/TutorialManager.h"
 #include "game/upgrades/CarUpgrade.h"
+#include "game/upgrades/UpgradeConfig.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "scenes/Layout.h"
 
@@ -145,6 +146,25 @@ size_t GameSceneProbe::BoxEntryCount() {
 std::vector<std::pair<int, size_t>> GameSceneProbe::BoxLevelCounts() {
   UI::DetailBoxView* view = BoxView();
   return view ? view->LevelCounts() : std::vector<std::pair<int, size_t>>{};
+}
+
+void GameSceneProbe::ReadBoxCounts(std::vector<std::pair<int, size_t>>& counts) {
+  counts.clear();
+  if (UI::DetailBoxView* view = BoxView()) view->ReadLevelCounts(counts);
+}
+
+std::optional<int> GameSceneProbe::BoxFirstAddedIndex() {
+  UI::DetailBoxView* view = BoxView();
+  const UI::DetailUIView* first = view ? view->GetFirstDetail() : nullptr;
+  const std::optional<size_t> index = first ? view->DisplayIndexOf(*first) : std::nullopt;
+  return index ? std::optional<int>(static_cast<int>(*index)) : std::nullopt;
+}
+
+BonusAmounts GameSceneProbe::BonusSteps() {
+  auto& container = scene_.Service<engine::InjectionContainer>();
+  if (!container.IsBound<User::Upgrades::UpgradeConfig>()) return {};
+  const auto& config = container.Resolve<User::Upgrades::UpgradeConfig>();
+  return {config.AdditionalEnemyDeadBonusMultiplier(), config.AdditionalFireRate()};
 }
 
 std::optional<int> GameSceneProbe::BoxFirstIndexOfLevel(int level) {

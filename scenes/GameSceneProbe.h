@@ -69,6 +69,11 @@ struct DragTarget {
 
 enum class BonusKind { Detail, Income, FireRate };
 
+struct BonusAmounts {
+  float income = 0.f;
+  float fireRate = 0.f;
+};
+
 // The settings button of the top bar and the two switches of its panel.
 enum class SettingsButton { Open, Music, Sound };
 
@@ -113,7 +118,13 @@ class GameSceneProbe {
   // from the lowest, and the display index of the first entry of a level.
   size_t BoxEntryCount();
   std::vector<std::pair<int, size_t>> BoxLevelCounts();
+  // The same into the caller's buffer.
+  void ReadBoxCounts(std::vector<std::pair<int, size_t>>& counts);
   std::optional<int> BoxFirstIndexOfLevel(int level);
+  // Display index of the entry added first (the one the box lesson points at).
+  std::optional<int> BoxFirstAddedIndex();
+  // What the bonus buttons promise: the steps of the income and fire-rate multipliers.
+  BonusAmounts BonusSteps();
   bool BoxPanelOpen();
   // The live enemy on the road (arrived, not dead), or nullopt.
   std::optional<EnemyState> EnemyOnRoad();

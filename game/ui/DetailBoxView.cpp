@@ -156,8 +156,28 @@ std::vector<DetailUIView*> DetailBoxView::DisplayedEntries() {
 
 std::vector<std::pair<int, size_t>> DetailBoxView::LevelCounts() const {
   std::vector<std::pair<int, size_t>> out;
-  for (const auto& [level, bucket] : _byLevel) out.emplace_back(level, bucket.size());
+  ReadLevelCounts(out);
   return out;
+}
+
+void DetailBoxView::ReadLevelCounts(std::vector<std::pair<int, size_t>>& out) const {
+  out.clear();
+  for (const auto& [level, bucket] : _byLevel) out.emplace_back(level, bucket.size());
+}
+
+std::optional<size_t> DetailBoxView::DisplayIndexOf(const DetailUIView& entry) const {
+  if (entry._panel != this) return std::nullopt;
+  size_t index = 0;
+  for (const auto& [level, bucket] : _byLevel) {
+    if (level == entry.Level()) {
+      auto it = std::lower_bound(bucket.begin(), bucket.end(), entry._addedOrder,
+                                 [](const Stored& s, uint64_t added) { return s.added < added; });
+      if (it == bucket.end() || !(it->view == &entry)) return std::nullopt;
+      return index + static_cast<size_t>(it - bucket.begin());
+    }
+    index += bucket.size();
+  }
+  return std::nullopt;
 }
 
 std::optional<size_t> DetailBoxView::FirstIndexOfLevel(int level) const {

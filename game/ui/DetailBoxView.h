@@ -64,6 +64,9 @@ class DetailBoxView : public engine::Component {
   std::vector<DetailUIView*> DisplayedEntries();
   // (level, number of entries) of every level the panel holds, lowest level first.
   std::vector<std::pair<int, size_t>> LevelCounts() const;
+  void ReadLevelCounts(std::vector<std::pair<int, size_t>>& out) const;
+  // Display index of a listed entry, or nullopt for one the panel does not list.
+  std::optional<size_t> DisplayIndexOf(const DetailUIView& entry) const;
   // Display index of the first entry of `level`, or nullopt when the panel holds none.
   std::optional<size_t> FirstIndexOfLevel(int level) const;
 

@@ -11,94 +11,222 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-// A record with every lesson shown, the weapon and the car at their highest levels (so no
-// detail is taken by them) and the board given by `levels` in slot order (x-major, 4 x 3).
-std::string Record(const std::vector<int>& levels, float money, const std::string& trash = "[]") {
-  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(apptest::GameAssets());
-  const std::string weaponLevel = std::to_string(configs.weapons.back().Level());
-  const std::string carLevel = std::to_string(configs.content.car.stages.size() - 1);
+constexpr float kFrame = 1.f / 60.f;
+
+// The highest weapon and car levels of the content in `assets`.
+struct Tops {
+  int weapon = 0;
+  int car = 0;
+};
+Tops ContentTops(const std::filesystem::path& assets) {
+  const scenes::GameConfigs configs = scenes::GameConfigs::Load(assets);
+  return {configs.weapons.back().Level(), static_cast<int>(configs.content.car.stages.size()) - 1};
+}
+
+struct Save {
+  std::vector<int> board;  // levels in slot order (x-major, 4 x 3); -1 or past the end: free
+  float money = 0.f;
+  std::string trash = "[]";
+  // Levels of the weapon and the car; nullopt: the highest, so that neither takes a detail.
+  std::optional<int> weapon;
+  std::optional<int> car;
+  float income = 1.f;
+  float fireRate = 1.f;
+  int price = 10;
+  bool boxLessonShown = true;
+};
+
+// A record with the lessons shown (the box lesson as asked).
+std::string Record(const Save& s, const Tops& tops) {
   std::string details;
   for (int i = 0; i < 12; ++i) {
     const int x = i / 3;
     const int z = i % 3;
-    const std::string level = i < static_cast<int>(levels.size()) && levels[i] >= 0 ? std::to_string(levels[i]) : "null";
+    const int level = i < static_cast<int>(s.board.size()) ? s.board[i] : -1;
     details += std::string(i ? "," : "") + R"({"GridPosition":{"x":)" + std::to_string(x) + R"(,"y":0,"z":)" +
-               std::to_string(z) + R"(},"DetailLevel":)" + level + "}";
+               std::to_string(z) + R"(},"DetailLevel":)" + (level >= 0 ? std::to_string(level) : "null") + "}";
   }
-  return R"({"WeaponLevel":)" + weaponLevel + R"(,"CarLevel":)" + carLevel + R"(,"Money":)" + std::to_string(money) +
-         R"(,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,"FireRateMultiplier":1.0,"EnemyKilled":2,)"
+  return R"({"WeaponLevel":)" + std::to_string(s.weapon.value_or(tops.weapon)) + R"(,"CarLevel":)" +
+         std::to_string(s.car.value_or(tops.car)) + R"(,"Money":)" + std::to_string(s.money) +
+         R"(,"CurrentDetailPrice":)" + std::to_string(s.price) + R"(,"IncomeMultiplier":)" + std::to_string(s.income) +
+         R"(,"FireRateMultiplier":)" + std::to_string(s.fireRate) + R"(,"EnemyKilled":2,)"
          R"("LastEnemyOrder":0,"Details":[)" +
-         details + R"(],"DetailsInTrash":)" + trash +
+         details + R"(],"DetailsInTrash":)" + s.trash +
          R"(,"TapWasShown":true,"DetailMergeTutorialWasShown":true,"WeaponMergeTutorialWasShown":true,)"
-         R"("BoxTutorialWasShown":true})";
+         R"("BoxTutorialWasShown":)" + (s.boxLessonShown ? "true" : "false") + "}";
+}
+
+// The game's assets with only the weapons up to `topWeapon`: detail levels above it have no use.
+std::filesystem::path FewerWeapons(const apptest::TempDir& dir, int topWeapon) {
+  const auto assets = dir / "assets";
+  std::filesystem::copy(apptest::GameAssets(), assets, std::filesystem::copy_options::recursive);
+  const auto file = assets / "config" / "WeaponConfig.json";
+  nlohmann::json weapons = nlohmann::json::parse(apptest::ReadFile(file));
+  weapons.erase(std::remove_if(weapons.begin(), weapons.end(), [&](const auto& w) { return w["level"] > topWeapon; }),
+                weapons.end());
+  apptest::WriteFile(file, weapons.dump());
+  return assets;
 }
 
 struct BotRun {
   apptest::TempDir dir;
+  std::filesystem::path assets;
+  Tops tops;
   std::unique_ptr<app::GameSession> session;
 
-  explicit BotRun(const std::string& record) {
-    const auto save = dir / "prefs.sqlite3";
+  explicit BotRun(const Save& save, app::BotBonus bonus = app::BotBonus::Value, std::optional<int> topWeapon = {}) {
+    assets = topWeapon ? FewerWeapons(dir, *topWeapon) : apptest::GameAssets();
+    tops = ContentTops(assets);
+    const auto path = dir / "prefs.sqlite3";
     {
-      auto store = engine::PreferenceStore::Open(save);
-      store->SetString("PlayerStorageObject", record);
+      auto store = engine::PreferenceStore::Open(path);
+      store->SetString("PlayerStorageObject", Record(save, tops));
       EXPECT_TRUE(store->Flush());
     }
     app::AppOptions o;
     o.headless = true;
     o.bot = true;
+    o.botBonus = bonus;
     o.seed = 1;
-    o.assetsDir = apptest::GameAssets();
-    o.savePath = save;
+    o.assetsDir = assets;
+    o.savePath = path;
     session = std::make_unique<app::GameSession>(o);
   }
   scenes::GameSceneProbe& Probe() { return *session->Probe(); }
+  const Plugins::Code::User::PlayerData& Data() { return *Probe().Record(); }
+  bool RunUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      session->Frame(kFrame);
+    }
+    return done();
+  }
 };
 
-TEST(AutoPlayerTest, FullBoardWithoutMovesPutsTheLowestDetailIntoTheBox) {
-  // Twelve different levels: nothing merges, nothing upgrades.
-  BotRun run(Record({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0.f));
-  bool stored = false;
-  for (int i = 0; i < 600 && !stored; ++i) {
-    run.session->Frame(1.f / 60.f);
-    stored = !run.Probe().BoxPanelLevels().empty();
-  }
-  ASSERT_TRUE(stored) << "the bot never used the box";
-  EXPECT_EQ(run.Probe().BoxPanelLevels(), std::vector<int>{0}) << "the lowest detail is kept aside";
+int Count(const std::vector<std::optional<int>>& board, int level) {
+  return static_cast<int>(std::count(board.begin(), board.end(), std::optional<int>(level)));
 }
 
-TEST(AutoPlayerTest, TakesDetailsOutOfTheBoxWhenTheBoardHasRoom) {
-  BotRun run(Record({5, 7}, 0.f, "[3,3]"));
-  ASSERT_EQ(run.Probe().BoxPanelLevels().size(), 0u) << "the box restores its entries in its start step, in the first frame";
-  run.session->Frame(1.f / 60.f);
-  ASSERT_EQ(run.Probe().BoxPanelLevels(), (std::vector<int>{3, 3}));
-  bool merged = false;
-  for (int i = 0; i < 900 && !merged; ++i) {
-    run.session->Frame(1.f / 60.f);
-    const auto board = run.Probe().BoardLevels();
-    merged = std::count(board.begin(), board.end(), std::optional<int>(4)) == 1;
+// The jam of a long game: the board full, no two details merge, and most of them are above
+// anything the weapon and the car take. The useless high details go into the box, the low
+// ones stay and grow, and the weapon moves on.
+TEST(AutoPlayerTest, AJammedBoardStoresItsUselessHighDetailsAndTheWeaponMovesOn) {
+  // Weapons up to level 6, the car at its top: levels 7 and up have no use.
+  BotRun run({.board = {11, 11, 11, 11, 10, 9, 8, 7, 3, 2, 1, 0}, .money = 1e6f, .weapon = 3}, app::BotBonus::Value, 6);
+  ASSERT_EQ(run.tops.weapon, 6);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Data().WeaponLevel >= 5; }, 60 * 60 * 4))
+      << "the weapon reached " << run.Data().WeaponLevel;
+  for (int level : run.Probe().BoxPanelLevels()) EXPECT_GE(level, 7) << "only useless details were stored";
+  EXPECT_FALSE(run.Probe().BoxPanelLevels().empty());
+  const auto board = run.Probe().BoardLevels();
+  EXPECT_LT(Count(board, 11), 4) << "the highest went first";
+}
+
+// Taking out what has a use, while the board has room: a pair of the box's, a level equal to
+// one on the board, a level the weapon takes as it is.
+TEST(AutoPlayerTest, TakesDetailsOutOfTheBoxThatHaveAUse) {
+  struct Case {
+    const char* what;
+    Save save;
+    std::function<bool(BotRun&)> done;
+  };
+  const std::vector<Case> cases{
+      {"a pair in the box", {.board = {5}, .trash = "[3,3]", .weapon = 4},
+       [](BotRun& r) { return Count(r.Probe().BoardLevels(), 4) == 1; }},
+      {"one like a board detail", {.board = {5, 3}, .trash = "[3]", .weapon = 4},
+       [](BotRun& r) { return Count(r.Probe().BoardLevels(), 4) == 1; }},
+      {"one the weapon takes", {.board = {}, .trash = "[8]", .weapon = 4},
+       [](BotRun& r) { return r.Data().WeaponLevel == 8; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BotRun run(c.save);
+    run.session->Frame(kFrame);  // the box restores its entries in its start step
+    EXPECT_TRUE(run.RunUntil([&] { return c.done(run); }, 900));
+    EXPECT_TRUE(run.RunUntil([&] { return !run.Probe().BoxPanelOpen(); }, 120)) << "the panel is closed again";
+    EXPECT_TRUE(run.Probe().BoxPanelLevels().empty());
   }
-  EXPECT_TRUE(merged) << "both level-3 entries came back and were merged";
-  EXPECT_TRUE(run.Probe().BoxPanelLevels().empty());
-  EXPECT_FALSE(run.Probe().BoxPanelOpen()) << "the panel is closed again";
+}
+
+// The weapon and the car at their top: no detail has a use, so none is bought (nor taken as
+// a free part), however much money there is, and the board stays as it is.
+TEST(AutoPlayerTest, StopsBuyingWhenNothingCanUseADetail) {
+  BotRun run({.board = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, .money = 1e6f, .trash = "[0,0,1]"});
+  run.session->Frame(kFrame);
+  const auto board = run.Probe().BoardLevels();
+  const auto box = run.Probe().BoxPanelLevels();
+  const float before = run.Data().IncomeMultiplier + run.Data().FireRateMultiplier;
+  EXPECT_TRUE(run.RunUntil([&] { return run.Data().EnemyKilled >= 4; }, 60 * 90));
+  EXPECT_EQ(run.Data().CurrentDetailPrice, 10) << "nothing was bought";
+  EXPECT_EQ(run.Probe().BoardLevels(), board);
+  EXPECT_EQ(run.Probe().BoxPanelLevels(), box);
+  EXPECT_GT(run.Data().IncomeMultiplier + run.Data().FireRateMultiplier, before) << "the picks were multipliers";
 }
 
 TEST(AutoPlayerTest, PicksABonusAndTheWaveGoesOn) {
-  BotRun run(Record({}, 0.f));
-  int kills = -1;
+  BotRun run({});
   bool choiceSeen = false;
-  for (int i = 0; i < 60 * 90; ++i) {
-    run.session->Frame(1.f / 60.f);
+  run.RunUntil([&] {
     choiceSeen = choiceSeen || run.Probe().BonusChoiceShown();
-    kills = run.Probe().Record()->EnemyKilled;
-    if (kills >= 4) break;
-  }
+    return run.Data().EnemyKilled >= 4;
+  }, 60 * 90);
   EXPECT_TRUE(choiceSeen);
-  EXPECT_GE(kills, 4) << "every kill's bonus choice was answered";
+  EXPECT_GE(run.Data().EnemyKilled, 4) << "every kill's bonus choice was answered";
+}
+
+// A forced policy picks its bonus every time; the value policy takes the multiplier whose
+// step is the larger share of what it has (faster fire adds little once the pauses between
+// bursts are short, more money little once the multiplier is high).
+TEST(AutoPlayerTest, BonusPolicies) {
+  struct Case {
+    const char* what;
+    app::BotBonus policy;
+    float income, fireRate;
+    bool incomeRises, fireRateRises, partsCome;
+  };
+  const std::vector<Case> cases{
+      {"detail", app::BotBonus::Detail, 1.f, 1.f, false, false, true},
+      {"income", app::BotBonus::Income, 1.f, 1.f, true, false, false},
+      {"firerate", app::BotBonus::FireRate, 1.f, 1.f, false, true, false},
+      {"value, fire rate already high", app::BotBonus::Value, 1.f, 80.f, true, false, false},
+      {"value, income already high", app::BotBonus::Value, 100.f, 1.f, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The workshop complete, so that a free part has no value of its own.
+    BotRun run({.income = c.income, .fireRate = c.fireRate}, c.policy);
+    run.session->Frame(kFrame);
+    ASSERT_TRUE(run.RunUntil([&] { return run.Data().EnemyKilled >= 5; }, 60 * 120));
+    run.RunUntil([&] { return !run.Probe().BonusChoiceShown(); }, 600);
+    EXPECT_EQ(run.Data().IncomeMultiplier > c.income, c.incomeRises);
+    EXPECT_EQ(run.Data().FireRateMultiplier > c.fireRate, c.fireRateRises);
+    const auto board = run.Probe().BoardLevels();
+    EXPECT_EQ(std::any_of(board.begin(), board.end(), [](const auto& l) { return l.has_value(); }), c.partsCome);
+  }
+}
+
+// The box lesson's hand is followed step by step until it is gone: a detail into the box,
+// the box opened, the entry the hand points at taken back, the panel closed.
+TEST(AutoPlayerTest, FollowsTheBoxLessonToItsEnd) {
+  BotRun run({.board = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, .boxLessonShown = false});
+  run.session->Frame(kFrame);
+  ASSERT_STREQ(run.Probe().Lesson(), "boxStep1") << "a full board without a move shows the lesson at once";
+  std::vector<std::string> seen;
+  ASSERT_TRUE(run.RunUntil([&] {
+    const char* lesson = run.Probe().Lesson();
+    if (lesson && (seen.empty() || seen.back() != lesson)) seen.emplace_back(lesson);
+    return !lesson && !run.Probe().BoxPanelOpen();
+  }, 60 * 30));
+  EXPECT_EQ(seen, (std::vector<std::string>{"boxStep1", "boxStep2", "boxStep3", "boxStep4"}));
+  EXPECT_TRUE(run.Probe().BoxPanelLevels().empty()) << "the stored detail came back";
 }
 
 }  // namespace
