@@ -10,8 +10,11 @@
 #include "game/player/PlayerData.h"
 #include "game/storage/PlayerStorageObject.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -76,6 +79,15 @@ class PlayerDataHolder : public engine::Component {
 
   const SO::PlayerDataConfig* playerDataConfig = nullptr;  // injected
   std::optional<StorageObjects::PlayerStorageObject> _playerStorageObject;
+
+  // The text of the box list as last saved, kept once the list is long (see Save).
+  static constexpr size_t kKeptListTextFrom = 64;
+  static constexpr std::string_view kEmptyListMember = ",\"DetailsInTrash\":[]";
+  struct ListText {
+    std::vector<int32_t> levels;
+    std::string text;
+  };
+  ListText _trashText;
 };
 
 }  // namespace Plugins::Code::User

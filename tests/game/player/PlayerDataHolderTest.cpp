@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Plugins::Code::User {
 namespace {
@@ -200,6 +202,49 @@ TEST_F(HolderTest, UnsoundStoredValuesAreRepairedAndLogged) {
   EXPECT_EQ(d.FireRateMultiplier, 2.f);
   EXPECT_EQ(d.EnemyKilled, 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "repaired Money: NaN -> 10"), 1);
+}
+
+// A long box list keeps its text between saves: whatever changed in between (the list
+// through the mutators or directly, its length, any other member), the stored text is the
+// record's whole text, as written from scratch.
+TEST_F(HolderTest, SavingWithALongBoxListStoresTheWholeRecordEveryTime) {
+  Create();
+  auto& data = holder->PlayerData();
+  data.DetailsInTrash = std::vector<int32_t>(500, 0);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"first save", [&] { holder->Save(); }},
+      {"money only", [&] { holder->AddMoney(2.5f); }},
+      {"a detail in", [&] { holder->AddDetailInTrash(4); }},
+      {"a detail out", [&] { holder->RemoveDetailInTrash(0); }},
+      {"a level changed in place", [&] {
+         (*data.DetailsInTrash)[100] = 7;
+         holder->Save();
+       }},
+      {"a flag", [&] {
+         data.BoxTutorialWasShown = true;
+         holder->Save();
+       }},
+      {"the list cut short", [&] {
+         data.DetailsInTrash->resize(3);
+         holder->Save();
+       }},
+      {"long again", [&] {
+         data.DetailsInTrash->assign(300, 2);
+         holder->Save();
+       }},
+      {"no list", [&] {
+         data.DetailsInTrash.reset();
+         holder->Save();
+       }},
+      {"long once more", [&] {
+         data.DetailsInTrash = std::vector<int32_t>(300, 2);
+         holder->Save();
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(store.GetString("PlayerStorageObject"), PersistentStorage::ToJson(data)) << what;
+  }
 }
 
 TEST_F(HolderTest, StoredRecordWithoutListsLoadsAnEmptyGridAndNoTrashList) {
