@@ -4,6 +4,8 @@
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -89,16 +91,25 @@ class CanvasRegistry : public SceneService {
   }
 
  private:
+  // Tree order is read from each canvas's path of sibling indices (which nodes keep), not by
+  // walking the tree: a scene may hold thousands of nodes (a full box panel) and a canvas
+  // comes or goes with every modal screen.
   void Rebuild() {
     dirty_ = false;
-    ordered_.clear();
-    scene_.WalkNodes([&](SceneNode& n) {
-      if (!n.ActiveInHierarchy()) return;
-      for (const auto& h : members_)
-        if (Canvas* c = h.Get(); c && &c->Node() == &n) ordered_.push_back(c);
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    for (const auto& h : members_) {
+      Canvas* c = h.Get();
+      if (!c || !c->Node().ActiveInHierarchy()) continue;
+      std::vector<int> path;
+      for (const SceneNode* n = &c->Node(); n; n = n->Parent()) path.push_back(n->SiblingIndex());
+      std::reverse(path.begin(), path.end());
+      keyed.emplace_back(std::move(path), c);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return a.second->sortOrder != b.second->sortOrder ? a.second->sortOrder < b.second->sortOrder : a.first < b.first;
     });
-    std::stable_sort(ordered_.begin(), ordered_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    ordered_.clear();
+    for (const auto& [path, c] : keyed) ordered_.push_back(c);
   }
 
   Scene& scene_;
