@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
+
 namespace scenes {
 
 class ChildGridLayout : public engine::Component {
@@ -17,11 +19,16 @@ class ChildGridLayout : public engine::Component {
 
   // Local position of the centre of the i-th placed child.
   engine::Vec3 CellPosition(int index) const;
-  // Places the children now (also done every frame).
+  // Places the children now. Every frame it is done again only when the children changed
+  // (a box panel of thousands of entries stands still most of the time).
   void Layout();
 
   void OnCreate() override { Layout(); }
-  void OnUpdate(float) override { Layout(); }
+  void OnUpdate(float) override;
+
+ private:
+  uint64_t laidOut_ = 0;
+  bool everLaidOut_ = false;
 };
 
 }  // namespace scenes

@@ -352,6 +352,7 @@ void Scene::Quit() {
 void Scene::Destroy(SceneNode& node) {
   if (node.IsPendingDestroy() || &node == root_.get()) return;
   node.MarkPendingDestroy();
+  if (node.parent_) ++node.parent_->childrenVersion_;
   if (!running_ && !inFrame_) {
     DestroyNow(node);
     ReleaseGraveyard(true);

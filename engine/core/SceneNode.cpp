@@ -58,12 +58,14 @@ void SceneNode::SetSiblingIndex(int index) {
   else
     std::rotate(first + to, first + from, first + from + 1);
   parent_->RenumberChildren(static_cast<size_t>(std::min(from, to)), static_cast<size_t>(std::max(from, to)) + 1);
+  ++parent_->childrenVersion_;
 }
 
 void SceneNode::AppendChild(std::unique_ptr<SceneNode> child) {
   child->parent_ = this;
   child->siblingIndex_ = static_cast<int>(children_.size());
   children_.push_back(std::move(child));
+  ++childrenVersion_;
 }
 
 std::unique_ptr<SceneNode> SceneNode::DetachChild(SceneNode& child) {
@@ -73,6 +75,7 @@ std::unique_ptr<SceneNode> SceneNode::DetachChild(SceneNode& child) {
   std::unique_ptr<SceneNode> owned = std::move(children_[at]);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
   RenumberChildren(at, children_.size());
+  ++childrenVersion_;
   owned->siblingIndex_ = 0;
   return owned;
 }
@@ -118,6 +121,7 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
 void SceneNode::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (parent_) ++parent_->childrenVersion_;
   const bool wasActive = activeInHierarchy_;
   RefreshActiveInHierarchy();
   scene_->ActivityChanged(*this, wasActive);

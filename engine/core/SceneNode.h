@@ -41,6 +41,9 @@ class SceneNode final : public Object {
   int SiblingIndex() const { return parent_ ? siblingIndex_ : 0; }
   // Moves the node to `index` (clamped) among its siblings; the others keep their order.
   void SetSiblingIndex(int index);
+  // Changes whenever the children change: one comes, goes, moves, is switched on or off, or is
+  // about to be destroyed. A layout of the children need not run again while it stays.
+  uint64_t ChildrenVersion() const { return childrenVersion_; }
   // The topmost ancestor (this node when it has no parent).
   SceneNode& Root();
   bool IsDescendantOf(const SceneNode& ancestor) const;
@@ -183,6 +186,7 @@ class SceneNode final : public Object {
   SceneNode* parent_ = nullptr;  // the scene's root node for top-level nodes
   std::vector<std::unique_ptr<SceneNode>> children_;
   int siblingIndex_ = 0;  // index in parent_->children_
+  uint64_t childrenVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
