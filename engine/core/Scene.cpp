@@ -22,6 +22,20 @@ std::vector<Handle<Component>> CollectComponents(SceneNode& node) {
   return out;
 }
 
+// The same for the part of a subtree whose activity follows the subtree's root: a child that is
+// switched off itself stays inactive whatever its parents do, so it and everything below it are
+// left out (a hidden box panel's thousands of waiting entries when the panel opens or closes).
+std::vector<Handle<Component>> CollectFollowing(SceneNode& node) {
+  std::vector<Handle<Component>> out;
+  auto visit = [&out](auto& self, SceneNode& n) -> void {
+    for (const auto& c : n.Components()) out.emplace_back(c.get());
+    for (const auto& child : n.Children())
+      if (child->ActiveSelf()) self(self, *child);
+  };
+  visit(visit, node);
+  return out;
+}
+
 // Runs a step for a collected set of components: by ExecutionOrder, stable otherwise.
 void SortByOrder(std::vector<Handle<Component>>& list) {
   std::stable_sort(list.begin(), list.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
@@ -125,7 +139,7 @@ void Scene::RunCreationSteps() {
 
 void Scene::ActivateSubtree(SceneNode& node) {
   if (!Live() || !node.ActiveInHierarchy()) return;
-  auto list = CollectComponents(node);
+  auto list = CollectFollowing(node);
   SortByOrder(list);
   for (auto& h : list) {
     Component* c = h.Get();
@@ -136,7 +150,7 @@ void Scene::ActivateSubtree(SceneNode& node) {
 void Scene::ActivityChanged(SceneNode& node, bool wasActive) {
   const bool now = node.ActiveInHierarchy();
   if (!Live() || now == wasActive) return;
-  auto list = CollectComponents(node);
+  auto list = CollectFollowing(node);
   if (now) {
     SortByOrder(list);
     for (auto& h : list) {

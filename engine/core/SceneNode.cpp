@@ -131,7 +131,9 @@ void SceneNode::RefreshActiveInHierarchy() {
   const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   const bool now = activeSelf_ && parentActive;
   activeInHierarchy_ = now;
-  for (auto& c : children_) c->RefreshActiveInHierarchy();
+  // A child switched off itself is inactive, and so is all below it, whatever this node is.
+  for (auto& c : children_)
+    if (c->activeSelf_ || c->activeInHierarchy_) c->RefreshActiveInHierarchy();
 }
 
 void SceneNode::SetLayer(int layer) {

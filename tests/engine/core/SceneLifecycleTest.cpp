@@ -127,6 +127,30 @@ TEST_F(LifecycleTest, ReenabledComponentsUpdateInTheirPlaceAndOnce) {
   }
 }
 
+// Switching a parent off and on reaches the children that are on themselves, never the ones
+// switched off themselves (nor anything below them), which stay uncreated and inactive.
+TEST_F(LifecycleTest, AParentSwitchedOffAndOnLeavesItsSwitchedOffChildrenAlone) {
+  Scene scene;
+  auto& parent = scene.CreateNode("parent");
+  auto& on = parent.CreateChild("on");
+  on.AddComponent<Tracer>("on");
+  auto& off = parent.CreateChild("off");
+  off.AddComponent<Tracer>("off");
+  auto& below = off.CreateChild("below");
+  below.AddComponent<Tracer>("below");
+  off.SetActive(false);
+  StartScene(scene);
+  trace.clear();
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"on:disable", "on:enable"}));
+  EXPECT_FALSE(off.ActiveInHierarchy());
+  EXPECT_FALSE(below.ActiveInHierarchy());
+  off.SetActive(true);
+  EXPECT_TRUE(below.ActiveInHierarchy());
+  EXPECT_EQ(trace.back(), "below:enable");
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesNotice) {
   Scene scene;
   auto& node = scene.CreateNode("n");
