@@ -46,6 +46,7 @@ void AutoPlayer::ReadLook() {
   Look& l = look_;
   probe_.ReadBoard(l.board, l.cells);
   probe_.ReadBoxCounts(l.box);
+  l.shown = probe_.BoxShownCount();
   l.freeCells = static_cast<int>(std::count_if(l.board.begin(), l.board.end(), [](const auto& c) { return !c; }));
   l.zeros = static_cast<int>(std::count(l.board.begin(), l.board.end(), std::optional<int>(0)));
   const auto* grid = probe_.Grid();
@@ -121,7 +122,10 @@ bool AutoPlayer::Reachable(const std::optional<engine::Vec2>& point) const {
 }
 
 bool AutoPlayer::Blocked(int level) const {
-  return std::any_of(blocked_.begin(), blocked_.end(), [level](const auto& b) { return b.first == level; });
+  if (std::any_of(blocked_.begin(), blocked_.end(), [level](const auto& b) { return b.first == level; })) return true;
+  // An entry waiting below the card is out of reach until those before it are taken.
+  const std::optional<int> first = probe_.BoxFirstIndexOfLevel(level);
+  return !first || static_cast<size_t>(*first) >= look_.shown;
 }
 
 // --- gestures --------------------------------------------------------------------------------

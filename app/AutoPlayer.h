@@ -23,7 +23,8 @@
 //  5. Merge the lowest equal pair below the top level.
 //  6. Take from the box what has a use, while cells allow: a level the weapon or the car
 //     takes, a useful level equal to one on the board, or a useful pair (two free cells).
-//     Entries beyond the screen cannot be reached; their level waits a while.
+//     Only the entries the card shows can be reached (the rest wait below it); one that
+//     cannot be tapped after all keeps its level out of the plans for a while.
 //  7. Make room: on a full board without a move, or with one free cell and nothing for a new
 //     part to pair with, put the highest useless detail into the box; on a full board with
 //     nothing useless, the highest detail (the one needed last). Not once the workshop is
@@ -62,6 +63,7 @@ class AutoPlayer {
     std::vector<std::optional<int>> board;  // levels in slot order
     std::vector<engine::Vec2i> cells;
     std::vector<std::pair<int, size_t>> box;  // (level, count), lowest level first
+    size_t shown = 0;                          // entries the box panel's card shows
     int freeCells = 0;
     int zeros = 0;  // level-0 details on the board
     int maxLevel = 0;

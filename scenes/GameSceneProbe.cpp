@@ -128,14 +128,11 @@ std::optional<int> GameSceneProbe::LevelAt(int x, int z) {
   return detail ? std::optional<int>(detail->Level()) : std::nullopt;
 }
 
-// The panel keeps its display order (the order of its entries among the holder's children);
-// nothing here sorts or walks all entries except the full list of levels.
+// The panel keeps its display order (its card's entries stand in it among the holder's
+// children); nothing here sorts or walks all stored details except the full list of levels.
 std::vector<int> GameSceneProbe::BoxPanelLevels() {
-  std::vector<int> out;
-  if (UI::DetailBoxView* view = BoxView())
-    for (const UI::DetailUIView* e : view->DisplayedEntries())
-      if (e) out.push_back(e->Level());
-  return out;
+  UI::DetailBoxView* view = BoxView();
+  return view ? view->DisplayedLevels() : std::vector<int>{};
 }
 
 size_t GameSceneProbe::BoxEntryCount() {
@@ -146,6 +143,11 @@ size_t GameSceneProbe::BoxEntryCount() {
 std::vector<std::pair<int, size_t>> GameSceneProbe::BoxLevelCounts() {
   UI::DetailBoxView* view = BoxView();
   return view ? view->LevelCounts() : std::vector<std::pair<int, size_t>>{};
+}
+
+size_t GameSceneProbe::BoxShownCount() {
+  UI::DetailBoxView* view = BoxView();
+  return view ? view->ShownCount() : 0;
 }
 
 void GameSceneProbe::ReadBoxCounts(std::vector<std::pair<int, size_t>>& counts) {
@@ -370,7 +372,7 @@ std::optional<engine::Vec2> GameSceneProbe::BoxPoint() {
 std::optional<engine::Vec2> GameSceneProbe::BoxEntryPoint(int n) {
   UI::DetailBoxView* view = BoxView();
   UI::DetailUIView* entry = view && n >= 0 ? view->DisplayedEntry(static_cast<size_t>(n)) : nullptr;
-  if (!entry || entry->IsPendingDestroy()) return std::nullopt;
+  if (!entry || entry->IsPendingDestroy() || !entry->Node().ActiveSelf()) return std::nullopt;  // waiting below
   if (const engine::UIButton* b = entry->button.Get()) return ButtonPoint(b);
   if (const auto* rect = entry->Node().GetComponent<engine::UIRect>()) return rect->GetScreenRect().Center();
   return engine::Vec2(entry->Node().Position());

@@ -121,6 +121,9 @@ class GameSceneProbe {
   // The same into the caller's buffer.
   void ReadBoxCounts(std::vector<std::pair<int, size_t>>& counts);
   std::optional<int> BoxFirstIndexOfLevel(int level);
+  // How many entries the box panel's card shows (the first ones in display order); the
+  // others wait below it, out of reach.
+  size_t BoxShownCount();
   // Display index of the entry added first (the one the box lesson points at).
   std::optional<int> BoxFirstAddedIndex();
   // What the bonus buttons promise: the steps of the income and fire-rate multipliers.

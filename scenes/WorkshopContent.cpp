@@ -163,6 +163,7 @@ void BuildPanel(GameSceneContext& ctx) {
 
   view.detailUIViewPrototype = MakeDetailEntryTemplate(ctx.configs.content.detailPictures);
   view.detailHolder = &entries;
+  view.shownEntries = workshop::kEntryColumns * workshop::kEntryRows;
   view.closeButton = &closeButton;
   view.inputBlocker = &blocker;
   ctx.installer.detailBoxView = view;

@@ -11,6 +11,8 @@ namespace scenes::workshop {
 inline const engine::Vec2 kPanelSize{500.f, 372.f};
 // Entries: rows of four below the title, placed by sibling index (display order).
 inline constexpr int kEntryColumns = 4;
+// Rows the card has room for; entries past them wait, hidden, until entries before them go.
+inline constexpr int kEntryRows = 3;
 inline const engine::Vec2 kEntryPitch{112.f, 104.f};
 inline const engine::Vec2 kEntrySize{96.f, 92.f};
 inline const engine::Vec2 kFirstEntryOffset{-168.f, 72.f};  // from the panel centre

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/UIButton.h"
+#include "game/merge/DetailGrid.h"
 #include "game/ui/DetailUIView.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ namespace Plugins::Code::UI {
 DetailBoxView::DetailBoxView() = default;
 DetailBoxView::~DetailBoxView() = default;
 
-void DetailBoxView::Inject(engine::InjectionContainer& c) { container = &c.Resolve<engine::InjectionContainer>(); }
+void DetailBoxView::Inject(engine::InjectionContainer& c) {
+  container = &c.Resolve<engine::InjectionContainer>();
+  detailGrid = &c.Resolve<Merge::DetailGrid>();
+}
 
 void DetailBoxView::OnCreate() {
   OnOpen.Clear();
@@ -38,14 +42,50 @@ void DetailBoxView::CloseClicked() { Hide(false); }
 
 void DetailBoxView::EntryTaken(DetailUIView& entry) { OnEntryTaken.Raise(entry.Level()); }
 
-DetailUIView* DetailBoxView::MakeEntry(int level, bool place) {
+void DetailBoxView::BoardChanged(int) { ++_boardChanges; }
+
+bool DetailBoxView::HasPicture(int level) {
+  const DetailUIView* prototype = detailUIViewPrototype.Peek<DetailUIView>(GetScene());
+  if (!prototype) return false;
+  for (const auto& entry : prototype->levelToSprites)
+    if (entry.Level == level) return entry.Sprite != nullptr;
+  return false;
+}
+
+size_t DetailBoxView::RankOf(Buckets::const_iterator bucket, size_t index) const {
+  size_t rank = index;
+  for (auto it = _byLevel.begin(); it != bucket; ++it) rank += it->second.size();
+  return rank;
+}
+
+DetailBoxView::Stored* DetailBoxView::AtRank(size_t rank) {
+  for (auto& [level, bucket] : _byLevel) {
+    if (rank < bucket.size()) return &bucket[rank];
+    rank -= bucket.size();
+  }
+  return nullptr;
+}
+
+size_t DetailBoxView::ShownCount() const { return Limited() ? std::min(_count, Cap()) : _count; }
+
+void DetailBoxView::Wait(DetailUIView& entry) {
+  entry.Node().SetActive(false);
+  entry.Listen(false);
+  entry._waitedFrom = _boardChanges;
+}
+
+void DetailBoxView::ComeUp(DetailUIView& entry) {
+  entry.Node().SetActive(true);
+  entry.Listen(true);
+  // What it would have heard while it waited (or had heard before).
+  if (entry._heard || entry._waitedFrom != _boardChanges) entry.Lock(detailGrid->FreeSlotsCount());
+}
+
+DetailUIView* DetailBoxView::MakeEntry(Stored& stored, bool shown) {
   // Made right under the holder, with the template's own local pose: the holder's layout
   // places it, and the authored scale is what it keeps under a canvas scaled for any screen.
-  // While the panel is hidden this runs no lifecycle step at all; the entries' creation
-  // steps run when the panel is first shown, so a box of thousands costs little at start.
   DetailUIView& entry = container->Instantiate<DetailUIView>(detailUIViewPrototype, detailHolder.Get());
-  entry.Init(level);
-  // An entry without a picture for its level is on its way out: it is never listed.
+  entry.Init(stored.level);
   if (entry.IsPendingDestroy() || entry.Node().IsPendingDestroy()) return nullptr;
   // After Init, which makes the entry's event anew.
   entry.OnClickEvent.Add([self = engine::Handle<DetailBoxView>(this), handle = engine::Handle<DetailUIView>(&entry)] {
@@ -54,103 +94,155 @@ DetailUIView* DetailBoxView::MakeEntry(int level, bool place) {
     if (view && taken) view->EntryTaken(*taken);
   });
   entry._panel = this;
-  entry._addedOrder = ++_added;
-  auto bucket = _byLevel.try_emplace(level).first;
-  bucket->second.push_back({&entry, entry._addedOrder});
-  ++_count;
-  if (place) Place(bucket, entry);
+  entry._addedOrder = stored.added;
+  stored.view = &entry;
+  // A stored detail's entry hears the board from its storing on: one made later catches up.
+  if (stored.boardChanges != _boardChanges) entry.Lock(detailGrid->FreeSlotsCount());
+  if (!shown) Wait(entry);
   return &entry;
 }
 
-void DetailBoxView::Place(std::map<int, Bucket>::iterator bucket, DetailUIView& entry) {
-  // The entry before it in display order: the previous one of its level, else the last one
-  // of the nearest lower level. Every listed entry is a child of the holder.
-  const DetailUIView* before = nullptr;
-  if (bucket->second.size() >= 2) {
-    before = bucket->second[bucket->second.size() - 2].view.Get();
-  } else {
-    for (auto lower = std::make_reverse_iterator(bucket); lower != _byLevel.rend() && !before; ++lower)
-      if (!lower->second.empty()) before = lower->second.back().view.Get();
+void DetailBoxView::ShowOnCard(Stored& stored, size_t rank) {
+  DetailUIView* entry = stored.view.Get();
+  if (entry) {
+    ComeUp(*entry);
+  } else if (!(entry = MakeEntry(stored, true))) {
+    return;
   }
-  engine::SceneNode& node = entry.Node();
-  if (!before) {
+  // After the entry shown before it in display order (every shown entry stands among the
+  // holder's children in that order).
+  const Stored* before = rank > 0 ? AtRank(rank - 1) : nullptr;
+  const DetailUIView* previous = before ? before->view.Get() : nullptr;
+  engine::SceneNode& node = entry->Node();
+  if (!previous) {
     node.SetSiblingIndex(0);
     return;
   }
-  const int after = before->Node().SiblingIndex();
+  const int after = previous->Node().SiblingIndex();
   node.SetSiblingIndex(node.SiblingIndex() > after ? after + 1 : after);
 }
 
-void DetailBoxView::AddDetail(int level) { MakeEntry(level, true); }
+void DetailBoxView::TakeOffCard(Stored& stored) {
+  DetailUIView* entry = stored.view.Get();
+  if (!entry) return;
+  if (stored.handedOut) {
+    Wait(*entry);
+    return;
+  }
+  stored.view.Reset();
+  entry->_panel = nullptr;
+  GetScene().Destroy(entry->Node());
+}
+
+void DetailBoxView::AddDetail(int level) {
+  if (!_boardListening) {
+    // Counted from the first detail on, so that an entry made later knows what it missed.
+    detailGrid->FreeSlotsChanged.Add(this, &DetailBoxView::BoardChanged);
+    _boardListening = true;
+  }
+  if (!HasPicture(level)) return;
+  auto bucket = _byLevel.try_emplace(level).first;
+  bucket->second.push_back({level, ++_added, _boardChanges, {}, false});
+  ++_count;
+  const size_t rank = RankOf(bucket, bucket->second.size() - 1);
+  if (Limited() && rank >= Cap()) return;  // waits below the card
+  ShowOnCard(bucket->second.back(), rank);
+  // The last one the card showed goes below it.
+  if (Limited() && _count > Cap())
+    if (Stored* pushed = AtRank(Cap())) TakeOffCard(*pushed);
+}
 
 void DetailBoxView::AddDetails(const std::vector<int32_t>& levels) {
   if (_count > 0) {
-    // Joining entries already shown: each is placed among them.
-    for (int level : levels) MakeEntry(level, true);
+    // Joining details already stored: each finds its place among them.
+    for (int level : levels) AddDetail(level);
     return;
   }
-  // Made in display order, every entry lands last among the holder's children, where it
-  // belongs; within a level the order of adding is kept by the stable sort.
-  std::vector<size_t> order(levels.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return levels[a] < levels[b]; });
-  std::vector<DetailUIView*> made(levels.size(), nullptr);
-  for (size_t i : order) made[i] = MakeEntry(levels[i], false);
-  // The buckets hold each level in order of making; give them the order of adding instead.
-  uint64_t added = _added - _count;
-  for (DetailUIView* entry : made)
-    if (entry) entry->_addedOrder = ++added;
+  if (!_boardListening) {
+    detailGrid->FreeSlotsChanged.Add(this, &DetailBoxView::BoardChanged);
+    _boardListening = true;
+  }
+  // Buckets in order of adding; then the entries the card shows, made in display order, so
+  // that each lands last among the holder's children, where it belongs.
+  for (int level : levels) {
+    if (!HasPicture(level)) continue;
+    _byLevel[level].push_back({level, ++_added, _boardChanges, {}, false});
+    ++_count;
+  }
+  size_t made = 0;
   for (auto& [level, bucket] : _byLevel)
-    for (Stored& s : bucket) s.added = s.view->_addedOrder;
+    for (Stored& stored : bucket) {
+      if (Limited() && made >= Cap()) return;
+      MakeEntry(stored, true);
+      ++made;
+    }
 }
 
-void DetailBoxView::RemoveDetail(DetailUIView& detailUIView) {
+void DetailBoxView::RemoveDetail(DetailUIView& detailUIView) { Drop(detailUIView, true); }
+
+void DetailBoxView::Forget(DetailUIView& detailUIView) { Drop(detailUIView, false); }
+
+void DetailBoxView::Drop(DetailUIView& detailUIView, bool bringUpNext) {
   auto bucket = _byLevel.find(detailUIView.Level());
   if (bucket == _byLevel.end() || detailUIView._panel != this) return;
   Bucket& list = bucket->second;
   auto it = std::lower_bound(list.begin(), list.end(), detailUIView._addedOrder,
                              [](const Stored& s, uint64_t added) { return s.added < added; });
   if (it == list.end() || !(it->view == &detailUIView)) return;
+  const size_t rank = RankOf(bucket, static_cast<size_t>(it - list.begin()));
   list.erase(it);
   --_count;
   detailUIView._panel = nullptr;
   if (list.empty()) _byLevel.erase(bucket);
+  // The first one waiting below comes up into the place that freed.
+  if (bringUpNext && Limited() && rank < Cap() && _count >= Cap())
+    if (Stored* next = AtRank(Cap() - 1)) ShowOnCard(*next, Cap() - 1);
 }
 
 // The panel can open while it holds nothing (the detail that ended the box lesson's first
 // step went to the weapon or the car): null then, and the caller copes.
 DetailUIView* DetailBoxView::GetFirstDetail() {
-  const Stored* first = nullptr;
-  for (const auto& [level, bucket] : _byLevel)
+  Stored* first = nullptr;
+  for (auto& [level, bucket] : _byLevel)
     if (!bucket.empty() && (!first || bucket.front().added < first->added)) first = &bucket.front();
-  return first ? first->view.Get() : nullptr;
+  if (!first) return nullptr;
+  if (DetailUIView* entry = first->view.Get()) return entry;
+  first->handedOut = true;
+  return MakeEntry(*first, false);
 }
 
 std::vector<DetailUIView*> DetailBoxView::Entries() {
-  std::vector<const Stored*> all;
-  all.reserve(_count);
+  std::vector<const Stored*> made;
   for (const auto& [level, bucket] : _byLevel)
-    for (const Stored& s : bucket) all.push_back(&s);
-  std::sort(all.begin(), all.end(), [](const Stored* a, const Stored* b) { return a->added < b->added; });
+    for (const Stored& s : bucket)
+      if (s.view) made.push_back(&s);
+  std::sort(made.begin(), made.end(), [](const Stored* a, const Stored* b) { return a->added < b->added; });
   std::vector<DetailUIView*> out;
-  out.reserve(all.size());
-  for (const Stored* s : all) out.push_back(s->view.Get());
+  out.reserve(made.size());
+  for (const Stored* s : made) out.push_back(s->view.Get());
   return out;
 }
 
 DetailUIView* DetailBoxView::DisplayedEntry(size_t index) {
-  for (const auto& [level, bucket] : _byLevel) {
-    if (index < bucket.size()) return bucket[index].view.Get();
-    index -= bucket.size();
-  }
-  return nullptr;
+  Stored* stored = AtRank(index);
+  return stored ? stored->view.Get() : nullptr;
 }
 
 std::vector<DetailUIView*> DetailBoxView::DisplayedEntries() {
   std::vector<DetailUIView*> out;
-  out.reserve(_count);
+  const size_t shown = ShownCount();
   for (const auto& [level, bucket] : _byLevel)
-    for (const Stored& s : bucket) out.push_back(s.view.Get());
+    for (const Stored& s : bucket) {
+      if (out.size() >= shown) return out;
+      out.push_back(s.view.Get());
+    }
+  return out;
+}
+
+std::vector<int> DetailBoxView::DisplayedLevels() const {
+  std::vector<int> out;
+  out.reserve(_count);
+  for (const auto& [level, bucket] : _byLevel) out.insert(out.end(), bucket.size(), level);
   return out;
 }
 
@@ -167,37 +259,31 @@ void DetailBoxView::ReadLevelCounts(std::vector<std::pair<int, size_t>>& out) co
 
 std::optional<size_t> DetailBoxView::DisplayIndexOf(const DetailUIView& entry) const {
   if (entry._panel != this) return std::nullopt;
-  size_t index = 0;
-  for (const auto& [level, bucket] : _byLevel) {
-    if (level == entry.Level()) {
-      auto it = std::lower_bound(bucket.begin(), bucket.end(), entry._addedOrder,
-                                 [](const Stored& s, uint64_t added) { return s.added < added; });
-      if (it == bucket.end() || !(it->view == &entry)) return std::nullopt;
-      return index + static_cast<size_t>(it - bucket.begin());
-    }
-    index += bucket.size();
-  }
-  return std::nullopt;
+  auto bucket = _byLevel.find(entry.Level());
+  if (bucket == _byLevel.end()) return std::nullopt;
+  const Bucket& list = bucket->second;
+  auto it = std::lower_bound(list.begin(), list.end(), entry._addedOrder,
+                             [](const Stored& s, uint64_t added) { return s.added < added; });
+  if (it == list.end() || !(it->view == &entry)) return std::nullopt;
+  return RankOf(bucket, static_cast<size_t>(it - list.begin()));
 }
 
 std::optional<size_t> DetailBoxView::FirstIndexOfLevel(int level) const {
-  size_t index = 0;
-  for (const auto& [l, bucket] : _byLevel) {
-    if (l == level) return index;
-    if (l > level) break;
-    index += bucket.size();
-  }
-  return std::nullopt;
+  auto bucket = _byLevel.find(level);
+  if (bucket == _byLevel.end()) return std::nullopt;
+  return RankOf(bucket, 0);
 }
 
 void DetailBoxView::Sort() {
   // The order is kept as entries come and go; this only puts back entries whose nodes were
   // moved by someone else (and leaves the rest where they are).
-  int rank = 0;
+  const size_t shown = ShownCount();
+  size_t rank = 0;
   for (const auto& [level, bucket] : _byLevel)
     for (const Stored& s : bucket) {
-      if (DetailUIView* entry = s.view.Get(); entry && entry->Node().SiblingIndex() != rank)
-        entry->Node().SetSiblingIndex(rank);
+      if (rank >= shown) return;
+      if (DetailUIView* entry = s.view.Get(); entry && entry->Node().SiblingIndex() != static_cast<int>(rank))
+        entry->Node().SetSiblingIndex(static_cast<int>(rank));
       ++rank;
     }
 }

@@ -23,7 +23,9 @@ void DetailUIView::Init(int level) {
   if (levelText) levelText->SetText(NumberFormat::Level(level));
   if (button) button->OnClick.Add(this, &DetailUIView::OnClick);
   OnClickEvent.Clear();
-  detailGrid->FreeSlotsChanged.Add(this, &DetailUIView::Lock);
+  _listening = false;
+  _heard = false;
+  Listen(true);
 
   const engine::SpriteAsset* sprite = nullptr;
   for (const auto& entry : levelToSprites) {
@@ -43,7 +45,7 @@ void DetailUIView::Init(int level) {
 void DetailUIView::OnClick() {
   // The grid's change reaches every entry's Lock, this one included, before it unsubscribes.
   detailGrid->CreateDetailWithLevel(_level);
-  detailGrid->FreeSlotsChanged.Remove(this, &DetailUIView::Lock);
+  Listen(false);
   playerDataHolder->RemoveDetailInTrash(_level, true);
   detailBoxView->RemoveDetail(*this);
   OnClickEvent.Raise();
@@ -51,11 +53,21 @@ void DetailUIView::OnClick() {
 }
 
 void DetailUIView::Lock(int count) {
+  _heard = true;
   if (button) button->SetInteractable(count > 0);
 }
 
+void DetailUIView::Listen(bool on) {
+  if (on == _listening) return;
+  _listening = on;
+  if (on)
+    detailGrid->FreeSlotsChanged.Add(this, &DetailUIView::Lock);
+  else
+    detailGrid->FreeSlotsChanged.Remove(this, &DetailUIView::Lock);
+}
+
 void DetailUIView::OnDestroy() {
-  if (DetailBoxView* panel = _panel.Get()) panel->RemoveDetail(*this);
+  if (DetailBoxView* panel = _panel.Get()) panel->Forget(*this);
 }
 
 }  // namespace Plugins::Code::UI

@@ -49,7 +49,8 @@ class DetailUIView : public engine::Component {
 
   void Inject(engine::InjectionContainer& c) override;
   // An entry destroyed by anything else than a tap (the panel torn down) leaves the panel's
-  // lists too, so they never hold a dead entry.
+  // lists too, so they never hold a dead entry (once its creation step ran; before, nothing
+  // but the panel itself can reach it).
   void OnDestroy() override;
 
  private:
@@ -57,6 +58,9 @@ class DetailUIView : public engine::Component {
 
   void OnClick();
   void Lock(int count);
+  // The panel lets an entry that waits below the card stop listening to the board, and
+  // brings it up to date when it comes up.
+  void Listen(bool on);
 
   engine::Handle<Merge::DetailGrid> detailGrid;
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
@@ -66,6 +70,9 @@ class DetailUIView : public engine::Component {
   // Set by the panel that lists this entry (its place in the panel's order of adding).
   engine::Handle<DetailBoxView> _panel;
   uint64_t _addedOrder = 0;
+  bool _listening = false;    // Lock listens to the board's free-cell count
+  bool _heard = false;        // Lock has run since Init
+  uint64_t _waitedFrom = 0;   // the panel's count of board changes when this entry began to wait
 };
 
 }  // namespace Plugins::Code::UI

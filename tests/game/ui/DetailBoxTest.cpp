@@ -142,6 +142,79 @@ TEST_F(DetailBoxTest, DisplayOrderHoldsThroughAnyStoresAndTakes) {
   }
 }
 
+// A card that shows four: the first four in display order are entries on it, the stored
+// details behind them wait, and as entries are taken (or stored ahead of them) they come up
+// and go down in display order; the first one added is handed out even while it waits.
+TEST_F(DetailBoxTest, TheCardShowsTheFirstEntriesAndTheOthersComeUpInTurn) {
+  StoreTrash({3, 1, 3, 0, 5, 1, 2});
+  w = std::make_unique<WorkshopScene>(*store, WorkshopOptions{});
+  w->view->shownEntries = 4;
+  w->Frames();
+  struct Model {
+    int level;
+    int added;
+  };
+  std::vector<Model> added;  // in order of adding
+  int next = 0;
+  for (int level : {3, 1, 3, 0, 5, 1, 2}) added.push_back({level, next++});
+  auto card = [&] {
+    std::vector<int> levels;
+    for (auto* e : w->DisplayedEntries())
+      if (e->Node().ActiveSelf()) levels.push_back(e->Level());
+    return levels;
+  };
+  std::mt19937 random(11);
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(step);
+    std::vector<Model> expected = added;
+    std::stable_sort(expected.begin(), expected.end(), [](const Model& a, const Model& b) { return a.level < b.level; });
+    std::vector<int> levels;
+    for (const Model& m : expected) levels.push_back(m.level);
+    ASSERT_EQ(w->view->DisplayedLevels(), levels);
+    const std::vector<int> shown(levels.begin(), levels.begin() + std::min<size_t>(4, levels.size()));
+    ASSERT_EQ(card(), shown);
+    EXPECT_EQ(w->view->ShownCount(), shown.size());
+    if (!added.empty()) {
+      UI::DetailUIView* first = w->view->GetFirstDetail();
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(first->Level(), added.front().level);
+      EXPECT_EQ(w->view->DisplayIndexOf(*first).has_value(), true);
+    }
+    if (!added.empty() && random() % 3 == 0) {
+      const size_t k = random() % shown.size();  // only what the card shows can be tapped
+      w->view->DisplayedEntry(k)->button->OnClick.Raise();
+      const int taken = expected[k].added;
+      std::erase_if(added, [&](const Model& m) { return m.added == taken; });
+    } else {
+      const int level = static_cast<int>(random() % 6);
+      w->view->AddDetail(level);
+      added.push_back({level, next++});
+    }
+    if (step % 5 == 0) w->Frames();
+  }
+}
+
+// An entry that comes up onto the card takes the board's state as if it had listened all
+// along: locked while no cell is free, free again with the next free cell.
+TEST_F(DetailBoxTest, AnEntryComingUpIsLockedLikeTheOthers) {
+  StoreTrash({0, 1, 2});
+  w = std::make_unique<WorkshopScene>(*store, WorkshopOptions{});
+  w->view->shownEntries = 2;
+  w->Frames();
+  for (int i = 0; w->grid->FreeSlotsCount() > 0; ++i) w->grid->CreateDetailWithLevel(5 + i % 3);
+  auto card = w->DisplayedEntries();
+  ASSERT_EQ(card.size(), 2u);
+  EXPECT_FALSE(card[0]->button->Interactable());
+  card[0]->button->OnClick.Raise();  // taken all the same (a full board makes no detail)
+  w->Frames();
+  card = w->DisplayedEntries();
+  ASSERT_EQ(card.size(), 2u);
+  EXPECT_EQ(card[1]->Level(), 2) << "the one that waited came up";
+  EXPECT_FALSE(card[1]->button->Interactable());
+  w->SlotAt(0, 0).Take();
+  EXPECT_TRUE(card[1]->button->Interactable());
+}
+
 TEST_F(DetailBoxTest, TakingAnEntryRemovesOneOccurrenceOfItsLevel) {
   StoreTrash({3, 1, 3});
   Start();
