@@ -30,28 +30,37 @@ constexpr float kSize = layout::kCellSize * 0.7f;
 // Everything stands on the cell tiles, which lie a hair above the table.
 constexpr float kBase = 0.03f;
 
-// A small world-space canvas on the detail's front that keeps facing the camera.
-void LevelLabel(engine::SceneNode& root, Plugins::Code::Merge::Detail& detail) {
+const engine::SpriteAsset kBadge{"LevelBadge", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 18.f};
+
+// The level on a dark pill at the detail's front, a world-space canvas that keeps facing the
+// camera and is drawn over every model, so no piece cuts it; small enough that the badges of
+// neighbouring cells stay apart.
+void LevelLabel(engine::SceneNode& root, Plugins::Code::Merge::Detail& detail, const LevelBadgeLook& look) {
   engine::SceneNode& node = root.CreateChild("Label");
-  // On the mesh's front, toward the camera: the board is seen at an angle, and a label
-  // higher up would reach into the row behind, one lower would hide behind the row in front.
-  node.SetLocalPosition({0.f, kBase + kSize * 0.75f, -kSize * 0.45f});
-  node.SetLocalScale(Vec3(0.0025f));
-  node.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::World;
-  node.AddComponent<engine::UIRect>(engine::Vec2(92.f, 40.f));
+  node.SetLocalPosition(look.position);
+  node.SetLocalScale(Vec3(look.scale));
+  auto& canvas = node.AddComponent<engine::Canvas>();
+  canvas.mode = engine::Canvas::Mode::World;
+  canvas.drawOnTop = true;
+  node.AddComponent<engine::UIRect>(engine::Vec2(look.size));
   node.AddComponent<LookAtCamera>();
-  auto& text = node.AddComponent<engine::TextLabel>("Lv.1");
-  text.fontSize = 34.f;
+  auto& pill = node.AddComponent<engine::UIImage>();
+  pill.SetSprite(&kBadge);
+  pill.color = look.color;
+  engine::SceneNode& textNode = node.CreateChild("Text");
+  textNode.SetLocalPosition({0.f, 0.f, -0.5f});  // a hair in front of the pill
+  textNode.AddComponent<engine::UIRect>(engine::Vec2(look.size) - engine::Vec2(8.f, 4.f));
+  auto& text = textNode.AddComponent<engine::TextLabel>("Lv.1");
+  text.fontSize = look.fontSize;
   text.bold = true;
-  text.outline = true;
-  text.color = engine::Color::Rgb(0xffffff);
+  text.color = look.textColor;
   detail.text = &text;
 }
 
 }  // namespace
 
-engine::ObjectTemplate MakeDetailTemplate(const content::DetailsData& details) {
-  return engine::ObjectTemplate("Detail", [&details](engine::SceneNode& root) {
+engine::ObjectTemplate MakeDetailTemplate(const content::DetailsData& details, const LevelBadgeLook& badge) {
+  return engine::ObjectTemplate("Detail", [&details, &badge](engine::SceneNode& root) {
     auto& detail = root.AddComponent<Plugins::Code::Merge::Detail>();
     // The finger picks a detail by this box; it reaches a little above the mesh so a press
     // on the label counts too.
@@ -66,7 +75,7 @@ engine::ObjectTemplate MakeDetailTemplate(const content::DetailsData& details) {
     }
     detail.meshesHolder = &meshes;
     detail.GetMeshes();
-    LevelLabel(root, detail);
+    LevelLabel(root, detail, badge);
   });
 }
 

@@ -5,15 +5,16 @@
 
 #include "engine/di/ObjectTemplate.h"
 #include "engine/ui/SpriteAsset.h"
+#include "scenes/EffectsConfig.h"
 #include "scenes/content/DetailsData.h"
 
 #include <vector>
 
 namespace scenes {
 
-// One mesh per level of `details`, in level order. The templates keep references: the data
-// must outlive them (the scene's content does).
-engine::ObjectTemplate MakeDetailTemplate(const content::DetailsData& details);
+// One mesh per level of `details`, in level order, with the level on a `badge`. The templates
+// keep references: the data must outlive them (the scene's configuration does).
+engine::ObjectTemplate MakeDetailTemplate(const content::DetailsData& details, const LevelBadgeLook& badge);
 // One picture per level, `pictures[level]`.
 engine::ObjectTemplate MakeDetailEntryTemplate(const std::vector<engine::SpriteAsset>& pictures);
 

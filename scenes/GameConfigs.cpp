@@ -1,5 +1,7 @@
 #include "scenes/GameConfigs.h"
 
+#include "scenes/content/ContentFile.h"
+
 #include "persistent_storage/ConfigAssets.h"
 
 namespace scenes {
@@ -24,6 +26,8 @@ GameConfigs GameConfigs::Load(const std::filesystem::path& assetsDir) {
   c.content = content::GameContent::Load(assetsDir, c.weapons);
   c.screen = ScreenLayout::Load(assetsDir);
   c.screenSource = ScreenLayout::PathIn(assetsDir);
+  c.effects = EffectsConfig::Load(assetsDir);
+  c.box = content::ContentFile::Read<BoxData>(assetsDir);
   return c;
 }
 

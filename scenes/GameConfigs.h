@@ -13,6 +13,8 @@
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
 #include "scenes/content/GameContent.h"
+#include "scenes/BoxData.h"
+#include "scenes/EffectsConfig.h"
 #include "scenes/ScreenLayout.h"
 
 #include <filesystem>
@@ -34,6 +36,9 @@ struct GameConfigs {
   // Where the UI and the cameras go on portrait and landscape screens.
   ScreenLayout screen;
   std::filesystem::path screenSource;  // the file it came from, for messages
+  // How the views and effects look and move, and the detail box's look.
+  EffectsConfig effects;
+  BoxData box;
 
   // Throws PersistentStorage::ConfigError naming the file (and the entry) and the member at fault.
   static GameConfigs Load(const std::filesystem::path& assetsDir);

@@ -14,6 +14,7 @@
 #include "game/ui/SoundSettingsView.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
+#include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/Layout.h"
 #include "scenes/Shapes.h"
@@ -28,8 +29,9 @@ using engine::Vec2;
 
 const engine::SpriteAsset kPanel{"Panel", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 14.f};
 const engine::SpriteAsset kCoin{"Coin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f)};
-const engine::SpriteAsset kWeaponIcon{"WeaponIcon", engine::SpriteKind::Star, engine::Color::Rgb(0xffb02e)};
-const engine::SpriteAsset kCarIcon{"CarIcon", engine::SpriteKind::Hexagon, engine::Color::Rgb(0x6fc3ff)};
+// Pictures that say which badge is which: a gun for the weapon, a car for the car.
+const engine::SpriteAsset kWeaponIcon{"WeaponIcon", engine::SpriteKind::Gun, engine::Color::Rgb(0xffb02e)};
+const engine::SpriteAsset kCarIcon{"CarIcon", engine::SpriteKind::Car, engine::Color::Rgb(0x6fc3ff)};
 const engine::SpriteAsset kGear{"Gear", engine::SpriteKind::Gear, engine::Color::Rgb(0xffffff)};
 
 constexpr uint32_t kGold = 0xffd23f;
@@ -70,10 +72,10 @@ engine::UIImage& Image(SceneNode& node, const engine::SpriteAsset* sprite, engin
 }
 
 engine::TextLabel& Badge(SceneNode& hud, const char* name, const engine::SpriteAsset* icon) {
-  SceneNode& badge = Anchored(hud, name, {96.f, 50.f});
+  SceneNode& badge = Anchored(hud, name, {108.f, 50.f});
   Image(badge, &kPanel, engine::Color::Rgb(0x0f1420, 0.6f));
-  Image(Child(badge, "Icon", {-28.f, 0.f}, {34.f, 34.f}), icon, engine::Color::Rgb(0xffffff));
-  return Label(Child(badge, "Level", {14.f, 0.f}, {62.f, 40.f}), "Lv.1", 26.f, 0xffffff, engine::TextAlign::Center);
+  Image(Child(badge, "Icon", {-29.f, 0.f}, {42.f, 34.f}), icon, engine::Color::Rgb(0xffffff));
+  return Label(Child(badge, "Level", {20.f, 0.f}, {62.f, 40.f}), "Lv.1", 26.f, 0xffffff, engine::TextAlign::Center);
 }
 
 // The settings button sits in the top bar left of the badges; its panel drops below it. Both
@@ -101,14 +103,15 @@ void SoundSettings(SceneNode& hud) {
   view.effectsButton = toggle("Effects", -36.f, view.effectsLabel);
 }
 
-engine::ObjectTemplate FlyMoneyTemplate() {
-  return engine::ObjectTemplate("FlyMoney", [](SceneNode& root) {
-    root.AddComponent<engine::UIRect>(Vec2(220.f, 56.f));
-    auto& label = Label(root, "0$", 38.f, kGold, engine::TextAlign::Center);
+engine::ObjectTemplate FlyMoneyTemplate(const FlyMoneyLook& look) {
+  return engine::ObjectTemplate("FlyMoney", [&look](SceneNode& root) {
+    root.AddComponent<engine::UIRect>(Vec2(240.f, look.fontSize * 1.4f));
+    auto& label = Label(root, "0$", look.fontSize, 0xffffff, engine::TextAlign::Center);
+    label.color = look.color;
     auto& popUp = root.AddComponent<Plugins::Code::UI::FlyMoney>();
     popUp.moneyPlace = &label;
-    popUp.fadeTime = 0.9f;
-    popUp.upOffset = 110.f;
+    popUp.fadeTime = look.fadeTime;
+    popUp.upOffset = look.rise;
   });
 }
 
@@ -122,11 +125,13 @@ void BuildHud(GameSceneContext& ctx) {
   tapArea.GetComponent<engine::UIRect>()->raycastTarget = true;
   ctx.installer.inputCatcher = tapArea.AddComponent<Plugins::Code::User::InputCatcher>();
 
-  // Pop-ups rise over the upper road view, above the car and clear of the top bar; the
-  // corners of their area are placed on the screen like any element.
+  // Pop-ups rise over the road ahead of the car, where the dark asphalt keeps them readable
+  // to the end of their fade; the corners of their area are placed on the screen like any
+  // element.
   SceneNode& flyArea = Anchored(hud, "FlyMoney", {0.f, 0.f}, {0.f, 0.f});
   auto& flyMoney = flyArea.AddComponent<Plugins::Code::UI::FlyMoneyViewManager>();
-  flyMoney.flyMoneyPrefab = FlyMoneyTemplate();
+  flyMoney.flyMoneyPrefab = FlyMoneyTemplate(ctx.configs.effects.flyMoney);
+  flyMoney.gap = ctx.configs.effects.flyMoney.gap;
   flyMoney.leftUp = &Anchored(hud, "FlyMoneyLeftUp", {0.f, 0.f});
   flyMoney.leftDown = &Anchored(hud, "FlyMoneyLeftDown", {0.f, 0.f});
   flyMoney.rightUp = &Anchored(hud, "FlyMoneyRightUp", {0.f, 0.f});

@@ -1,6 +1,9 @@
 // The merge workshop: the table the board lies on (also the drag surface), the board with
 // outlined cells, the detail box, the box panel on the overlay and the buy button on the HUD.
 #include "engine/core/Scene.h"
+#include "scenes/content/ModelBuilder.h"
+#include "game/LookAtCamera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/SpriteAsset.h"
 #include "engine/ui/TextLabel.h"
@@ -12,6 +15,8 @@
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/ui/BoardCellsView.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/ui/BoxCountView.h"
 #include "game/ui/BuyDetailButton.h"
 #include "game/ui/DetailBoxView.h"
 #include "scenes/ChildGridLayout.h"
@@ -37,6 +42,7 @@ const engine::SpriteAsset kCard{"Card", engine::SpriteKind::RoundedRect, engine:
 const engine::SpriteAsset kPill{"Pill", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 30.f};
 const engine::SpriteAsset kCloseIcon{"Close", engine::SpriteKind::Cross, engine::Color::Rgb(0xffffff), 0.f};
 const engine::SpriteAsset kCoinIcon{"Coin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f), 0.f};
+const engine::SpriteAsset kDisc{"Disc", engine::SpriteKind::Circle, engine::Color::Rgb(0xffffff), 0.f};
 const engine::SpriteAsset kPlain{"Plain", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 0.f};
 
 // The table top covers the workshop view and hides the road under it; its top face is the
@@ -59,7 +65,7 @@ void BuildBoard(GameSceneContext& ctx) {
   auto& grid = board.AddComponent<Plugins::Code::Merge::DetailGrid>();
   grid.size = engine::Vec2i(layout::kBoardColumns, layout::kBoardRows);
   grid.cellSize = layout::kBoardCellSize;
-  grid.detailPrefab = MakeDetailTemplate(ctx.configs.content.details);
+  grid.detailPrefab = MakeDetailTemplate(ctx.configs.content.details, ctx.configs.effects.levelBadge);
   grid.detailHolder = &board.CreateChild("Details");
   grid.creatDetailLevel = 1;
   const auto& car = ctx.configs.content.car;
@@ -94,17 +100,44 @@ void BuildBoard(GameSceneContext& ctx) {
   ctx.installer.detailGrid = grid;
 }
 
-// The box stands right of the board; drops and taps reach it through its collider.
+// The box stands right of the board, an open bin that shows pieces inside while it keeps any
+// and a badge with their count; drops and taps reach it through its collider.
 void BuildBox(GameSceneContext& ctx) {
   engine::SceneNode& node = ctx.scene.CreateNode("DetailBox", ctx.world);
   node.SetPosition(layout::kBoxPosition);
   node.SetLayer(Layers::DetailBox);
   const Vec3 s = layout::kBoxSize;
   node.AddComponent<engine::BoxCollider>(s).center = Vec3(0.f, s.y * 0.5f, 0.f);
-  Mesh(node, "Crate", MeshShape::Box, {0x9c6233}, {0.f, s.y * 0.45f, 0.f}, {s.x, s.y * 0.9f, s.z});
-  Mesh(node, "Lid", MeshShape::Box, {0xc7843f}, {0.f, s.y * 0.93f, 0.f}, {s.x * 1.06f, s.y * 0.1f, s.z * 1.06f});
-  Mesh(node, "Band", MeshShape::Box, {0x6d4220}, {0.f, s.y * 0.45f, -s.z * 0.5f - 0.002f}, {s.x * 1.01f, s.y * 0.16f, 0.01f});
-  Mesh(node, "Badge", MeshShape::Cylinder, {0x3b7fe8, true}, {0.f, s.y + 0.006f, 0.f}, {s.x * 0.45f, 0.01f, s.x * 0.45f});
+  const BoxData& box = ctx.configs.box;
+  content::BuildParts(node.CreateChild("Bin"), box.parts, box.color);
+  engine::SceneNode& contents = node.CreateChild("Contents");
+  content::BuildParts(contents, box.contents, box.color);
+
+  const BoxCountLook& look = ctx.configs.effects.boxCount;
+  engine::SceneNode& badge = node.CreateChild("Count");
+  badge.SetLocalPosition(look.position);
+  badge.SetLocalScale(Vec3(look.scale));
+  auto& canvas = badge.AddComponent<engine::Canvas>();
+  canvas.mode = engine::Canvas::Mode::World;
+  canvas.drawOnTop = true;
+  badge.AddComponent<engine::UIRect>(Vec2(look.size));
+  badge.AddComponent<LookAtCamera>();
+  auto& disc = badge.AddComponent<engine::UIImage>();
+  disc.SetSprite(&kDisc);
+  disc.color = look.color;
+  engine::SceneNode& number = badge.CreateChild("Number");
+  number.SetLocalPosition({0.f, 0.f, -0.5f});
+  number.AddComponent<engine::UIRect>(Vec2(look.size * 0.8f));
+  auto& text = number.AddComponent<engine::TextLabel>("0");
+  text.fontSize = look.fontSize;
+  text.bold = true;
+  text.color = engine::Color::Rgb(0xffffff);
+
+  auto& view = node.AddComponent<Plugins::Code::UI::BoxCountView>();
+  view.playerDataHolder = ctx.installer.playerDataHolder;
+  view.badge = &badge;
+  view.countText = &text;
+  view.contents = &contents;
   ctx.installer.detailBox = node.AddComponent<Plugins::Code::Merge::DetailBox>();
 }
 

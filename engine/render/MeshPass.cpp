@@ -101,6 +101,7 @@ void MeshPass::Draw(const std::vector<const MeshRenderer*>& meshes, const WorldV
       item.data.normal[c * 4 + 3] = 0.f;
     }
     item.data.normal[3] = mesh->unlit ? 1.f : 0.f;
+    item.data.normal[7] = mesh->highlight;
     item.data.color[0] = mesh->color.r;
     item.data.color[1] = mesh->color.g;
     item.data.color[2] = mesh->color.b;

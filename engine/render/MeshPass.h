@@ -30,6 +30,9 @@ struct WorldView {
   Vec2 fogRange{30.f, 85.f};
   float fieldOfView = 60.f;
   Vec2 screen{1.f};
+  // Set for a view without perspective (a piece lifted over the screen): screen pixels per
+  // world unit everywhere.
+  float orthoPixelsPerUnit = 0.f;
 };
 
 class MeshPass {
@@ -52,7 +55,7 @@ class MeshPass {
  private:
   struct Instance {
     float model[16];
-    float normal[12];  // three columns; the first w is 1 for unlit
+    float normal[12];  // three columns; the first w is 1 for unlit, the second the highlight
     float color[4];
   };
   struct Item {

@@ -10,6 +10,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/UiPass.h"
 #include "engine/ui/Canvas.h"
+#include "engine/view/DrawOnTop.h"
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/ParticleEffect.h"
 #include "engine/view/SceneCamera.h"
@@ -20,6 +21,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <deque>
 
 namespace engine {
 
@@ -40,17 +42,38 @@ struct DrawList {
     effects.clear();
     worldCanvases.clear();
   }
-  void Collect(const SceneNode& node) {
+};
+
+// A subtree lifted over the screen (DrawOnTop) and what it draws.
+struct Overlay {
+  const DrawOnTop* top = nullptr;
+  DrawList items;
+};
+
+// One walk of the active tree: the world's draw list, and the lifted subtrees apart.
+struct Collector {
+  std::deque<Overlay>& overlays;  // a deque: lists already handed out stay where they are
+  size_t used = 0;
+
+  void Collect(const SceneNode& node, DrawList& into) {
     if (!node.ActiveInHierarchy()) return;
+    DrawList* list = &into;
+    if (const auto* top = node.GetComponent<DrawOnTop>(); top && top->Enabled()) {
+      if (used == overlays.size()) overlays.emplace_back();
+      Overlay& overlay = overlays[used++];
+      overlay.top = top;
+      overlay.items.Clear();
+      list = &overlay.items;
+    }
     for (const auto& c : node.Components()) {
       if (!c->Enabled() || c->IsPendingDestroy()) continue;
       const Component* p = c.get();
-      if (auto* m = dynamic_cast<const MeshRenderer*>(p)) meshes.push_back(m);
-      else if (auto* s = dynamic_cast<const SpriteRenderer*>(p)) sprites.push_back(s);
-      else if (auto* e = dynamic_cast<const ParticleEffect*>(p)) effects.push_back(e);
-      else if (auto* k = dynamic_cast<const Canvas*>(p); k && k->mode == Canvas::Mode::World) worldCanvases.push_back(k);
+      if (auto* m = dynamic_cast<const MeshRenderer*>(p)) list->meshes.push_back(m);
+      else if (auto* s = dynamic_cast<const SpriteRenderer*>(p)) list->sprites.push_back(s);
+      else if (auto* e = dynamic_cast<const ParticleEffect*>(p)) list->effects.push_back(e);
+      else if (auto* k = dynamic_cast<const Canvas*>(p); k && k->mode == Canvas::Mode::World) list->worldCanvases.push_back(k);
     }
-    for (const auto& child : node.Children()) Collect(*child);
+    for (const auto& child : node.Children()) Collect(*child, *list);
   }
 };
 
@@ -117,13 +140,69 @@ struct Renderer::Impl {
   SpritePass sprites{quads};
   DrawList list;
   DrawList viewList;  // the part of `list` one camera shows, when the screen is split
+  std::deque<Overlay> overlays;
+  size_t overlayCount = 0;
   std::vector<SceneCamera*> insets;
 
   // The world as `camera` shows it, from `items`, into its viewport; the sky only behind the
   // main camera's picture (an inset's subject fills its own).
   void DrawWorld(const SceneCamera& camera, const DrawList& items, bool sky, const RenderSettings& settings, double now,
                  RenderStats& stats);
+  // A lifted subtree over the finished picture.
+  void DrawLifted(const Overlay& overlay, const SceneCamera& mainCamera, Vec2i pixels, const RenderSettings& settings,
+                  RenderStats& stats);
 };
+
+void Renderer::Impl::DrawLifted(const Overlay& overlay, const SceneCamera& mainCamera, Vec2i pixels,
+                                const RenderSettings& settings, RenderStats& stats) {
+  const DrawOnTop& top = *overlay.top;
+  const Vec2 screen(pixels);
+  if (top.shadowAlpha > 0.f && top.shadowSize.x > 0.f && top.shadowSize.y > 0.f) {
+    QuadPassParams params;
+    params.viewProj = glm::ortho(0.f, screen.x, 0.f, screen.y, -1000.f, 1000.f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    quads.Begin(params);
+    const Vec2 c = top.screenPoint + top.shadowOffset, h = top.shadowSize * 0.5f;
+    const Vec3 corners[4] = {Vec3(c.x - h.x, c.y - h.y, 0.f), Vec3(c.x + h.x, c.y - h.y, 0.f), Vec3(c.x + h.x, c.y + h.y, 0.f),
+                             Vec3(c.x - h.x, c.y + h.y, 0.f)};
+    QuadStyle style;
+    style.kind = shaders::kQuadSoftDisc;
+    style.color = Color(0.f, 0.f, 0.f, top.shadowAlpha);
+    quads.Add(corners, h, style);
+    quads.End();
+  }
+  // Seen the way its camera looks, without perspective: its origin lands on the screen point.
+  const SceneCamera& camera = top.camera ? *top.camera : mainCamera;
+  const SceneNode& node = top.Node();
+  const Vec3 origin = node.Position();
+  const Quat rotation = camera.Node().Rotation();
+  const float ppu = std::max(top.pixelsPerUnit, 1e-3f);
+  WorldView view;
+  view.view = glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f)) * glm::inverse(glm::translate(Mat4(1.f), origin) * glm::mat4_cast(rotation));
+  constexpr float kDepth = 50.f;
+  view.projection = glm::ortho(-top.screenPoint.x / ppu, (screen.x - top.screenPoint.x) / ppu, -top.screenPoint.y / ppu,
+                               (screen.y - top.screenPoint.y) / ppu, -kDepth, kDepth);
+  view.viewProj = view.projection * view.view;
+  view.cameraForward = rotation * kVecForward;
+  view.cameraRight = rotation * kVecRight;
+  view.cameraUp = rotation * kVecUp;
+  // Far back along the line of sight: faces are lit on the side it sees, and nothing fogs.
+  view.cameraPos = origin - view.cameraForward * (kDepth * 0.5f);
+  view.fogRange = Vec2(1e6f, 2e6f);
+  view.fogColor = Vec3(1.f);
+  view.screen = screen;
+  view.orthoPixelsPerUnit = ppu;
+  glViewport(0, 0, pixels.x, pixels.y);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  meshes.Draw(overlay.items.meshes, view, settings);
+  meshes.DrawTranslucent(view, settings);
+  ui.DrawWorld(overlay.items.worldCanvases, view);
+  ui.DrawWorldOnTop(overlay.items.worldCanvases, view);
+  stats.drawCalls += meshes.DrawCalls();
+  stats.meshInstances += meshes.Instances();
+}
 
 void Renderer::Impl::DrawWorld(const SceneCamera& camera, const DrawList& items, bool withSky,
                                const RenderSettings& settings, double now, RenderStats& stats) {
@@ -135,6 +214,7 @@ void Renderer::Impl::DrawWorld(const SceneCamera& camera, const DrawList& items,
   meshes.DrawTranslucent(view, settings);
   ui.DrawWorld(items.worldCanvases, view);
   sprites.Draw(items.sprites, items.effects, now, view);
+  ui.DrawWorldOnTop(items.worldCanvases, view);
   stats.drawCalls += meshes.DrawCalls() + (withSky ? 1 : 0);
   stats.meshInstances += meshes.Instances();
   stats.meshesCulled += meshes.Culled();
@@ -181,7 +261,9 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
 
   if (pixels.x > 0 && pixels.y > 0 && camera) {
     m.list.Clear();
-    for (const auto& top : scene.Root().Children()) m.list.Collect(*top);
+    Collector collector{m.overlays};
+    for (const auto& top : scene.Root().Children()) collector.Collect(*top, m.list);
+    m.overlayCount = collector.used;
     const double now = scene.Time().TimeSinceStart();
     m.insets = SceneCamera::Insets(scene);
     if (m.insets.empty()) {
@@ -214,6 +296,8 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
 
   m.ui.DrawScreen(scene, Vec2(pixels));
   stats_.uiQuads = m.ui.QuadCount();
+  if (camera && pixels.x > 0 && pixels.y > 0)
+    for (size_t i = 0; i < m.overlayCount; ++i) m.DrawLifted(m.overlays[i], *camera, pixels, settings_, stats_);
   stats_.drawCalls += m.quads.DrawCalls();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -10,7 +10,7 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aNormal0;  // w: 1 for unlit
-layout(location = 7) in vec4 aNormal1;
+layout(location = 7) in vec4 aNormal1;  // w: highlight
 layout(location = 8) in vec4 aNormal2;
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -35,6 +35,7 @@ void main() {
     float ndl = max(dot(n, uSunDir), 0.0);
     color *= mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * ndl;
   }
+  color = mix(color, vec3(1.0, 0.95, 0.7), clamp(aNormal1.w, 0.0, 1.0));
   vColor = vec4(color, aColor.a);
   // Depth along the view is affine in the world, so it interpolates exactly across the
   // large faces of the road and the ground.
@@ -223,6 +224,25 @@ float sdStar5(vec2 p, float r, float rf) {
   return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
 #endif
+#if KIND == 14
+// A turret gun from the side: a round body on a base, a long barrel to the right.
+float sdGun(vec2 p) {
+  float d = sdBox(p - vec2(-0.28, -0.02), vec2(0.42, 0.3), 0.14);
+  d = min(d, sdBox(p - vec2(0.45, 0.08), vec2(0.5, 0.09), 0.05));
+  d = min(d, sdBox(p - vec2(0.9, 0.08), vec2(0.07, 0.14), 0.03));
+  d = min(d, sdBox(p - vec2(-0.28, -0.5), vec2(0.5, 0.12), 0.05));
+  d = min(d, sdBox(p - vec2(-0.3, -0.34), vec2(0.18, 0.1), 0.02));
+  return d;
+}
+#endif
+#if KIND == 15
+// A car from the side: the body, the cabin with its window cut out, two wheels.
+float sdCarBody(vec2 p) {
+  float d = sdBox(p - vec2(0.0, -0.18), vec2(0.95, 0.24), 0.14);
+  d = min(d, sdBox(p - vec2(-0.12, 0.2), vec2(0.5, 0.22), 0.16));
+  return d;
+}
+#endif
 void main() {
   if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
   float px = PixelSize();
@@ -275,6 +295,19 @@ void main() {
   if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
   p.x -= clamp(p.x, -1.9, 0.0);
   d = -length(p) * sign(p.y) * m;
+#elif KIND == 14
+  d = sdGun(q) * m;
+  // A darker barrel and base under the light body.
+  float body = sdBox(q - vec2(-0.28, -0.02), vec2(0.42, 0.3), 0.14);
+  color.rgb *= body < 0.0 ? 1.0 : 0.72;
+#elif KIND == 15
+  float wheels = min(length(q - vec2(-0.52, -0.42)) - 0.2, length(q - vec2(0.52, -0.42)) - 0.2);
+  float window = sdBox(q - vec2(-0.1, 0.2), vec2(0.34, 0.12), 0.06);
+  d = min(max(sdCarBody(q), -window), wheels) * m;
+  color.rgb *= wheels < 0.0 ? 0.28 : 1.0;
+  // The wheels' hubs.
+  float hubs = min(length(q - vec2(-0.52, -0.42)), length(q - vec2(0.52, -0.42))) - 0.08;
+  if (hubs < 0.0) color.rgb = vColor.rgb * 0.85;
 #endif
   Finish(color, d, px, shadow);
 }

@@ -35,10 +35,14 @@ enum QuadKind : int {
   kQuadTriangle = 11,
   kQuadText = 12,
   kQuadSoftDisc = 13,
-  kQuadKinds = 14,
+  kQuadGun = 14,
+  kQuadCar = 15,
+  kQuadKinds = 16,
 };
 
 // Kinds drawn by the icon program (one build per kind).
-inline bool IsIconKind(int kind) { return kind >= kQuadHand && kind <= kQuadTriangle; }
+inline bool IsIconKind(int kind) {
+  return (kind >= kQuadHand && kind <= kQuadTriangle) || kind == kQuadGun || kind == kQuadCar;
+}
 
 }  // namespace engine::shaders

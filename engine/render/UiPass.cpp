@@ -37,6 +37,8 @@ int KindOf(const SpriteAsset* sprite) {
     case SpriteKind::Diamond: return kQuadDiamond;
     case SpriteKind::Hexagon: return kQuadHexagon;
     case SpriteKind::Triangle: return kQuadTriangle;
+    case SpriteKind::Gun: return kQuadGun;
+    case SpriteKind::Car: return kQuadCar;
   }
   return kQuadRect;
 }
@@ -76,7 +78,30 @@ void UiPass::DrawWorld(const std::vector<const Canvas*>& canvases, const WorldVi
   ctx.world = true;
   ctx.view = &view;
   for (const Canvas* canvas : canvases)
-    DrawTree(canvas->Node(), canvas->Node(), Mat4(1.f), Color(1.f, 1.f, 1.f, 1.f), ctx);
+    if (!canvas->drawOnTop) DrawTree(canvas->Node(), canvas->Node(), Mat4(1.f), Color(1.f, 1.f, 1.f, 1.f), ctx);
+  batch_.End();
+}
+
+void UiPass::DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const WorldView& view) {
+  onTop_.clear();
+  for (const Canvas* canvas : canvases)
+    if (canvas->drawOnTop)
+      onTop_.emplace_back(glm::dot(canvas->Node().Position() - view.cameraPos, view.cameraForward), canvas);
+  if (onTop_.empty()) return;
+  std::sort(onTop_.begin(), onTop_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  QuadPassParams params;
+  params.viewProj = view.viewProj;
+  params.fog = true;
+  params.cameraPos = view.cameraPos;
+  params.fogRange = view.fogRange;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  batch_.Begin(params);
+  Context ctx;
+  ctx.world = true;
+  ctx.view = &view;
+  for (const auto& [depth, canvas] : onTop_)
+    if (depth > 0.f) DrawTree(canvas->Node(), canvas->Node(), Mat4(1.f), Color(1.f, 1.f, 1.f, 1.f), ctx);
   batch_.End();
 }
 
@@ -84,6 +109,7 @@ float UiPass::PixelsPerUnit(const Mat4& m, const Context& ctx) const {
   const float unit = glm::length(Vec3(m[1]));
   if (!ctx.world) return unit;
   const WorldView& v = *ctx.view;
+  if (v.orthoPixelsPerUnit > 0.f) return unit * v.orthoPixelsPerUnit;
   const float depth = std::max(glm::dot(Vec3(m[3]) - v.cameraPos, v.cameraForward), 0.05f);
   const float pixelsPerWorld = v.screen.y / (2.f * std::tan(v.fieldOfView * kDegToRad * 0.5f) * depth);
   return unit * pixelsPerWorld;

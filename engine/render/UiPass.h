@@ -23,8 +23,10 @@ class UiPass {
 
   // Every active screen canvas of `scene`, over what is drawn already.
   void DrawScreen(Scene& scene, Vec2 screenPixels);
-  // World canvases, depth tested against the meshes.
+  // World canvases, depth tested against the meshes; those drawn on top are left out.
   void DrawWorld(const std::vector<const Canvas*>& canvases, const WorldView& view);
+  // The world canvases drawn on top, over everything of the world drawn before, far first.
+  void DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const WorldView& view);
 
   int QuadCount() const { return quads_; }
 
@@ -44,6 +46,7 @@ class UiPass {
   QuadBatch& batch_;
   TextCache& text_;
   int quads_ = 0;
+  std::vector<std::pair<float, const Canvas*>> onTop_;
 };
 
 }  // namespace engine

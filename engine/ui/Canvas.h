@@ -30,6 +30,9 @@ class Canvas final : public Component {
   Mode mode = Mode::Screen;
   Vec2 referenceResolution{540.f, 960.f};
   int sortOrder = 0;  // higher draws on top and takes pointer input first
+  // World canvases only: drawn after the rest of the world, without testing depth, nearer
+  // ones last, so that no model cuts them (level badges on the pieces of a board).
+  bool drawOnTop = false;
 
   // Real pixels per reference pixel: the reference screen fitted inside the real one
   // (min(width / 540, height / 960)); 1 for a world canvas.

@@ -20,6 +20,8 @@ enum class SpriteKind {
   Diamond,
   Hexagon,
   Triangle,
+  Gun,          // a weapon seen from the side, muzzle to the right
+  Car,          // a car seen from the side, facing right
 };
 
 struct SpriteAsset {

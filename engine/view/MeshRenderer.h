@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
   Color color;
   // Unlit shapes keep their colour whatever the light (lane marks, glowing parts).
   bool unlit = false;
+  // 0 to 1: how far the shape is lit up toward a warm white, over its light (a target that
+  // would take what the finger holds).
+  float highlight = 0.f;
 };
 
 }  // namespace engine

@@ -53,17 +53,23 @@ void Detail::SetSlot(Merge::Slot& slot) {
   Node().SetPosition(_slot->WorldPosition());
 }
 
-void Detail::OnBeginDrag(const engine::PointerEvent&) {}
+void Detail::OnBeginDrag(const engine::PointerEvent& event) { OnDragBegan.Raise(*this, event); }
 
 void Detail::OnDrag(const engine::PointerEvent& event) {
-  engine::SceneCamera* camera = _camera.Get();
-  if (!camera) return;
-  const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3(event.position, 0.f));
-  auto hit = GetScene().Service<engine::PhysicsWorld>().Raycast(ray, kRayDistance, config->DraggableMask());
-  if (hit) Node().SetPosition(hit->point);
+  if (engine::SceneCamera* camera = _camera.Get()) {
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3(event.position, 0.f));
+    auto hit = GetScene().Service<engine::PhysicsWorld>().Raycast(ray, kRayDistance, config->DraggableMask());
+    if (hit) Node().SetPosition(hit->point);
+  }
+  OnDragMoved.Raise(*this, event);
 }
 
 void Detail::OnEndDrag(const engine::PointerEvent& event) {
+  Drop(event);
+  OnDragEnded.Raise(*this, event);
+}
+
+void Detail::Drop(const engine::PointerEvent& event) {
   if (engine::SceneCamera* camera = _camera.Get()) {
     const engine::Ray ray = camera->ScreenPointToRay(engine::Vec3(event.position, 0.f));
     auto hit = GetScene().Service<engine::PhysicsWorld>().Raycast(ray, kRayDistance, config->DropMask());

@@ -44,6 +44,12 @@ class Detail : public engine::Component,
   // upgradable object that refused its level, a place beside the board, an unequal or
   // top-level detail in the cell below it.
   engine::GameEvent<Detail&> OnDropRefused;
+  // For the views, after the detail has handled each step of a drag on it: picked up, moved
+  // with the finger (and along the drag surface), let go (the drop settled: taken by what it
+  // was dropped on, or back in a cell).
+  engine::GameEvent<Detail&, const engine::PointerEvent&> OnDragBegan;
+  engine::GameEvent<Detail&, const engine::PointerEvent&> OnDragMoved;
+  engine::GameEvent<Detail&, const engine::PointerEvent&> OnDragEnded;
 
   // Gives the new detail its level and look, and shakes it in.
   void Init(int level);
@@ -68,6 +74,8 @@ class Detail : public engine::Component,
 
  private:
   void ReturnToSlot();
+  // What letting go does (OnEndDrag, before the views hear of it).
+  void Drop(const engine::PointerEvent& event);
 
   const Levels::Configs::MergeConfig* config = nullptr;
   engine::Handle<DetailGrid> grid;

@@ -8,6 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/di/ObjectTemplate.h"
 
+#include <vector>
+
 namespace engine {
 class InjectionContainer;
 class SceneNode;
@@ -19,6 +21,8 @@ class PlayerDataHolder;
 
 namespace Plugins::Code::UI {
 
+class FlyMoney;
+
 class FlyMoneyViewManager : public engine::Component {
  public:
   // Authored.
@@ -26,6 +30,9 @@ class FlyMoneyViewManager : public engine::Component {
   engine::Handle<engine::SceneNode> leftUp;
   engine::Handle<engine::SceneNode> leftDown;
   engine::Handle<engine::SceneNode> rightUp;
+  // The least room kept between two pop-ups, reference pixels: a pop-up drawn where it would
+  // meet one still on screen moves to a free place of the area. Below 0: drawn as they fall.
+  float gap = -1.f;
 
   // Shows `count` and adds it to the player's money, saving the record; any amount, also 0 or
   // below, is shown and added.
@@ -38,6 +45,18 @@ class FlyMoneyViewManager : public engine::Component {
 
  private:
   engine::Vec3 GetRandomPosition() const;
+  // Moves the new pop-up off the others, inside the area.
+  void KeepApart(FlyMoney& popUp, size_t characters);
+
+  // A pop-up on screen: when it was made and where it began its rise.
+  struct Shown {
+    engine::Handle<FlyMoney> popUp;
+    double start = 0.0;
+    engine::Vec3 from{0.f};
+    size_t characters = 0;  // of its text
+    engine::Vec3 At(double time) const;
+  };
+  std::vector<Shown> _shown;
 
   engine::InjectionContainer* container = nullptr;
   engine::Handle<User::PlayerDataHolder> dataHolder;

@@ -50,6 +50,13 @@ void CarUpgrade::SetLevelText() {
   if (levelText) levelText->SetText(UI::NumberFormat::Level(_currentLevel));
 }
 
+int CarUpgrade::MaxLevel() const {
+  int maxLevel = INT_MIN;
+  for (const auto& h : _carParts)
+    if (const CarUpgradableMarker* marker = h.Get()) maxLevel = std::max(maxLevel, marker->Level);
+  return maxLevel == INT_MIN ? -1 : maxLevel;
+}
+
 bool CarUpgrade::Upgrade(int toLevel) {
   // A car without markers has no level to take.
   int maxLevel = INT_MIN;

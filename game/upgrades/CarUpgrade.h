@@ -29,6 +29,8 @@ class CarUpgrade : public engine::Component, public IUpgradable {
 
   int CurrentLevel() const override { return _currentLevel; }
   bool Upgrade(int toLevel) override;
+  // The highest car level there is, or -1 without any stage (then no level is taken).
+  int MaxLevel() const;
   // Raised with the new level after the car went up (each step saved, its parts shown); also
   // when a gap in the authored levels stopped it part of the way.
   engine::GameEvent<int> OnUpgraded;

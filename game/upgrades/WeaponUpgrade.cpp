@@ -72,17 +72,17 @@ Weapons::Weapon* WeaponUpgrade::CurrentWeapon() const {
   return nullptr;
 }
 
+int WeaponUpgrade::MaxLevel() const {
+  int maxLevel = -1;
+  for (const auto& handle : _weapons)
+    if (const Weapons::Weapon* weapon = handle.Get()) maxLevel = std::max(maxLevel, weapon->Level());
+  return maxLevel;
+}
+
 bool WeaponUpgrade::Upgrade(int toLevel) {
-  bool any = false;
-  int maxLevel = 0;
-  for (const auto& handle : _weapons) {
-    if (Weapons::Weapon* weapon = handle.Get()) {
-      maxLevel = any ? std::max(maxLevel, weapon->Level()) : weapon->Level();
-      any = true;
-    }
-  }
   // Without weapons there is no level to take.
-  if (!any || maxLevel < toLevel) return false;
+  const int maxLevel = MaxLevel();
+  if (maxLevel < 0 || maxLevel < toLevel) return false;
   if (dataHolder->PlayerData().WeaponLevel >= toLevel) return false;
 
   _currentLevel = toLevel;

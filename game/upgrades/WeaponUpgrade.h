@@ -33,6 +33,8 @@ class WeaponUpgrade : public engine::Component, public IUpgradable {
 
   int CurrentLevel() const override { return _currentLevel; }
   bool Upgrade(int toLevel) override;
+  // The highest weapon level there is, or -1 without any weapon (then no level is taken).
+  int MaxLevel() const;
   // Raised with the new level after an upgrade took it (saved, the new weapon shown).
   engine::GameEvent<int> OnUpgraded;
   // The first weapon whose own node is active, or null.

@@ -225,7 +225,10 @@ TEST(AutoPlayerTest, FollowsTheBoxLessonToItsEnd) {
     if (lesson && (seen.empty() || seen.back() != lesson)) seen.emplace_back(lesson);
     return !lesson && !run.Probe().BoxPanelOpen();
   }, 60 * 30));
-  EXPECT_EQ(seen, (std::vector<std::string>{"boxStep1", "boxStep2", "boxStep3", "boxStep4"}));
+  // Taking the panel's only entry closes the emptied panel, which ends the closing step (the
+  // fourth) within the same press.
+  EXPECT_EQ(seen, (std::vector<std::string>{"boxStep1", "boxStep2", "boxStep3"}));
+  EXPECT_TRUE(run.Probe().Record()->BoxTutorialWasShown);
   EXPECT_TRUE(run.Probe().BoxPanelLevels().empty()) << "the stored detail came back";
 }
 

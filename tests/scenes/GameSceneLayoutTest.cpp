@@ -111,8 +111,7 @@ TEST(GameSceneLayoutTest, FingerGesturesBuyMergeUpgradeAndUseTheBox) {
   ASSERT_TRUE(game.ClickBoxEntry(0));
   EXPECT_EQ(game.LevelAt(0, 0), 0);
   EXPECT_TRUE(game.BoxPanel().empty());
-  ASSERT_TRUE(game.CloseBox());
-  EXPECT_FALSE(game.Probe().BoxPanelOpen());
+  EXPECT_FALSE(game.Probe().BoxPanelOpen()) << "the empty panel closes by itself";
 }
 
 TEST(GameSceneLayoutTest, RestartKeepsTheBoardWithAndWithoutTheQuitStep) {

@@ -8,6 +8,9 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "game/enemies/Enemy.h"
+#include "game/merge/Detail.h"
+#include "game/merge/DetailGrid.h"
+#include "game/merge/Slot.h"
 #include "game/player/InputCatcher.h"
 #include "game/ui/HintVisibility.h"
 #include "game/ui/TutorialManager.h"
@@ -112,6 +115,52 @@ TEST_P(GameSceneFeelRenderTest, TheEnemysBarStaysInsideTheRoadViewFromItsArrival
     outside += ChangedShare(with, without, {hi.x, lo.y}, {screen.x, hi.y});
     EXPECT_EQ(outside, 0.f);
   }
+}
+
+TEST_P(GameSceneFeelRenderTest, EveryLevelBadgeIsDrawnWholeOverThePieces) {
+  REQUIRE_OFFSCREEN_GL();
+  const Vec2i size = GetParam();
+  // A full board of every level: tall pieces in front of every badge but those of the front row.
+  GameSceneFixture::Options options;
+  std::string cells;
+  for (int i = 0; i < 12; ++i)
+    cells += std::string(i ? "," : "") + R"({"GridPosition":{"x":)" + std::to_string(i / 3) + R"(,"y":0,"z":)" +
+             std::to_string(i % 3) + R"(},"DetailLevel":)" + std::to_string(i) + "}";
+  options.storedRecord = R"({"WeaponLevel":0,"CarLevel":11,"Money":0.0,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,)"
+                         R"("FireRateMultiplier":1.0,"EnemyKilled":0,"LastEnemyOrder":0,"Details":[)" + cells +
+                         R"(],"DetailsInTrash":[],"TapWasShown":true,"DetailMergeTutorialWasShown":true,)"
+                         R"("WeaponMergeTutorialWasShown":true,"BoxTutorialWasShown":true})";
+  GameSceneFixture game(options);
+  game.Scene().SetScreenSize(Vec2(size));
+  game.Step(30);
+  const Picture full = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(full, Name("badges", size));
+  int badges = 0;
+  for (const auto& cell : game.Probe().Cells()) {
+    auto* slot = game.Grid().GetSlot({cell.x, 0, cell.y});
+    if (!slot || !slot->Detail()) continue;
+    SCOPED_TRACE("cell " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+    Canvas* badge = nullptr;
+    for (Canvas* c : slot->Detail()->Node().GetComponentsInChildren<Canvas>(false))
+      if (c->drawOnTop) badge = c;
+    ASSERT_NE(badge, nullptr) << "the level sits on a badge drawn on top";
+    // Where the badge is on screen, inside its rounded corners.
+    const UIRect& rect = *badge->Node().GetComponent<UIRect>();
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+      const auto p = game.Probe().Project(badge->Node().TransformPoint(Vec3(corner * rect.size * 0.5f * 0.7f, 0.f)));
+      ASSERT_TRUE(p);
+      lo = glm::min(lo, *p);
+      hi = glm::max(hi, *p);
+    }
+    badge->SetEnabled(false);
+    const Picture without = OffscreenRenderer::Get().Render(game.Scene());
+    badge->SetEnabled(true);
+    EXPECT_GT(ChangedShare(full, without, lo, hi, 0.05f), 0.85f) << "nothing covers it";
+    EXPECT_GT(hi.x - lo.x, 10.f) << "large enough to read";
+    ++badges;
+  }
+  EXPECT_GT(badges, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneFeelRenderTest,

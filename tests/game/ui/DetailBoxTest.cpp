@@ -81,13 +81,29 @@ TEST_F(DetailBoxTest, RoundTripThroughThePanel) {
   EXPECT_EQ(w->LevelAt(0, 0), 2);  // back in the first free cell
   EXPECT_EQ(Stored().DetailsInTrash, std::vector<int32_t>{});
   EXPECT_EQ(w->view->GetFirstDetail(), nullptr);
-  EXPECT_TRUE(w->view->IsOpen());  // several entries can be taken in a row
-  w->Frames();
-  EXPECT_TRUE(w->DisplayedEntries().empty());
-  w->ClickUI(w->closeButton->Node());
+  // Its last entry taken, the empty panel closes by itself rather than cover the board.
   EXPECT_FALSE(w->view->IsOpen());
   EXPECT_FALSE(w->blocker->ActiveSelf());
   EXPECT_EQ(closes, 1);
+  w->Frames();
+  EXPECT_TRUE(w->DisplayedEntries().empty());
+}
+
+TEST_F(DetailBoxTest, SeveralEntriesAreTakenInARowAndTheCloseButtonClosesAPanelThatStillHoldsSome) {
+  StoreTrash({1, 3, 2});
+  Start();
+  Open();
+  ASSERT_EQ(w->DisplayedLevels(), (std::vector<int>{1, 2, 3}));
+  ClickEntry(*w->DisplayedEntries()[0]);
+  w->Frames();
+  ClickEntry(*w->DisplayedEntries()[0]);
+  w->Frames();
+  EXPECT_TRUE(w->view->IsOpen()) << "an entry is left";
+  EXPECT_EQ(w->DisplayedLevels(), (std::vector<int>{3}));
+  w->ClickUI(w->closeButton->Node());
+  EXPECT_FALSE(w->view->IsOpen());
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(Stored().DetailsInTrash, std::vector<int32_t>{3});
 }
 
 TEST_F(DetailBoxTest, RestoredEntriesShowSortedByLevelAndTheFirstAddedComesFirst) {

@@ -144,6 +144,9 @@ TEST(TutorialTest, TheWholeChainFromANewRecord) {
   ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Box()));
   EXPECT_EQ(Lesson(game), "boxStep2");
   ExpectNear(engine::Vec2(HandNode(game).Position()), ScreenOf(game, game.Probe().Box()->Node()), 1.f);
+  // A second one waits in the box, so the panel still holds an entry after step 3.
+  ASSERT_TRUE(game.Drag({0, 1}, DragTarget::Box()));
+  EXPECT_EQ(Lesson(game), "boxStep2");
   // Step 2 ends when the panel opens; step 3 points at the first entry.
   ASSERT_TRUE(game.ClickBox());
   EXPECT_EQ(Lesson(game), "boxStep3");
@@ -153,6 +156,7 @@ TEST(TutorialTest, TheWholeChainFromANewRecord) {
   EXPECT_EQ(game.LevelAt(0, 0), 0);
   EXPECT_EQ(Lesson(game), "boxStep4");
   ExpectNear(engine::Vec2(HandNode(game).Position()), *game.Probe().BoxClosePoint(), 2.f);
+  EXPECT_TRUE(game.Probe().BoxPanelOpen()) << "an entry is left";
   ASSERT_TRUE(game.CloseBox());
   EXPECT_EQ(Lesson(game), "none");
   EXPECT_FALSE(game.Probe().BoxPanelOpen());
@@ -260,8 +264,11 @@ TEST(TutorialTest, ClosingThePanelInStepThreeKeepsWaitingForTheSameEntry) {
   ASSERT_EQ(game.BoxPanel(), (std::vector<int>{0, 1}));
   ASSERT_TRUE(game.ClickBoxEntry(1));
   EXPECT_EQ(Lesson(game), "boxStep3");
+  // The first one added, and the last left: step 3 ends, and the empty panel closes by
+  // itself, which ends the closing step as the close button would.
   ASSERT_TRUE(game.ClickBoxEntry(0));
-  EXPECT_EQ(Lesson(game), "boxStep4");
+  EXPECT_FALSE(game.Probe().BoxPanelOpen());
+  EXPECT_EQ(Lesson(game), "none");
 }
 
 }  // namespace
