@@ -90,6 +90,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   ctx.hud = &AddScreenCanvas(scene, "Hud", kHudSortOrder);
   ctx.overlay = &AddScreenCanvas(scene, "Overlay", kOverlaySortOrder);
   ctx.tutorial = &AddScreenCanvas(scene, "Tutorial", kTutorialSortOrder);
+  ctx.effects = &AddScreenCanvas(scene, "Effects", kEffectsSortOrder);
 
   // The progress record's holder belongs to no part of the world: it sits beside the
   // composition root and loads before every reader (its execution order).
@@ -103,6 +104,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   BuildBonusView(ctx);
   BuildWorkshop(ctx);
   BuildTutorial(ctx);
+  BuildEffects(ctx);
   if (options.soundCues) BuildSound(ctx, *options.soundCues);
   // Last, once every element it places exists.
   scene.CreateNode("ScreenLayout").AddComponent<ScreenLayoutSwitch>().Bind(configs.screen, configs.screenSource.string());

@@ -41,6 +41,7 @@ struct GameSceneOptions {
 // Sort orders of the screen canvases: later layers draw on top and take input first.
 inline constexpr int kHudSortOrder = 0;
 inline constexpr int kOverlaySortOrder = 10;
+inline constexpr int kEffectsSortOrder = 15;
 inline constexpr int kTutorialSortOrder = 20;
 
 // Builds the scene into the empty `scene` and runs its start-up (registration, injection,

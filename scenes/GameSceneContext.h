@@ -29,6 +29,7 @@ struct GameSceneContext {
   engine::SceneNode* hud = nullptr;       // screen canvas: top bar, tap area, buy button, pop-ups
   engine::SceneNode* overlay = nullptr;   // screen canvas drawn above the hud: bonus choice, box panel
   engine::SceneNode* tutorial = nullptr;  // screen canvas above everything: the hand and its text
+  engine::SceneNode* effects = nullptr;   // screen canvas between the overlay and the tutorial: payoffs, callouts
 
   // The one list of the scene's long-lived objects: each builder sets the fields of the
   // objects it makes (ctx.installer.road = road); start-up fails naming a field left empty.
@@ -44,6 +45,7 @@ void BuildHud(GameSceneContext& ctx);       // scenes/HudContent.cpp     (combat
 void BuildBonusView(GameSceneContext& ctx); // scenes/BonusContent.cpp   (combat developer)
 void BuildWorkshop(GameSceneContext& ctx);  // scenes/WorkshopContent.cpp (merge developer: board, details, box, panel, buy)
 void BuildTutorial(GameSceneContext& ctx);  // scenes/TutorialContent.cpp (merge developer)
+void BuildEffects(GameSceneContext& ctx);   // scenes/EffectsContent.cpp  (feel: how every action answers)
 // Only when the scene plays sound (the window program):
 void BuildSound(GameSceneContext& ctx, const Plugins::Code::Audio::SoundCues& cues);  // scenes/SoundContent.cpp
 

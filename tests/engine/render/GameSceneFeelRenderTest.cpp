@@ -6,12 +6,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIRect.h"
 #include "game/enemies/Enemy.h"
 #include "game/merge/Detail.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
 #include "game/player/InputCatcher.h"
+#include "game/ui/DragFeedback.h"
 #include "game/ui/HintVisibility.h"
 #include "game/ui/TutorialManager.h"
 #include "scenes/GameSceneProbe.h"
@@ -161,6 +163,110 @@ TEST_P(GameSceneFeelRenderTest, EveryLevelBadgeIsDrawnWholeOverThePieces) {
     ++badges;
   }
   EXPECT_GT(badges, 0);
+}
+
+namespace {
+
+// Pixels that differ between two pictures: how many, and the box around them.
+struct Changed {
+  int count = 0;
+  Vec2 min{1e9f}, max{-1e9f};
+};
+Changed Diff(const Picture& a, const Picture& b, float threshold = 0.08f) {
+  Changed c;
+  for (int y = 0; y < a.size.y; ++y)
+    for (int x = 0; x < a.size.x; ++x)
+      if (Distance(a.At(x, y), b.At(x, y)) > threshold) {
+        ++c.count;
+        c.min = glm::min(c.min, Vec2(x, y));
+        c.max = glm::max(c.max, Vec2(x, y));
+      }
+  return c;
+}
+
+std::string OneDetailRecord(int level) {
+  return R"({"WeaponLevel":0,"CarLevel":0,"Money":0.0,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,)"
+         R"("FireRateMultiplier":1.0,"EnemyKilled":0,"LastEnemyOrder":0,"Details":[{"GridPosition":{"x":0,"y":0,"z":0},)"
+         R"("DetailLevel":)" + std::to_string(level) +
+         R"(}],"DetailsInTrash":[],"TapWasShown":true,"DetailMergeTutorialWasShown":true,)"
+         R"("WeaponMergeTutorialWasShown":true,"BoxTutorialWasShown":true})";
+}
+
+}  // namespace
+
+TEST_P(GameSceneFeelRenderTest, AHeldDetailIsDrawnOverTheCarUnderTheFingerAndLargerThanAtRest) {
+  REQUIRE_OFFSCREEN_GL();
+  const Vec2i size = GetParam();
+  GameSceneFixture::Options options;
+  options.storedRecord = OneDetailRecord(1);
+  GameSceneFixture game(options);
+  game.Scene().SetScreenSize(Vec2(size));
+  game.Step(30);
+  auto* slot = game.Grid().GetSlot({0, 0, 0});
+  ASSERT_TRUE(slot && slot->Detail());
+  SceneNode& piece = slot->Detail()->Node();
+
+  // At rest: what the piece covers on the board.
+  const Picture rest = OffscreenRenderer::Get().Render(game.Scene());
+  piece.SetActive(false);
+  const Changed atRest = Diff(rest, OffscreenRenderer::Get().Render(game.Scene()));
+  piece.SetActive(true);
+  ASSERT_GT(atRest.count, 0);
+
+  // Held over the car, the finger still down.
+  const auto from = game.Probe().CellPoint(0, 0);
+  const auto to = game.Probe().TargetPoint(scenes::DragTarget::Car());
+  ASSERT_TRUE(from && to);
+  auto& router = game.Scene().Service<PointerRouter>();
+  router.PointerDown(*from);
+  game.Step();
+  for (int i = 1; i <= 8; ++i) {
+    router.PointerMove(glm::mix(*from, *to, static_cast<float>(i) / 8.f));
+    game.Step();
+  }
+  game.Step(12);
+  const Picture held = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(held, Name("held_over_car", size));
+  piece.SetActive(false);
+  const Picture heldWithout = OffscreenRenderer::Get().Render(game.Scene());
+  piece.SetActive(true);
+  const Changed lifted = Diff(held, heldWithout);
+  EXPECT_GE(lifted.count, atRest.count) << "not smaller than at rest";
+  // Under the finger, over the car (a piece behind the car would change no pixel there).
+  EXPECT_TRUE(lifted.min.x <= to->x && to->x <= lifted.max.x) << lifted.min.x << ".." << lifted.max.x << " vs " << to->x;
+  EXPECT_LT(lifted.min.y, to->y + (lifted.max.y - lifted.min.y)) << "at the finger";
+  const Vec2 h = (lifted.max - lifted.min) * 0.25f;
+  const Vec2 centre = (lifted.min + lifted.max) * 0.5f;
+  EXPECT_GT(ChangedShare(held, heldWithout, centre - h, centre + h), 0.5f) << "drawn whole, nothing over it";
+  router.PointerUp(*to);
+  game.Step();
+}
+
+TEST_P(GameSceneFeelRenderTest, ARefusedDropShowsItsReasonWhereTheFingerLetGo) {
+  REQUIRE_OFFSCREEN_GL();
+  const Vec2i size = GetParam();
+  GameSceneFixture::Options options;
+  options.storedRecord = OneDetailRecord(5);
+  // The weapon at its highest level takes nothing more.
+  options.storedRecord->replace(options.storedRecord->find(R"("WeaponLevel":0)"), 15, R"("WeaponLevel":11)");
+  GameSceneFixture game(options);
+  game.Scene().SetScreenSize(Vec2(size));
+  game.Step(30);
+  const auto weapon = game.Probe().TargetPoint(scenes::DragTarget::Weapon());
+  ASSERT_TRUE(weapon);
+  ASSERT_TRUE(game.Drag({0, 0}, scenes::DragTarget::Weapon()));
+  game.Step(6);
+  auto* feedback = game.Scene().FindComponent<Plugins::Code::UI::DragFeedback>();
+  ASSERT_EQ(feedback->LastReason(), "MAX");
+  const Picture shown = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(shown, Name("refused", size));
+  SceneNode& reason = feedback->reason->Node();
+  const ScreenRect r = reason.GetComponent<UIRect>()->GetScreenRect();
+  reason.SetActive(false);
+  const Picture hidden = OffscreenRenderer::Get().Render(game.Scene());
+  reason.SetActive(true);
+  EXPECT_GT(ChangedShare(shown, hidden, r.min, r.max), 0.05f) << "the reason is drawn";
+  EXPECT_LT(glm::distance(r.Center(), *weapon), 0.2f * static_cast<float>(size.y)) << "near where the finger let go";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneFeelRenderTest,
