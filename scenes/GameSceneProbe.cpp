@@ -9,11 +9,11 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/SceneCamera.h"
-#include "game/PhysicsLayers.h"
 #include "game/enemies/Enemy.h"
 #include "game/merge/Detail.h"
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
+#include "game/merge/MergeConfig.h"
 #include "game/merge/Slot.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/Player.h"
@@ -37,14 +37,9 @@
 namespace scenes {
 
 using namespace Plugins::Code;
-namespace Layers = Plugins::Code::PhysicsLayers;
 
 namespace {
 
-// The layers a dragged detail's drop ray is cast against (the merge configuration's default
-// authoring); used only to check that a drop point reaches its target first.
-constexpr engine::PhysicsLayerMask kDropMask =
-    engine::PhysicsLayerMask::Of({Layers::Car, Layers::Weapon, Layers::DetailBox});
 constexpr float kRayLength = 1000.f;
 
 bool IsSameOrBelow(const engine::SceneNode* node, const engine::SceneNode& ancestor) {
@@ -302,6 +297,13 @@ std::optional<engine::Vec2> GameSceneProbe::CellPoint(int x, int z) {
   return Project(layout::kBoardOrigin + engine::Vec3((x + 0.5f) * layout::kCellSize, 0.f, (z + 0.5f) * layout::kCellSize));
 }
 
+engine::PhysicsLayerMask GameSceneProbe::DropMask() {
+  // The mask a dragged detail's drop ray is cast against, as the scene's configuration has it:
+  // a drop point must reach its target first along that ray.
+  const auto* config = Registered<Levels::Configs::MergeConfig>();
+  return config ? config->DropMask() : engine::PhysicsLayerMask::All();
+}
+
 std::optional<engine::Vec2> GameSceneProbe::TargetPoint(const DragTarget& target) {
   switch (target.kind) {
     case DragTarget::Kind::Cell: {
@@ -314,15 +316,15 @@ std::optional<engine::Vec2> GameSceneProbe::TargetPoint(const DragTarget& target
     }
     case DragTarget::Kind::Weapon: {
       auto* upgrade = WeaponUpgrade();
-      return Usable(upgrade) ? PointOnColliders(upgrade->Node(), kDropMask) : std::nullopt;
+      return Usable(upgrade) ? PointOnColliders(upgrade->Node(), DropMask()) : std::nullopt;
     }
     case DragTarget::Kind::Car: {
       auto* upgrade = CarUpgrade();
-      return Usable(upgrade) ? PointOnColliders(upgrade->Node(), kDropMask) : std::nullopt;
+      return Usable(upgrade) ? PointOnColliders(upgrade->Node(), DropMask()) : std::nullopt;
     }
     case DragTarget::Kind::Box: {
       auto* box = Box();
-      return Usable(box) ? PointOnColliders(box->Node(), kDropMask) : std::nullopt;
+      return Usable(box) ? PointOnColliders(box->Node(), DropMask()) : std::nullopt;
     }
     case DragTarget::Kind::Off:
       return Project(layout::kOffBoardPoint);

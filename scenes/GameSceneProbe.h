@@ -165,6 +165,7 @@ class GameSceneProbe {
   // A component that is not registered, found in the scene once and then kept.
   template <class T>
   T* Find(engine::Handle<T>& cache);
+  engine::PhysicsLayerMask DropMask();
   // A point on `node`'s colliders that a ray through it (against `mask`) reaches first.
   std::optional<engine::Vec2> PointOnColliders(engine::SceneNode& node, engine::PhysicsLayerMask mask);
 

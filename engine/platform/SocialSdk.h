@@ -1,7 +1,7 @@
 // The social-platform SDK as the game sees it: an initialised query, initialisation with a
-// completion callback and a hide callback, and the app-activation call. LocalSocialSdk is
-// the desktop implementation: it initialises at once and reports success; tests can make it
-// fail or hide the game.
+// completion callback and a hide callback, and the app-activation call. This class is also
+// the desktop implementation: it initialises at once and reports success; a phone's SDK
+// overrides the three virtual calls. Tests can make it fail or hide the game.
 #pragma once
 
 #include "engine/core/SceneService.h"

@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsLayerMask.h"
 #include "engine/tween/Ease.h"
+#include "game/NamedLayerMask.h"
 #include "persistent_storage/Members.h"
 
 #include <cstdint>
@@ -17,18 +18,19 @@ class MergeConfig {
 
   // The authored values, named as in the asset; initialisers are the values before authoring.
   struct Values {
-    engine::PhysicsLayerMask draggableMask = engine::PhysicsLayerMask{};  // layers the drag ray is cast against
-    engine::PhysicsLayerMask dropMask = engine::PhysicsLayerMask{};       // layers the drop ray is cast against
+    PhysicsLayers::NamedLayerMask draggableMask{};  // layers the drag ray is cast against, by name
+    PhysicsLayers::NamedLayerMask dropMask{};       // layers the drop ray is cast against, by name
     float shakeForce = 0.5f;                                              // strength of the appear shake
     float shakeTime = 0.25f;                                              // duration of the appear shake, seconds
     int32_t shakeVibrato = 1;                                             // vibrato of the appear shake
     engine::EaseKind shakeEase = engine::EaseKind::OutBack;               // easing of the appear shake
 
-    // An empty mask would make every detail undraggable or undroppable.
+    // An empty mask would make every detail undraggable or undroppable: a mask names one
+    // layer at least.
     static constexpr auto Members() {
       using PersistentStorage::Member;
-      return PersistentStorage::MemberList(Member("draggableMask", &Values::draggableMask).Within(1, 4294967295),
-                                           Member("dropMask", &Values::dropMask).Within(1, 4294967295),
+      return PersistentStorage::MemberList(Member("draggableMask", &Values::draggableMask).Within(1, PhysicsLayers::kCount),
+                                           Member("dropMask", &Values::dropMask).Within(1, PhysicsLayers::kCount),
                                            Member("shakeForce", &Values::shakeForce).Within(0, 100),
                                            Member("shakeTime", &Values::shakeTime).Within(0, 60),
                                            Member("shakeVibrato", &Values::shakeVibrato).Within(0, 1000),
@@ -40,8 +42,8 @@ class MergeConfig {
   MergeConfig() = default;
   explicit MergeConfig(const Values& authored) : values(authored) {}
 
-  engine::PhysicsLayerMask DraggableMask() const { return values.draggableMask; }
-  engine::PhysicsLayerMask DropMask() const { return values.dropMask; }
+  engine::PhysicsLayerMask DraggableMask() const { return values.draggableMask.mask; }
+  engine::PhysicsLayerMask DropMask() const { return values.dropMask.mask; }
   float ShakeForce() const { return values.shakeForce; }
   float ShakeTime() const { return values.shakeTime; }
   int32_t ShakeVibrato() const { return values.shakeVibrato; }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
+#include "game/ExecutionOrders.h"
 #include "game/player/PlayerData.h"
 #include "game/storage/PlayerStorageObject.h"
 
@@ -35,9 +36,7 @@ class PlayerDataHolder : public engine::Component {
   // with the car's stage.
   engine::GameEvent<int> OnCarLevelChanged;
 
-  // Loads before every component that reads the record in its own creation step (the grid).
-  static constexpr int kExecutionOrder = -100;
-  int ExecutionOrder() const override { return kExecutionOrder; }
+  int ExecutionOrder() const override { return ExecutionOrders::kPlayerDataHolder; }
 
   void Inject(engine::InjectionContainer& container) override;
   void OnCreate() override;

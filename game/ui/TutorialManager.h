@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/ExecutionOrders.h"
 
 #include <vector>
 
@@ -57,9 +58,7 @@ class TutorialManager : public engine::Component {
   // "boxStep4"), or null while the hand is hidden. Read by the headless summary and tests.
   const char* ShowingLesson() const;
 
-  // The weapon lesson reads Player's current weapon, which WeaponUpgrade (order -50) only
-  // knows after its own start step: the tutorial starts after it.
-  int ExecutionOrder() const override { return 50; }
+  int ExecutionOrder() const override { return ExecutionOrders::kTutorialManager; }
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;
 

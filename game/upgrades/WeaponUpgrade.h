@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
+#include "game/ExecutionOrders.h"
 #include "game/upgrades/IUpgradable.h"
 
 #include <vector>
@@ -40,9 +41,7 @@ class WeaponUpgrade : public engine::Component, public IUpgradable {
   // The first weapon whose own node is active, or null.
   Weapons::Weapon* CurrentWeapon() const;
 
-  // Before the tutorial's start step, which reads the current weapon; and before the weapons'
-  // own start steps, so the hidden ones never subscribe while hidden.
-  int ExecutionOrder() const override { return -50; }
+  int ExecutionOrder() const override { return ExecutionOrders::kWeaponUpgrade; }
 
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;

@@ -1,5 +1,6 @@
 // The eight configuration records: their values before authoring, and every authored member
 // name reaching its accessor through the loader.
+#include "game/PhysicsLayers.h"
 #include "game/enemies/EnemyActionConfig.h"
 #include "game/merge/MergeConfig.h"
 #include "game/player/InputCatcherConfig.h"
@@ -9,6 +10,7 @@
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
 #include "persistent_storage/ConfigAssets.h"
+#include "persistent_storage/JsonCodec.h"
 #include "scenes/GameConfigs.h"
 #include "tests/game/CombatTestSupport.h"
 
@@ -162,9 +164,12 @@ TEST(ConfigRecords, MergeConfig) {
   EXPECT_EQ(d.ShakeVibrato(), 1);
   EXPECT_EQ(d.ShakeEase(), EaseKind::OutBack);
   const auto a = Authored<Levels::Configs::MergeConfig>(
-      R"({"draggableMask":256,"dropMask":1536,"shakeForce":0.3,"shakeTime":0.2,"shakeVibrato":10,"shakeEase":"OutQuad"})");
-  EXPECT_EQ(a.DraggableMask(), engine::PhysicsLayerMask::Of({8}));
-  EXPECT_EQ(a.DropMask(), engine::PhysicsLayerMask::Of({9, 10}));
+      R"({"draggableMask":["DetailBox"],"dropMask":["Part","Enemy","Part"],"shakeForce":0.3,"shakeTime":0.2,)"
+      R"("shakeVibrato":10,"shakeEase":"OutQuad"})");
+  EXPECT_EQ(a.DraggableMask(), engine::PhysicsLayerMask::Of({PhysicsLayers::DetailBox}));
+  EXPECT_EQ(a.DropMask(), engine::PhysicsLayerMask::Of({PhysicsLayers::Enemy, PhysicsLayers::Part}));
+  // Written back as names, in layer order, once each.
+  EXPECT_NE(PersistentStorage::ToJson(a.GetValues()).find(R"("dropMask":["Enemy","Part"])"), std::string::npos);
   EXPECT_EQ(a.ShakeForce(), 0.3f);
   EXPECT_EQ(a.ShakeTime(), 0.2f);
   EXPECT_EQ(a.ShakeVibrato(), 10);
@@ -210,7 +215,9 @@ TEST(ConfigRecords, HostileValuesStopStartUpNamingFileMemberAndRange) {
       {"WeaponConfig", nullptr, "holds no weapon level"},
       {"InputCatcherConfig", nullptr, "is missing, and the values before authoring cannot be played: member \"maxBonus\""},
       {"RoadConfig", R"({"tappedSpeed": "NaN"})", "member \"tappedSpeed\": NaN is outside the range 0 to 200"},
-      {"MergeConfig", R"({"draggableMask": 0})", "member \"draggableMask\": 0 is outside the range 1 to 4294967295"},
+      {"MergeConfig", R"({"draggableMask": []})", "member \"draggableMask\": lists 0 layers: 0 is outside the range 1 to 10"},
+      {"MergeConfig", R"({"dropMask": 268})", "member \"dropMask\": expected a list of layer names, found a number"},
+      {"MergeConfig", R"({"dropMask": ["Car", "Cars"]})", "member \"dropMask[1]\": unknown layer \"Cars\" (the layers: Default,"},
       {"UpgradeConfig", R"({"additionalFireRate": -0.2})", "member \"additionalFireRate\": -0.2 is outside"},
       {"PlayerActionsConfig", R"({"evadeAngle": {"x": 0, "y": 1e9, "z": 0}})", "member \"evadeAngle.y\": 1000000000 is outside"},
       {"EnemyActionConfig", R"({"additionalHp": -4})", "member \"additionalHp\": -4 is outside"},

@@ -1,5 +1,5 @@
-// The authored MergeConfig asset: its masks are plain numbers in the JSON file, so they are
-// checked here against the game's named physics layers.
+// The authored MergeConfig asset: the layers its masks name are the ones the drag and the drop
+// need.
 #include "game/PhysicsLayers.h"
 #include "game/merge/MergeConfig.h"
 #include "scenes/GameConfigs.h"

@@ -117,8 +117,8 @@ class WorkshopScene {
     playerDataConfig_ = U::SO::PlayerDataConfig(U::SO::PlayerDataConfig::Values{
         .money = options.money, .additionalDetailCost = options.additionalDetailCost, .startDetailCost = options.startDetailCost});
     mergeConfig_ = Plugins::Code::Levels::Configs::MergeConfig(Plugins::Code::Levels::Configs::MergeConfig::Values{
-        .draggableMask = engine::PhysicsLayerMask::Of({L::DragSurface}),
-        .dropMask = engine::PhysicsLayerMask::Of({L::Car, L::Weapon, L::DetailBox})});
+        .draggableMask = L::NamedLayerMask::Of({L::DragSurface}),
+        .dropMask = L::NamedLayerMask::Of({L::Car, L::Weapon, L::DetailBox})});
     for (int i = 0; i < kLevels; ++i)
       sprites_.push_back(engine::SpriteAsset{"detail" + std::to_string(i), engine::SpriteKind::Gear, engine::Color::Rgb(0x3366cc)});
     scene.AddService<engine::PreferenceStoreService>(store);
