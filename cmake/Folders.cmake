@@ -1,3 +1,36 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# roadmerge_layer_include_dir(LAYER OUT): the include folder of a layer, made at configure time
+# under the build tree: links named after the layers LAYER may see, each to that layer's
+# source folder. A target of the layer gets it instead of the whole tree, so an include that
+# runs against the layers finds no file and the build stops there, while every include stays
+# written from the top of the tree. The folder is brought up to date at each configure; only
+# links are ever removed from it, never what they point to.
+function(roadmerge_layer_include_dir layer out)
+  set(dir ${CMAKE_BINARY_DIR}/layers/${layer})
+  roadmerge_layer_visible(${layer} visible)
+  file(MAKE_DIRECTORY ${dir})
+  file(GLOB present RELATIVE ${dir} LIST_DIRECTORIES true ${dir}/*)
+  foreach(entry ${present})
+    if(IS_SYMLINK ${dir}/${entry} AND NOT entry IN_LIST visible)
+      file(REMOVE ${dir}/${entry})
+    endif()
+  endforeach()
+  foreach(seen ${visible})
+    set(link ${dir}/${seen})
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} points)
+      if(NOT points STREQUAL "${CMAKE_SOURCE_DIR}/${seen}")
+        file(REMOVE ${link})
+      endif()
+    endif()
+    if(NOT IS_SYMLINK ${link})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${seen} ${link} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
 # roadmerge_library(NAME DIR DEPS...) builds every .cpp below DIR (not recursing into
 # folders that are libraries of their own) into one static library. EXCLUDE names files of
 # DIR left out; ADD names subfolders whose .cpp files are built in too (platform parts).
@@ -15,13 +48,16 @@ function(roadmerge_library name dir)
     file(GLOB more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/${sub}/*.cpp)
     list(APPEND sources ${more})
   endforeach()
+  # The layer is the top folder of DIR.
+  string(REGEX MATCH "^[^/]+" layer ${dir})
+  roadmerge_layer_include_dir(${layer} includes)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${includes})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE roadmerge_warnings)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${includes})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

@@ -24,6 +24,7 @@
 #include "scenes/ScreenLayoutSwitch.h"
 #include "tests/game/CombatTestSupport.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 

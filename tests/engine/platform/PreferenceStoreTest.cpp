@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 namespace engine {
@@ -330,6 +331,9 @@ struct ForeignCase {
   const char* sql;
   const char* carried;  // the text of "PlayerStorageObject" that comes along
 };
+
+// Named in test lists by the table it finds, not by the bytes of two pointers.
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.sql; }
 
 class ForeignSchema : public ::testing::TestWithParam<ForeignCase> {};
 

@@ -19,6 +19,7 @@
 #include "scenes/GameSceneProbe.h"
 #include "tests/game/CombatTestSupport.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 

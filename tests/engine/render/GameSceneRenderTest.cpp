@@ -7,6 +7,7 @@
 #include "scenes/GameSceneProbe.h"
 #include "scenes/Layout.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 

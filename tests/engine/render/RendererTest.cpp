@@ -14,6 +14,7 @@
 #include "engine/view/ParticleEffect.h"
 #include "engine/view/SceneCamera.h"
 #include "engine/view/SpriteRenderer.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace engine;
@@ -14,6 +15,9 @@ struct ShapeCase {
   const char* name;
   Vec3 min, max;  // expected bounds
 };
+
+// Named in test lists and failures by its shape, not by its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 const ShapeCase kShapes[] = {
     {MeshShape::Box, "Box", Vec3(-0.5f), Vec3(0.5f)},

@@ -1,6 +1,7 @@
 #include "UITestScene.h"
 
 #include "engine/di/ObjectTemplate.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 

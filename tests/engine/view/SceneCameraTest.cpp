@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/view/SceneCamera.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
