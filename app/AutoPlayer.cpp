@@ -168,6 +168,9 @@ bool AutoPlayer::PickBonus() {
       break;
     }
   }
+  // A bonus the view does not offer (no free detail once the workshop is complete) gives way.
+  if (!probe_.BonusOffered(kind))
+    kind = probe_.BonusOffered(scenes::BonusKind::Income) ? scenes::BonusKind::Income : scenes::BonusKind::FireRate;
   scenes::GameSceneProbe* probe = &probe_;
   gestures_.Click([probe, kind] { return probe->BonusPoint(kind); });
   return true;

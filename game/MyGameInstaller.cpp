@@ -18,6 +18,7 @@
 #include "game/ui/FlyMoneyViewManager.h"
 #include "game/ui/MoneyView.h"
 #include "game/upgrades/UpgradeConfig.h"
+#include "game/upgrades/WorkshopProgress.h"
 #include "game/weapons/BulletsHolder.h"
 
 #include <string>
@@ -62,6 +63,7 @@ void MyGameInstaller::InstallBindings(engine::InjectionContainer& container) {
   BindComponent(container, bonusView, "bonusView");
   BindComponent(container, detailBox, "detailBox");
   BindComponent(container, detailBoxView, "detailBoxView");
+  BindComponent(container, workshopProgress, "workshopProgress");
 }
 
 }  // namespace Plugins::Code

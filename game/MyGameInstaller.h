@@ -1,5 +1,5 @@
-// The composition root of the game scene: registers the scene's nineteen long-lived objects
-// (twelve components and seven configuration records) with the injection container, each as
+// The composition root of the game scene: registers the scene's twenty long-lived objects
+// (thirteen components and seven configuration records) with the injection container, each as
 // the single instance of its exact type, before anything is injected.
 //
 // It is the one list of those objects. A new one is a field here, its Bind line in
@@ -30,6 +30,7 @@ class BulletsHolder;
 }
 namespace Upgrades {
 class UpgradeConfig;
+class WorkshopProgress;
 }
 }  // namespace User
 namespace Levels {
@@ -78,6 +79,7 @@ class MyGameInstaller : public engine::Component, public engine::IInstaller {
   engine::Handle<UI::BonusView> bonusView;
   engine::Handle<Merge::DetailBox> detailBox;
   engine::Handle<UI::DetailBoxView> detailBoxView;
+  engine::Handle<User::Upgrades::WorkshopProgress> workshopProgress;
 
   // A field left empty is an authoring fault: InjectionError naming the field, at start-up.
   void InstallBindings(engine::InjectionContainer& container) override;

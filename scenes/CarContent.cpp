@@ -2,7 +2,7 @@
 // stages, axles, the tapped exhaust effects) and assets/content/Weapons.json (one weapon per
 // weapon level on the roof, and the bullet).
 //
-//   PlayerCar   Player, WheelsView, CarUpgrade, box collider (Car layer)
+//   PlayerCar   Player, WheelsView, CarUpgrade, WorkshopProgress, box collider (Car layer)
 //     Shadow    the car's own parts: they stay on the road when the car lifts
 //     View      Player.view: lifted while tapping, swerved by Evade
 //       Bodies/Body0..   CarBodyMarker each; the first shown, the others hidden until the
@@ -32,6 +32,7 @@
 #include "game/upgrades/CarBodyMarker.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
+#include "game/upgrades/WorkshopProgress.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/BulletsHolder.h"
 #include "game/weapons/Weapon.h"
@@ -144,7 +145,7 @@ void BuildCar(GameSceneContext& ctx) {
   SceneNode& mount = Point(view, "WeaponMount", data.weaponMount.position);
   mount.SetLayer(Plugins::Code::PhysicsLayers::Weapon);
   content::AddBoxCollider(mount, data.weaponMount.collider);
-  mount.AddComponent<Upgrades::WeaponUpgrade>();
+  auto& weaponUpgrade = mount.AddComponent<Upgrades::WeaponUpgrade>();
   const engine::ObjectTemplate bullet = BulletTemplate(weapons.bullet);
   for (const auto& config : ctx.configs.weapons) BuildWeapon(mount, config, ModelOf(weapons, config.Level()), weapons, bullet);
 
@@ -155,7 +156,11 @@ void BuildCar(GameSceneContext& ctx) {
   player.view = &view;
   player.evadeEase = engine::EaseKind::OutBack;
   car.AddComponent<Plugins::Code::WheelsView>();
-  car.AddComponent<Upgrades::CarUpgrade>();
+  auto& carUpgrade = car.AddComponent<Upgrades::CarUpgrade>();
+  auto& progress = car.AddComponent<Upgrades::WorkshopProgress>();
+  progress.weapon = &weaponUpgrade;
+  progress.car = &carUpgrade;
+  ctx.installer.workshopProgress = progress;
 
   // One CarUpgradableMarker per stage, in level order (scenes/CarLevelsContent.cpp).
   BuildCarLevelMarkers(car.CreateChild("Levels"), data.stages, bodies);

@@ -196,7 +196,8 @@ bool GameSceneProbe::BonusButtonsReady() {
   if (!BonusChoiceShown()) return false;
   for (const engine::UIButton* b : {view->getDetailButton.Get(), view->upgradeEnemyKillBonusButton.Get(),
                                     view->upgradeFireRateButton.Get()}) {
-    if (!b || !b->Interactable() || !b->Node().ActiveInHierarchy()) return false;
+    // A button the view does not offer (the free detail of a complete workshop) counts as ready.
+    if (!b || !b->Node().ActiveInHierarchy()) return false;
     // Fully popped up: a button still scaling in is smaller than its rect.
     if (b->Node().LossyScale().x < 0.999f * view->Node().LossyScale().x) return false;
   }
@@ -364,6 +365,15 @@ std::optional<engine::Vec2> GameSceneProbe::BonusPoint(BonusKind kind) {
     case BonusKind::FireRate: return ButtonPoint(view->upgradeFireRateButton.Get());
   }
   return std::nullopt;
+}
+
+bool GameSceneProbe::BonusOffered(BonusKind kind) {
+  UI::BonusView* view = BonusView();
+  if (!view) return false;
+  const engine::UIButton* button = kind == BonusKind::Detail   ? view->getDetailButton.Get()
+                                   : kind == BonusKind::Income ? view->upgradeEnemyKillBonusButton.Get()
+                                                               : view->upgradeFireRateButton.Get();
+  return button && button->Interactable();
 }
 
 std::optional<engine::Vec2> GameSceneProbe::BoxPoint() {

@@ -148,6 +148,8 @@ class GameSceneProbe {
   std::optional<engine::Vec2> ButtonPoint(const engine::UIButton* button);
   std::optional<engine::Vec2> BuyPoint();
   std::optional<engine::Vec2> BonusPoint(BonusKind kind);
+  // Whether that bonus button takes a press (a complete workshop offers no free detail).
+  bool BonusOffered(BonusKind kind);
   // Null for a switch while the panel is closed.
   std::optional<engine::Vec2> SettingsPoint(SettingsButton button);
   std::optional<engine::Vec2> BoxPoint();

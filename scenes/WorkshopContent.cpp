@@ -229,9 +229,16 @@ void BuildBuyButton(GameSceneContext& ctx) {
   priceText.outline = true;
   priceText.align = engine::TextAlign::Left;
 
+  // A complete workshop sells nothing: the button says so instead of a price.
+  engine::SceneNode& complete = UiNode(node, "Complete", {w - 24.f, 48.f}, Vec3(0.f));
+  Text(complete, "WORKSHOP COMPLETE", 28.f, 0xffffff, true).outline = true;
+  complete.SetActive(false);
+
   auto& buy = node.AddComponent<Plugins::Code::UI::BuyDetailButton>();
   buy.button = &button;
   buy.text = &priceText;
+  buy.hiddenWhenComplete = {&caption, &coin, &price};
+  buy.complete = &complete;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/merge/DetailGrid.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/upgrades/UpgradeConfig.h"
+#include "game/upgrades/WorkshopProgress.h"
 
 namespace Plugins::Code::UI {
 
@@ -17,6 +18,7 @@ void BonusView::Inject(engine::InjectionContainer& c) {
   playerDataHolder = c.Resolve<User::PlayerDataHolder>();
   upgradeConfig = &c.Resolve<User::Upgrades::UpgradeConfig>();
   enemySpawner = c.Resolve<Enemies::EnemySpawner>();
+  workshopProgress = c.Resolve<User::Upgrades::WorkshopProgress>();
 }
 
 void BonusView::OnCreate() {
@@ -63,6 +65,9 @@ void BonusView::ShowButtons() {
 void BonusView::UnlockButtons(bool value) {
   for (const auto* button : {&getDetailButton, &upgradeEnemyKillBonusButton, &upgradeFireRateButton})
     if (engine::UIButton* b = button->Get()) b->SetInteractable(value);
+  // A complete workshop has no use for a detail: the free detail is not offered.
+  if (engine::UIButton* b = getDetailButton.Get(); b && value && workshopProgress && workshopProgress->IsComplete())
+    b->SetInteractable(false);
 }
 
 void BonusView::CreateDetail() {

@@ -25,6 +25,7 @@ class PlayerDataHolder;
 }
 namespace Plugins::Code::User::Upgrades {
 class UpgradeConfig;
+class WorkshopProgress;
 }
 
 namespace Plugins::Code::UI {
@@ -71,6 +72,7 @@ class BonusView : public engine::Component {
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
   const User::Upgrades::UpgradeConfig* upgradeConfig = nullptr;
   engine::Handle<Enemies::EnemySpawner> enemySpawner;
+  engine::Handle<User::Upgrades::WorkshopProgress> workshopProgress;
 };
 
 }  // namespace Plugins::Code::UI

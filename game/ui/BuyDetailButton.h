@@ -5,14 +5,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 
+#include <vector>
+
 namespace engine {
 class InjectionContainer;
+class SceneNode;
 class TextLabel;
 class UIButton;
 }  // namespace engine
 
 namespace Plugins::Code::User {
 class PlayerDataHolder;
+}
+namespace Plugins::Code::User::Upgrades {
+class WorkshopProgress;
 }
 namespace Plugins::Code::Merge {
 class DetailGrid;
@@ -25,6 +31,10 @@ class BuyDetailButton : public engine::Component {
   // Authored.
   engine::Handle<engine::UIButton> button;
   engine::Handle<engine::TextLabel> text;
+  // Once the workshop is complete (nothing left to sell) these are hidden and `complete`,
+  // a label saying so, is shown on the dimmed button.
+  std::vector<engine::Handle<engine::SceneNode>> hiddenWhenComplete;
+  engine::Handle<engine::SceneNode> complete;
 
   // Raised after a purchase: paid, the next price raised, the detail on the board.
   engine::GameEvent<> OnBought;
@@ -38,9 +48,13 @@ class BuyDetailButton : public engine::Component {
   void UpdateButton(float money);
   void TryBuyDetail();
   void FreeSlotsChanged(int count);
+  void WorkshopCompleted();
+  bool Complete() const;
+  void ShowCompleteState();
 
   engine::Handle<Merge::DetailGrid> detailGrid;
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
+  engine::Handle<User::Upgrades::WorkshopProgress> workshopProgress;
 };
 
 }  // namespace Plugins::Code::UI

@@ -193,7 +193,8 @@ TEST(AutoPlayerTest, BonusPolicies) {
     bool incomeRises, fireRateRises, partsCome;
   };
   const std::vector<Case> cases{
-      {"detail", app::BotBonus::Detail, 1.f, 1.f, false, false, true},
+      // A complete workshop offers no free detail: the forced policy gives way to income.
+      {"detail", app::BotBonus::Detail, 1.f, 1.f, true, false, false},
       {"income", app::BotBonus::Income, 1.f, 1.f, true, false, false},
       {"firerate", app::BotBonus::FireRate, 1.f, 1.f, false, true, false},
       {"value, fire rate already high", app::BotBonus::Value, 1.f, 80.f, true, false, false},

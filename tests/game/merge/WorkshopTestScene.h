@@ -37,6 +37,7 @@
 #include "game/upgrades/CarBodyMarker.h"
 #include "game/upgrades/CarUpgradableMarker.h"
 #include "game/upgrades/CarUpgrade.h"
+#include "game/upgrades/WorkshopProgress.h"
 #include "game/upgrades/IUpgradable.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "persistent_storage/JsonCodec.h"
@@ -82,6 +83,7 @@ class WorkshopInstaller : public engine::Component, public engine::IInstaller {
   M::DetailGrid* grid = nullptr;
   M::DetailBox* box = nullptr;
   UI::DetailBoxView* view = nullptr;
+  UP::WorkshopProgress* progress = nullptr;
   void InstallBindings(engine::InjectionContainer& c) override {
     c.Bind(*holder);
     c.Bind(playerDataConfig);
@@ -90,6 +92,7 @@ class WorkshopInstaller : public engine::Component, public engine::IInstaller {
     c.Bind(*grid);
     c.Bind(*box);
     c.Bind(*view);
+    c.Bind(*progress);
   }
 };
 
@@ -287,6 +290,8 @@ inline void WorkshopScene::Build() {
 
   auto& world = scene.CreateNode("World");
   holder = &world.CreateChild("PlayerDataHolder").AddComponent<U::PlayerDataHolder>();
+  // No weapon or car stages of its own: the workshop is never complete here.
+  installer.progress = &world.CreateChild("WorkshopProgress").AddComponent<UP::WorkshopProgress>();
 
   auto& board = world.CreateChild("Board");
   board.AddComponent<engine::CellLayout>();
