@@ -93,8 +93,10 @@ int AutoPlayer::TopUseful() const {
 }
 
 bool AutoPlayer::PartHasUse() const {
-  if (TopUseful() < 1 || look_.freeCells < 1) return false;
-  return look_.zeros % 2 == 1 || look_.freeCells >= 2;
+  // Even into the last free cell with nothing to pair: the board then stores its highest
+  // detail (see MakeRoom) and the next part pairs with this one, the box serving as one more
+  // cell; only a stored fresh part would go round in circles.
+  return TopUseful() >= 1 && look_.freeCells >= 1;
 }
 
 bool AutoPlayer::BoardHasLevel(int level) const {

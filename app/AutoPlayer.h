@@ -29,8 +29,7 @@
 //     part to pair with, put the highest useless detail into the box; on a full board with
 //     nothing useless, the highest detail (the one needed last). Not once the workshop is
 //     complete: then the board may stay as it is.
-//  8. Buy while a new part has a use (a level above 0 is still taken somewhere) and a way to
-//     grow (a lone level-0 detail to pair with, or two free cells).
+//  8. Buy while a new part has a use (a level above 0 is still taken somewhere) and a cell.
 //  9. Otherwise tap the road in bursts.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/merge/DetailGrid.h"
 #include "game/player/PlayerData.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneProbe.h"
@@ -128,6 +129,16 @@ TEST(AutoPlayerTest, AJammedBoardStoresItsUselessHighDetailsAndTheWeaponMovesOn)
   EXPECT_FALSE(run.Probe().BoxPanelLevels().empty());
   const auto board = run.Probe().BoardLevels();
   EXPECT_LT(Count(board, 11), 4) << "the highest went first";
+}
+
+// A board of a few open cells, all useful and distinct, with one free: buying into the last
+// cell jams it, and storing the highest detail (the one needed last) lets the next part pair
+// with the fresh one; the box serves as one more cell and the weapon moves on.
+TEST(AutoPlayerTest, AFewOpenCellsOfDistinctUsefulDetailsStillGetOn) {
+  BotRun run({.board = {-1, -1, -1, 3, 2, -1, 1}, .money = 1e6f, .weapon = 3, .car = 3, .price = 262});
+  run.session->Frame(kFrame);
+  ASSERT_EQ(run.Probe().Grid()->FreeSlotsCount(), 1) << "the car's stage opens so few cells that one is free";
+  EXPECT_TRUE(run.RunUntil([&] { return run.Data().WeaponLevel > 3; }, 60 * 60 * 3));
 }
 
 // Taking out what has a use, while the board has room: a pair of the box's, a level equal to
