@@ -34,7 +34,7 @@ void AutoPlayer::Update() {
   // One look per decision: the choices below only queue gestures, so the workshop stays as it
   // is until the frame runs.
   ReadLook();
-  if (PickBonus() || FollowBoxLesson() || HandleBoxPanel() || DropOnUpgradable() || Merge() || TakeFromBox() ||
+  if (HandleBoxPanel() || PickBonus() || FollowBoxLesson() || DropOnUpgradable() || Merge() || TakeFromBox() ||
       MakeRoom() || Buy())
     return;
   TapInBursts();
@@ -199,7 +199,9 @@ bool AutoPlayer::FollowBoxLesson() {
 
 bool AutoPlayer::HandleBoxPanel() {
   if (!probe_.BoxPanelOpen()) return false;
-  const char* lesson = probe_.Lesson();
+  // The bonus choice came up behind the open panel: close it first, the choice waits.
+  if (probe_.BonusChoiceShown()) plan_.clear();
+  const char* lesson = probe_.BonusChoiceShown() ? nullptr : probe_.Lesson();
   if (IsLesson(lesson, "boxStep3") && !lessonOutOfReach_) {
     // The entry the hand points at is the one added first.
     if (const std::optional<int> first = probe_.BoxFirstAddedIndex(); first && ClickBoxEntry(*first)) return true;

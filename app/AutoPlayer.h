@@ -13,12 +13,13 @@
 // anything more.
 //
 // Policy, in order of preference, when no gesture is under way:
-//  1. The bonus choice shows: pick by the bonus policy (--bot-bonus): "value", the default,
+//  1. The box panel is open: take the planned entries while the board has room, then close
+//     (at once when the bonus choice came up behind it; it would cover a button).
+//  2. The bonus choice shows: pick by the bonus policy (--bot-bonus): "value", the default,
 //     weighs what each would bring (see BonusValuer); "detail", "income" or "firerate" always
 //     pick that one.
-//  2. The box lesson's hand is up: do what it shows (put a detail into the box, tap the box,
+//  3. The box lesson's hand is up: do what it shows (put a detail into the box, tap the box,
 //     take the entry it points at, close the panel).
-//  3. The box panel is open: take the planned entries while the board has room, then close.
 //  4. Drop on the weapon the highest detail it takes; else on the car the highest it takes.
 //  5. Merge the lowest equal pair below the top level.
 //  6. Take from the box what has a use, while cells allow: a level the weapon or the car

@@ -61,4 +61,34 @@ TEST(LateGameTest, ABoxOfTenThousandIsRestoredInOrderAndTheGamePlaysOn) {
   session.Finish();
 }
 
+// A box of thousands that still has a use (the weapon and the car halfway): the autoplayer
+// draws on it through the card, pair by pair, while the fights and the bonus choices go on.
+TEST(LateGameTest, AUsefulBoxOfTenThousandIsDrawnOnWhileTheGameGoesOn) {
+  apptest::TempDir dir;
+  const auto shape = testing_support::ReadGameShape(apptest::GameAssets());
+  testing_support::LateSaveOptions late;
+  late.freeCells = shape.sizeX * shape.sizeZ;
+  late.weapon = shape.weaponTop / 2;
+  late.car = shape.carTop / 2;
+  late.enemyKilled = 20;
+  const auto record = testing_support::LateRecord(shape, late);
+  testing_support::WriteRecord(dir / "prefs.sqlite3", record);
+
+  app::AppOptions o;
+  o.headless = true;
+  o.bot = true;
+  o.seed = 3;
+  o.assetsDir = apptest::GameAssets();
+  o.savePath = dir / "prefs.sqlite3";
+  app::GameSession session(o);
+  for (int i = 0; i < 60 * 120; ++i) session.Frame(kFrame);
+  scenes::GameSceneProbe& probe = *session.Probe();
+  const auto& now = *probe.Record();
+  EXPECT_LT(probe.BoxEntryCount(), record.DetailsInTrash->size() - 20) << "entries were taken";
+  EXPECT_GT(now.WeaponLevel + now.CarLevel, record.WeaponLevel + record.CarLevel) << "and put to use";
+  EXPECT_GE(now.EnemyKilled, record.EnemyKilled + 2) << "every bonus choice was answered";
+  EXPECT_EQ(probe.BoxEntryCount(), now.DetailsInTrash->size());
+  session.Finish();
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,17 +60,21 @@ struct LateSaveOptions {
   // Cells of the board left free (the others hold distinct levels, the highest first).
   int freeCells = 1;
   uint32_t seed = 5;
+  // The weapon's and the car's levels (nullopt: their highest) and the kills so far.
+  std::optional<int> weapon;
+  std::optional<int> car;
+  int enemyKilled = 4000;
 };
 
 inline Plugins::Code::User::PlayerData LateRecord(const GameShape& shape, const LateSaveOptions& o = {}) {
   Plugins::Code::User::PlayerData d;
-  d.WeaponLevel = shape.weaponTop;
-  d.CarLevel = shape.carTop;
+  d.WeaponLevel = o.weapon.value_or(shape.weaponTop);
+  d.CarLevel = o.car.value_or(shape.carTop);
   d.Money = 250000.f;
   d.CurrentDetailPrice = 60010;
   d.IncomeMultiplier = 101.f;
   d.FireRateMultiplier = 81.f;
-  d.EnemyKilled = 4000;
+  d.EnemyKilled = o.enemyKilled;
   d.LastEnemyOrder = 3;
   d.Details.emplace();
   const int cells = shape.sizeX * shape.sizeZ;
