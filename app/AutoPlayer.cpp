@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/merge/DetailGrid.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 
 #include <algorithm>
 #include <cstring>

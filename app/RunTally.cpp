@@ -4,8 +4,8 @@
 #include "game/merge/Detail.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
-#include "game/player/PlayerData.h"
 #include "game/player/PlayerDataHolder.h"
+#include "game/storage/PlayerData.h"
 #include "scenes/GameSceneProbe.h"
 
 #include <algorithm>

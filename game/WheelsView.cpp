@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
-#include "game/WheelMarker.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/PlayerActionsConfig.h"
+#include "game/player/WheelMarker.h"
 
 namespace Plugins::Code {
 

@@ -6,8 +6,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
+#include "game/base/NumberFormat.h"
 #include "game/ui/BonusView.h"
-#include "game/ui/NumberFormat.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
 

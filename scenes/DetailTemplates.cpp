@@ -10,12 +10,12 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "game/LookAtCamera.h"
-#include "game/PhysicsLayers.h"
+#include "game/base/PhysicsLayers.h"
 #include "game/merge/Detail.h"
 #include "game/ui/DetailUIView.h"
 #include "scenes/Layout.h"
-#include "scenes/content/ModelBuilder.h"
 #include "scenes/WorkshopLayout.h"
+#include "scenes/content/ModelBuilder.h"
 
 #include <string>
 

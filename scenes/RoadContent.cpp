@@ -4,7 +4,7 @@
 // recycling among those the player's progress has reached.
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "game/PhysicsLayers.h"
+#include "game/base/PhysicsLayers.h"
 #include "game/road/Platform.h"
 #include "game/road/Road.h"
 #include "scenes/GameConfigs.h"

@@ -1,21 +1,20 @@
 // The merge workshop: the table the board lies on (also the drag surface), the board with
 // outlined cells, the detail box, the box panel on the overlay and the buy button on the HUD.
 #include "engine/core/Scene.h"
-#include "scenes/content/ModelBuilder.h"
-#include "game/LookAtCamera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteAsset.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/CellLayout.h"
-#include "game/PhysicsLayers.h"
+#include "game/LookAtCamera.h"
+#include "game/base/PhysicsLayers.h"
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
-#include "game/ui/BoardCellsView.h"
 #include "game/player/PlayerDataHolder.h"
+#include "game/ui/BoardCellsView.h"
 #include "game/ui/BoxCountView.h"
 #include "game/ui/BuyDetailButton.h"
 #include "game/ui/DetailBoxView.h"
@@ -26,6 +25,7 @@
 #include "scenes/Layout.h"
 #include "scenes/Shapes.h"
 #include "scenes/WorkshopLayout.h"
+#include "scenes/content/ModelBuilder.h"
 
 #include <string>
 

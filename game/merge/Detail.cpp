@@ -6,11 +6,11 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/view/SceneCamera.h"
+#include "game/base/NumberFormat.h"
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/MergeConfig.h"
 #include "game/merge/Slot.h"
-#include "game/ui/NumberFormat.h"
 #include "game/upgrades/IUpgradable.h"
 
 #include <algorithm>

@@ -83,7 +83,7 @@ class DetailGrid : public engine::Component {
   // Writes the board into the record now (also done after every cell change and at quit).
   void SaveGrid();
 
-  // Reads the record in OnCreate: the holder loads it first (game/ExecutionOrders.h).
+  // Reads the record in OnCreate: the holder loads it first (game/base/ExecutionOrders.h).
   void Inject(engine::InjectionContainer& c) override;
   void OnCreate() override;
   void OnApplicationQuit() override;

@@ -4,7 +4,7 @@
 
 #include "engine/physics/PhysicsLayerMask.h"
 #include "engine/tween/Ease.h"
-#include "game/NamedLayerMask.h"
+#include "game/base/NamedLayerMask.h"
 #include "persistent_storage/Members.h"
 
 #include <cstdint>

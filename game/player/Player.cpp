@@ -6,11 +6,11 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/tween/TweenService.h"
 #include "engine/view/ParticleEffect.h"
+#include "game/player/CarBodyMarker.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/PlayerActionsConfig.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"
-#include "game/upgrades/CarBodyMarker.h"
 #include "game/upgrades/WeaponUpgrade.h"
 
 namespace Plugins::Code::User {

@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
-#include "game/ExecutionOrders.h"
-#include "game/player/PlayerData.h"
+#include "game/base/ExecutionOrders.h"
+#include "game/storage/PlayerData.h"
 #include "game/storage/PlayerStorageObject.h"
 
 #include <cstddef>

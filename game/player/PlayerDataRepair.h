@@ -4,7 +4,7 @@
 // The mutators keep the record within the same bounds while playing (SaturatingAdd).
 #pragma once
 
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Keeps the player's progress record in the preference store under "PlayerStorageObject".
 #pragma once
 
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "persistent_storage/PlainStorageObject.h"
 
 #include <string_view>

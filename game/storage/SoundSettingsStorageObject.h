@@ -1,7 +1,7 @@
 // Keeps the player's sound settings in the preference store under "SoundSettings".
 #pragma once
 
-#include "game/audio/SoundSettings.h"
+#include "game/storage/SoundSettings.h"
 #include "persistent_storage/PlainStorageObject.h"
 
 #include <string_view>

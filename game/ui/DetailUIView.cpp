@@ -5,10 +5,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "game/base/NumberFormat.h"
 #include "game/merge/DetailGrid.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/ui/DetailBoxView.h"
-#include "game/ui/NumberFormat.h"
 
 namespace Plugins::Code::UI {
 

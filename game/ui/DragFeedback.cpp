@@ -14,7 +14,7 @@
 #include "game/merge/DetailGrid.h"
 #include "game/merge/MergeConfig.h"
 #include "game/merge/Slot.h"
-#include "game/ui/NumberFormat.h"
+#include "game/base/NumberFormat.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
 

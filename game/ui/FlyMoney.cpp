@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/TextLabel.h"
-#include "game/ui/NumberFormat.h"
+#include "game/base/NumberFormat.h"
 
 namespace Plugins::Code::UI {
 

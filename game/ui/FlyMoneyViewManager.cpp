@@ -3,13 +3,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneNode.h"
-#include "engine/tween/Ease.h"
 #include "engine/di/InjectionContainer.h"
-#include "game/player/PlayerDataHolder.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
+#include "game/base/NumberFormat.h"
+#include "game/player/PlayerDataHolder.h"
 #include "game/ui/FlyMoney.h"
-#include "game/ui/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/TextLabel.h"
 #include "game/player/PlayerDataHolder.h"
-#include "game/ui/NumberFormat.h"
+#include "game/base/NumberFormat.h"
 
 namespace Plugins::Code::UI {
 

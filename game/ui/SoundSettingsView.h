@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/audio/SoundSettings.h"
+#include "game/storage/SoundSettings.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
-#include "game/ExecutionOrders.h"
+#include "game/base/ExecutionOrders.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
-#include "game/WheelMarker.h"
-#include "game/upgrades/CarBodyMarker.h"
+#include "game/player/CarBodyMarker.h"
+#include "game/player/WheelMarker.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/upgrades/UpgradeShake.h"
 

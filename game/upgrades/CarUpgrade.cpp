@@ -4,8 +4,8 @@
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/TextLabel.h"
+#include "game/base/NumberFormat.h"
 #include "game/player/PlayerDataHolder.h"
-#include "game/ui/NumberFormat.h"
 #include "game/upgrades/CarUpgradableMarker.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
-#include "game/ExecutionOrders.h"
+#include "game/base/ExecutionOrders.h"
 #include "game/upgrades/IUpgradable.h"
 
 #include <vector>

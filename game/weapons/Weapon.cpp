@@ -5,7 +5,6 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/view/Animator.h"
 #include "engine/view/ParticleEffect.h"
-#include "game/MuzzleFlash.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/PlayerActionsConfig.h"
@@ -13,6 +12,7 @@
 #include "game/road/Road.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/BulletsHolder.h"
+#include "game/weapons/MuzzleFlash.h"
 #include "game/weapons/WeaponConfig.h"
 #include "utils/RandomExt.h"
 

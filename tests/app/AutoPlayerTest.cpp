@@ -4,7 +4,7 @@
 #include "app/GameSession.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/merge/DetailGrid.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneProbe.h"
 #include "tests/app/AppTestSupport.h"

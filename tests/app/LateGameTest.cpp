@@ -2,7 +2,7 @@
 // distinct levels, a box of 10,000 entries), played by the autoplayer in-process.
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/DetailUIView.h"
 #include "scenes/GameSceneProbe.h"

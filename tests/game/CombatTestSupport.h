@@ -8,10 +8,10 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/ParticleEffect.h"
-#include "game/PhysicsLayers.h"
-#include "game/enemies/HpBar.h"
+#include "game/base/PhysicsLayers.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/enemies/HpBar.h"
 #include "game/weapons/Bullet.h"
 #include "support/GameSceneFixture.h"
 

@@ -1,6 +1,6 @@
 // The eight configuration records: their values before authoring, and every authored member
 // name reaching its accessor through the loader.
-#include "game/PhysicsLayers.h"
+#include "game/base/PhysicsLayers.h"
 #include "game/enemies/EnemyActionConfig.h"
 #include "game/merge/MergeConfig.h"
 #include "game/player/InputCatcherConfig.h"

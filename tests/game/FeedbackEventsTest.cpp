@@ -9,7 +9,7 @@
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/BuyDetailButton.h"
 #include "game/ui/DetailBoxView.h"

@@ -3,7 +3,7 @@
 // board), the box holding `trash`, the weapon at `weaponLevel`.
 #pragma once
 
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "persistent_storage/JsonCodec.h"
 #include "support/GameSceneFixture.h"
 

@@ -13,17 +13,21 @@ set(expected
     "game/ui/View.h: \"scenes/Builder.h\" is in scenes, above or beside game"
     "game/ui/View.h: \"engine/render/Renderer.h\" belongs to the windowed program"
     "game/ui/View.h: \"Sibling.h\" is not written from the top of the tree"
-    "5 include(s) run against the layers")
+    "game/merge/Rule.h: \"game/ui/View.h\" is in game/ui, above or beside game/merge"
+    "game/base/Shared.h: \"game/Installer.h\" is right in game/"
+    "game/extras/Loose.h: game/extras is in no game folder"
+    "8 include(s) run against the layers")
 foreach(line IN LISTS expected)
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the check did not say: ${line}\nIt said:\n${text}")
   endif()
 endforeach()
-foreach(kept "Object.h\" is" "utils/Beside.h\" is" "Commented" "startup/Start.h" "app/window" "tests/")
+foreach(kept "Object.h\" is" "utils/Beside.h\" is" "Commented" "startup/Start.h" "app/window" "tests/"
+             "Shared.h\" is" "Holder.h" "merge/Sibling.h" "game/Installer.h:")
   string(FIND "${text}" "${kept}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the check refused an include that keeps the layers (${kept}):\n${text}")
   endif()
 endforeach()
-message("the check names the five includes against the layers and no other")
+message("the check names the eight includes against the layers and no other")

@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/view/SceneCamera.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerData.h"
 #include "game/player/PlayerDataHolder.h"
+#include "game/storage/PlayerData.h"
 #include "scenes/Layout.h"
 #include "tests/support/GameSceneFixture.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/merge/DetailGrid.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/storage/PlayerStorageObject.h"
 #include "game/upgrades/CarUpgradableMarker.h"
 #include "game/weapons/Weapon.h"

@@ -6,7 +6,7 @@
 #include "../AppTestSupport.h"
 
 #include "engine/platform/PreferenceStore.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/storage/PlayerStorageObject.h"
 #include "persistent_storage/JsonCodec.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/enemies/EnemySpawner.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/BonusView.h"
 #include "tests/game/CombatTestSupport.h"
 

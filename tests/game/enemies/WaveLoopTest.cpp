@@ -3,8 +3,8 @@
 // the next, tougher enemy.
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/player/PlayerData.h"
 #include "game/player/PlayerDataHolder.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/BonusView.h"
 #include "persistent_storage/JsonCodec.h"
 #include "tests/game/CombatTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "persistent_storage/JsonCodec.h"
 #include "scenes/GameConfigs.h"
 

@@ -1,6 +1,6 @@
 // The authored MergeConfig asset: the layers its masks name are the ones the drag and the drop
 // need.
-#include "game/PhysicsLayers.h"
+#include "game/base/PhysicsLayers.h"
 #include "game/merge/MergeConfig.h"
 #include "scenes/GameConfigs.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
 #include "game/merge/DetailGrid.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/BuyDetailButton.h"
 #include "game/upgrades/CarUpgradableMarker.h"
 #include "game/upgrades/CarUpgrade.h"

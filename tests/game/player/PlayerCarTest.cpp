@@ -8,11 +8,11 @@
 #include "engine/view/SceneCamera.h"
 #include "engine/view/SpriteRenderer.h"
 #include "game/LookAtCamera.h"
-#include "game/MuzzleFlash.h"
 #include "game/WheelsView.h"
+#include "game/player/CarBodyMarker.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/Player.h"
-#include "game/upgrades/CarBodyMarker.h"
+#include "game/weapons/MuzzleFlash.h"
 #include "game/weapons/Weapon.h"
 #include "tests/game/CombatTestSupport.h"
 

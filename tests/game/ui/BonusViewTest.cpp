@@ -4,7 +4,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "game/merge/DetailGrid.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/BonusView.h"
 #include "tests/game/CombatTestSupport.h"
 

@@ -3,7 +3,7 @@
 // themselves carry on as they were while their hints are out of sight.
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/HintVisibility.h"
 #include "persistent_storage/JsonCodec.h"
 #include "tests/game/CombatTestSupport.h"

@@ -2,7 +2,7 @@
 // added to the record and saved at once, and the counter follows the total.
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/FlyMoney.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "game/ui/MoneyView.h"

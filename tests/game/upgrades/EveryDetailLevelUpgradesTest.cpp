@@ -3,7 +3,7 @@
 // that level's weapon and car stage.
 #include "engine/core/Scene.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "game/weapons/Weapon.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "game/weapons/Weapon.h"
 #include "scenes/GameConfigs.h"

@@ -8,7 +8,7 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
-#include "game/player/PlayerData.h"
+#include "game/storage/PlayerData.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/BuyDetailButton.h"
 #include "game/upgrades/WorkshopProgress.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/physics/PhysicsLayerMask.h"
-#include "game/PhysicsLayers.h"
+#include "game/base/PhysicsLayers.h"
 #include "persistent_storage/JsonCodec.h"
 
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "game/ui/NumberFormat.h"
+#include "game/base/NumberFormat.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "game/MuzzleFlash.h"
+#include "game/weapons/MuzzleFlash.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -1,5 +1,5 @@
 // The composite formats the player reads: pop-up amounts, the money total and level labels.
-#include "game/ui/NumberFormat.h"
+#include "game/base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
