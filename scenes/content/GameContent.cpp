@@ -3,6 +3,9 @@
 #include "scenes/Layout.h"
 #include "scenes/content/ContentFile.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -183,6 +186,20 @@ void CheckRoad(const RoadData& r, const Checker& c) {
     c.Parts(look.parts, at, "parts");
   }
   c.Require(fromTheStart, "", "member \"looks\": no look is there from the start (fromKills 0)");
+  // A kill count that no range holds makes a segment choose among every look, so the looks that
+  // have left the road would come back: the ranges must meet.
+  std::vector<const RoadLookData*> byStart;
+  for (const RoadLookData& look : r.looks) byStart.push_back(&look);
+  std::stable_sort(byStart.begin(), byStart.end(), [](const auto* a, const auto* b) { return a->fromKills < b->fromKills; });
+  int64_t heldBelow = 0;  // every kill count below this one has a look
+  for (const RoadLookData* look : byStart) {
+    c.Require(look->fromKills <= heldBelow, "",
+              "member \"looks\": no look is there from " + std::to_string(heldBelow) + " to " + std::to_string(look->fromKills) +
+                  " kills (\"" + look->name + "\" starts later than the looks before it end)");
+    heldBelow = std::max<int64_t>(heldBelow, look->untilKills ? *look->untilKills : std::numeric_limits<int64_t>::max());
+  }
+  c.Require(heldBelow == std::numeric_limits<int64_t>::max(), "",
+            "member \"looks\": no look is there from " + std::to_string(heldBelow) + " kills on (every look has an untilKills)");
 }
 
 template <class T>

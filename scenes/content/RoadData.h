@@ -1,7 +1,8 @@
 // assets/content/Road.json: one road segment. Every segment carries the surface; of its looks
 // (the verges and what stands on them) it shows one at a time, chosen anew each time the road
 // recycles it. A look may come with progress: it is chosen only while the player's kill count
-// is at least `fromKills` and, when `untilKills` is set, below it. The parts are authored for
+// is at least `fromKills` and, when `untilKills` is set, below it; the ranges together hold every
+// kill count from 0 on (checked at start-up). The parts are authored for
 // a segment of `length` units along z; the segment is stretched to the configured segment
 // length, so the belt stays seamless.
 #pragma once
