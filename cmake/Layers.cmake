@@ -55,9 +55,6 @@ set(ROADMERGE_GAME_FOLDER_BELOW_audio ui)
 # it stays. Nothing else may; an entry whose include is gone fails the check until it is
 # removed here, so the list only shrinks.
 set(ROADMERGE_GAME_AGAINST_ORDER
-    # Combat earnings are credited through the money pop-ups rather than the holder.
-    "game/enemies/Enemy.cpp>game/ui/FlyMoneyViewManager.h"
-    "game/weapons/Bullet.cpp>game/ui/FlyMoneyViewManager.h"
     # The kill reward follows the money per hit of the weapon that is current at death.
     "game/enemies/Enemy.cpp>game/weapons/Weapon.h"
     # The spawner shows the bonus choice itself once no enemy is alive.

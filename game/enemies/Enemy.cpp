@@ -11,7 +11,6 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"
-#include "game/ui/FlyMoneyViewManager.h"
 #include "game/weapons/Weapon.h"
 #include "utils/RandomExt.h"
 
@@ -21,7 +20,6 @@ void Enemy::Inject(engine::InjectionContainer& c) {
   actionConfig = &c.Resolve<Configs::EnemyActionConfig>();
   inputCatcher = c.Resolve<User::InputCatcher>();
   road = c.Resolve<Levels::Road>();
-  flyMoneyViewManager = c.Resolve<UI::FlyMoneyViewManager>();
   playerDataHolder = c.Resolve<User::PlayerDataHolder>();
   player = c.Resolve<User::Player>();
 }
@@ -96,8 +94,8 @@ void Enemy::Death() {
   // The reward follows the weapon that is current at the moment of death.
   const User::Weapons::Weapon* weapon = player->CurrentWeapon();
   const float moneyPerHit = weapon ? weapon->MoneyPerHit() : 0.f;
-  flyMoneyViewManager->AddMoneyAndShow(playerDataHolder->PlayerData().IncomeMultiplier *
-                                       static_cast<float>(deathMoneyBonus) * moneyPerHit);
+  playerDataHolder->EarnMoney(playerDataHolder->PlayerData().IncomeMultiplier * static_cast<float>(deathMoneyBonus) *
+                              moneyPerHit);
 
   IsAlive = false;
   _onRoad = false;

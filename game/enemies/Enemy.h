@@ -18,9 +18,6 @@ class ParticleEffect;
 namespace Plugins::Code::Levels {
 class Road;
 }
-namespace Plugins::Code::UI {
-class FlyMoneyViewManager;
-}
 namespace Plugins::Code::User {
 class InputCatcher;
 class Player;
@@ -71,7 +68,6 @@ class Enemy : public engine::Component {
   const Configs::EnemyActionConfig* actionConfig = nullptr;
   engine::Handle<User::InputCatcher> inputCatcher;
   engine::Handle<Levels::Road> road;
-  engine::Handle<UI::FlyMoneyViewManager> flyMoneyViewManager;
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
   engine::Handle<User::Player> player;
 

@@ -22,6 +22,7 @@ void PlayerDataHolder::Inject(engine::InjectionContainer& container) {
 
 void PlayerDataHolder::OnCreate() {
   OnMoneyChanged.Clear();
+  OnMoneyEarned.Clear();
   OnCarLevelChanged.Clear();
   if (!playerDataConfig) engine::Log::Error("PlayerDataHolder: no PlayerDataConfig was injected; a new game starts from zero");
   const SO::PlayerDataConfig config = playerDataConfig ? *playerDataConfig : SO::PlayerDataConfig();
@@ -136,6 +137,11 @@ void PlayerDataHolder::AddMoney(float money, bool isSave) {
   PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, money);
   SaveIf(isSave);
   OnMoneyChanged.Raise(PlayerData().Money);
+}
+
+void PlayerDataHolder::EarnMoney(float money) {
+  AddMoney(money, true);
+  OnMoneyEarned.Raise(money);
 }
 
 void PlayerDataHolder::SaveDetailsGrid(std::vector<User::PlayerData::SlotData> grid, bool isSave) {

@@ -1,6 +1,7 @@
 // Holds the player's progress record for the whole scene: loads it once at creation, lets
 // every subsystem read it live and change it through the mutators, each of which can save
-// the whole record at once. Money changes are announced, after the save, on OnMoneyChanged.
+// the whole record at once. Money changes are announced, after the save, on OnMoneyChanged;
+// money earned in combat is credited here too, and announced on OnMoneyEarned for its pop-ups.
 // Values that would break the game are repaired after the load, and the mutators never
 // overflow (counters stop at their ends, money and multipliers stay finite).
 #pragma once
@@ -32,6 +33,8 @@ class PlayerDataHolder : public engine::Component {
  public:
   // Raised with the money after every money change (and after AddDetailsCost).
   engine::GameEvent<float> OnMoneyChanged;
+  // Raised with the amount after EarnMoney credited it (saved, OnMoneyChanged raised).
+  engine::GameEvent<float> OnMoneyEarned;
   // Raised with the new car level after AddCarLevel (after the save): the board opens cells
   // with the car's stage.
   engine::GameEvent<int> OnCarLevelChanged;
@@ -54,6 +57,10 @@ class PlayerDataHolder : public engine::Component {
   void RemoveDetailInTrash(int level, bool isSave = true);
   void RemoveMoney(int money, bool isSave = true);
   void AddMoney(float money, bool isSave = true);
+  // Credits an amount earned in combat (a hit, a kill) as AddMoney does, saving the record,
+  // then raises OnMoneyEarned: the rules pay here, the money pop-ups only show what was paid.
+  // Any amount, also 0 or below, is credited and announced.
+  void EarnMoney(float money);
   // The given list becomes the record's list.
   void SaveDetailsGrid(std::vector<User::PlayerData::SlotData> grid, bool isSave = true);
   void AddEnemyDeathBonusMultiplier(float count, bool isSave = true);

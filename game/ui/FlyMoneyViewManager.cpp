@@ -21,8 +21,12 @@ void FlyMoneyViewManager::Inject(engine::InjectionContainer& c) {
   dataHolder = c.Resolve<User::PlayerDataHolder>();
 }
 
-void FlyMoneyViewManager::AddMoneyAndShow(float count) {
-  // The pop-up is decoration; the money is credited even when the template is missing.
+void FlyMoneyViewManager::OnCreate() { dataHolder->OnMoneyEarned.Add(this, &FlyMoneyViewManager::Show); }
+
+void FlyMoneyViewManager::AddMoneyAndShow(float count) { dataHolder->EarnMoney(count); }
+
+void FlyMoneyViewManager::Show(float count) {
+  // The pop-up is decoration: the holder has credited the money whether it shows or not.
   if (flyMoneyPrefab) {
     FlyMoney& popUp = container->Instantiate<FlyMoney>(flyMoneyPrefab, &Node());
     popUp.Node().SetPosition(GetRandomPosition());
@@ -30,7 +34,6 @@ void FlyMoneyViewManager::AddMoneyAndShow(float count) {
     KeepApart(popUp, NumberFormat::Amount(count).size());
     popUp.Init(count);
   }
-  dataHolder->AddMoney(count, true);
   OnMoneyShown.Raise(count);
 }
 

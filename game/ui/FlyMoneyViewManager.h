@@ -1,5 +1,5 @@
-// Every amount earned in combat passes through here: it is credited to the progress record
-// (which saves it) and shown as a pop-up at a random point of a screen area.
+// Shows every amount earned in combat as a pop-up at a random point of a screen area. The
+// progress holder credits the amount (and saves it) and announces it; this view only shows it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -34,16 +34,20 @@ class FlyMoneyViewManager : public engine::Component {
   // meet one still on screen moves to a free place of the area. Below 0: drawn as they fall.
   float gap = -1.f;
 
-  // Shows `count` and adds it to the player's money, saving the record; any amount, also 0 or
-  // below, is shown and added.
+  // Earns `count` through the progress holder, which credits it, saves the record and
+  // announces it, so that it is shown here; any amount, also 0 or below, is added and shown.
   void AddMoneyAndShow(float count);
 
   // Raised with the amount after it was shown and credited (the record saved).
   engine::GameEvent<float> OnMoneyShown;
 
   void Inject(engine::InjectionContainer& c) override;
+  // Subscribes to the holder's earnings (after the holder's own creation step made its events).
+  void OnCreate() override;
 
  private:
+  // Shows an amount the holder credited, then raises OnMoneyShown.
+  void Show(float count);
   engine::Vec3 GetRandomPosition() const;
   // Moves the new pop-up off the others, inside the area.
   void KeepApart(FlyMoney& popUp, size_t characters);

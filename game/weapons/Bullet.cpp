@@ -4,13 +4,13 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/view/ParticleEffect.h"
 #include "game/enemies/Enemy.h"
-#include "game/ui/FlyMoneyViewManager.h"
+#include "game/player/PlayerDataHolder.h"
 
 namespace Plugins::Code::User::Weapons {
 
 using ::Plugins::Code::Enemies::Enemy;
 
-void Bullet::Inject(engine::InjectionContainer& c) { flyMoneyViewManager = c.Resolve<UI::FlyMoneyViewManager>(); }
+void Bullet::Inject(engine::InjectionContainer& c) { playerDataHolder = c.Resolve<PlayerDataHolder>(); }
 
 void Bullet::Init(Enemy& target, engine::ParticleEffect* ps, float money, int damage) {
   _enemy = &target;
@@ -42,7 +42,7 @@ void Bullet::OnCollisionBegin(engine::SceneNode& other) {
   if (!enemy || !enemy->IsAlive) return;
   _hit = true;
   enemy->TakeDamage(static_cast<float>(_damage));
-  flyMoneyViewManager->AddMoneyAndShow(_money);
+  playerDataHolder->EarnMoney(_money);
   if (engine::ParticleEffect* ps = _ps.Get()) ps->Play();
   GetScene().Destroy(Node());
 }

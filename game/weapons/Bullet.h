@@ -15,8 +15,8 @@ class SceneNode;
 namespace Plugins::Code::Enemies {
 class Enemy;
 }
-namespace Plugins::Code::UI {
-class FlyMoneyViewManager;
+namespace Plugins::Code::User {
+class PlayerDataHolder;
 }
 
 namespace Plugins::Code::User::Weapons {
@@ -34,7 +34,7 @@ class Bullet : public engine::Component {
   void OnCollisionBegin(engine::SceneNode& other) override;
 
  private:
-  engine::Handle<UI::FlyMoneyViewManager> flyMoneyViewManager;
+  engine::Handle<PlayerDataHolder> playerDataHolder;
 
   engine::Handle<::Plugins::Code::Enemies::Enemy> _enemy;
   engine::Handle<engine::ParticleEffect> _ps;

@@ -2,6 +2,7 @@
 // added to the record and saved at once, and the counter follows the total.
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
+#include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerData.h"
 #include "game/ui/FlyMoney.h"
 #include "game/ui/FlyMoneyViewManager.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using combat_test::LiveEnemy;
 using Plugins::Code::UI::FlyMoney;
 using Plugins::Code::UI::FlyMoneyViewManager;
 using testing_support::GameSceneFixture;
@@ -112,3 +114,35 @@ TEST(MoneyFeedback, AKillPaysIncomeTimesBonusTimesTheCurrentWeaponsMoneyPerHit) 
 }
 
 }  // namespace
+
+// The holder decides what is earned; the pop-ups only show what it announced, after it was
+// credited and saved. Without them the money is paid all the same.
+TEST(MoneyFeedback, TheHolderCreditsEarningsAndThePopUpsOnlyShowThem) {
+  GameSceneFixture game;
+  game.Step();
+  auto* manager = game.Scene().FindComponent<FlyMoneyViewManager>();
+  auto& holder = game.Holder();
+  std::vector<std::string> heard;
+  holder.OnMoneyChanged.Add([&](float money) { heard.push_back("changed " + std::to_string(static_cast<int>(money))); });
+  manager->OnMoneyShown.Add([&](float amount) {
+    heard.push_back("shown " + std::to_string(static_cast<int>(amount)) + " saved " +
+                    (game.StoredRecordText().find("\"Money\":4") != std::string::npos ? "yes" : "no"));
+  });
+  holder.EarnMoney(4.f);
+  EXPECT_EQ(heard, (std::vector<std::string>{"changed 4", "shown 4 saved yes"}));
+  ASSERT_EQ(PopUps(game.Scene()).size(), 1u);
+  EXPECT_EQ(PopUps(game.Scene())[0]->moneyPlace->Text(), "4$");
+
+  // A kill once the pop-ups are gone: the reward is in the record and announced.
+  game.Scene().Destroy(manager->Node());
+  ASSERT_TRUE(game.RunUntil([&] { return LiveEnemy(game.Scene()) && LiveEnemy(game.Scene())->IsOnRoad(); }, 600));
+  auto* enemy = LiveEnemy(game.Scene());
+  ASSERT_GT(enemy->deathMoneyBonus, 0);
+  float earned = 0.f;
+  holder.OnMoneyEarned.Add([&](float amount) { earned += amount; });
+  const float before = game.Record().Money;
+  enemy->TakeDamage(enemy->hp + 1.f);
+  EXPECT_GT(earned, 0.f);
+  EXPECT_FLOAT_EQ(game.Record().Money, before + earned);
+  EXPECT_TRUE(PopUps(game.Scene()).empty());
+}
