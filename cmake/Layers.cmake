@@ -59,8 +59,6 @@ set(ROADMERGE_GAME_AGAINST_ORDER
     "game/enemies/Enemy.cpp>game/weapons/Weapon.h"
     # The spawner shows the bonus choice itself once no enemy is alive.
     "game/enemies/EnemySpawner.cpp>game/ui/BonusView.h"
-    # The box in the world fills and opens its panel itself.
-    "game/merge/DetailBox.cpp>game/ui/DetailBoxView.h"
     # The car is handed the road it stands on, and answers for the weapon its upgrade shows.
     "game/player/Player.cpp>game/road/Road.h"
     "game/player/Player.cpp>game/upgrades/WeaponUpgrade.h"

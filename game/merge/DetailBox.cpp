@@ -6,14 +6,12 @@
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
 #include "game/player/PlayerDataHolder.h"
-#include "game/ui/DetailBoxView.h"
 
 namespace Plugins::Code::Merge {
 
 void DetailBox::Inject(engine::InjectionContainer& c) {
   playerDataHolder = c.Resolve<User::PlayerDataHolder>();
   detailGrid = c.Resolve<DetailGrid>();
-  detailBoxView = c.Resolve<UI::DetailBoxView>();
 }
 
 void DetailBox::OnStart() {
@@ -21,7 +19,7 @@ void DetailBox::OnStart() {
   if (!stored) return;
   // Restoring writes nothing: the levels go to the panel as they stand, in one batch, so
   // that they are sorted once.
-  detailBoxView->AddDetails(*stored);
+  OnRestored.Raise(*stored);
 }
 
 void DetailBox::AddDetail(Detail& detail, bool saveAddedDetail) {
@@ -34,12 +32,12 @@ void DetailBox::AddDetail(Detail& detail, bool saveAddedDetail) {
 
 void DetailBox::AddDetail(int level, bool saveAddedDetail) {
   if (saveAddedDetail) playerDataHolder->AddDetailInTrash(level, true);
-  detailBoxView->AddDetail(level);
+  OnKept.Raise(level);
 }
 
 void DetailBox::OnPointerClick(const engine::PointerEvent&) {
   // The panel hands details back only onto free cells.
-  if (detailGrid->FreeSlotsCount() >= 1) detailBoxView->Show(false);
+  if (detailGrid->FreeSlotsCount() >= 1) OnOpenAsked.Raise();
 }
 
 }  // namespace Plugins::Code::Merge

@@ -1,5 +1,6 @@
 // The detail box in the world: keeps details dropped on it (their levels go into the record
-// at once) and opens the box panel on a tap while the board has a free cell.
+// at once) and asks for the box panel on a tap while the board has a free cell. The panel
+// shows what the box keeps: it listens to OnKept, OnRestored and OnOpenAsked.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,11 +11,11 @@ namespace engine {
 class InjectionContainer;
 }
 
+#include <cstdint>
+#include <vector>
+
 namespace Plugins::Code::User {
 class PlayerDataHolder;
-}
-namespace Plugins::Code::UI {
-class DetailBoxView;
 }
 
 namespace Plugins::Code::Merge {
@@ -34,6 +35,14 @@ class DetailBox : public engine::Component, public engine::IPointerClickHandler 
   // Raised with the level after a detail from the board went into the box (recorded, its
   // entry in the panel, its cell free); restoring the record raises nothing.
   engine::GameEvent<int> OnStored;
+  // Raised with each level the box takes in (recorded when asked), before a board detail's
+  // cell frees, so that the panel's new entry hears the free count that follows.
+  engine::GameEvent<int> OnKept;
+  // Raised in the start step with the levels of the record, in the order they were stored
+  // (restoring writes nothing).
+  engine::GameEvent<const std::vector<int32_t>&> OnRestored;
+  // Raised when a tap asks for the panel and the board has a free cell to hand details back to.
+  engine::GameEvent<> OnOpenAsked;
 
   void OnPointerClick(const engine::PointerEvent& event) override;
 
@@ -43,7 +52,6 @@ class DetailBox : public engine::Component, public engine::IPointerClickHandler 
  private:
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
   engine::Handle<DetailGrid> detailGrid;
-  engine::Handle<UI::DetailBoxView> detailBoxView;
 };
 
 }  // namespace Plugins::Code::Merge

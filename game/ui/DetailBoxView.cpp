@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/UIButton.h"
+#include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/ui/DetailUIView.h"
 
@@ -17,11 +18,16 @@ DetailBoxView::~DetailBoxView() = default;
 void DetailBoxView::Inject(engine::InjectionContainer& c) {
   container = &c.Resolve<engine::InjectionContainer>();
   detailGrid = &c.Resolve<Merge::DetailGrid>();
+  detailBox = &c.Resolve<Merge::DetailBox>();
 }
 
 void DetailBoxView::OnCreate() {
   OnOpen.Clear();
   OnClose.Clear();
+  // The panel shows what the box in the world keeps, and opens when a tap on it asks.
+  detailBox->OnKept.Add(this, &DetailBoxView::AddDetail);
+  detailBox->OnRestored.Add(this, &DetailBoxView::AddDetails);
+  detailBox->OnOpenAsked.Add(this, &DetailBoxView::OpenAsked);
   Hide(false);
 }
 
@@ -39,6 +45,8 @@ void DetailBoxView::ListenToCloseButton() {
 }
 
 void DetailBoxView::CloseClicked() { Hide(false); }
+
+void DetailBoxView::OpenAsked() { Show(false); }
 
 void DetailBoxView::EntryTaken(DetailUIView& entry) { OnEntryTaken.Raise(entry.Level()); }
 

@@ -29,6 +29,7 @@ class UIButton;
 }  // namespace engine
 
 namespace Plugins::Code::Merge {
+class DetailBox;
 class DetailGrid;
 }
 
@@ -129,10 +130,12 @@ class DetailBoxView : public engine::Component {
   void Drop(DetailUIView& entry, bool bringUpNext);
   void ListenToCloseButton();
   void CloseClicked();
+  void OpenAsked();
   void EntryTaken(DetailUIView& entry);
 
   engine::InjectionContainer* container = nullptr;
   Merge::DetailGrid* detailGrid = nullptr;
+  engine::Handle<Merge::DetailBox> detailBox;
 
   Buckets _byLevel;
   size_t _count = 0;
