@@ -78,12 +78,13 @@ void BuildBonusView(GameSceneContext& ctx) {
   tint.SetSprite(&kTint);
   tint.color = engine::Color::Rgb(0x0b0f1a, 0.f);
 
-  Label(Child(node, "Title", {0.f, 0.f}, {480.f, 60.f}), "Pick a bonus!", 44.f, engine::TextAlign::Center);
-
   const auto& upgrade = ctx.configs.upgrade;
   using Plugins::Code::UI::NumberFormat;
   auto& view = node.AddComponent<Plugins::Code::UI::BonusView>();
   view.getDetailButton = &BonusButton(node, "GetDetailButton", 0x2fb5a8, &kPart, "FREE PART", "a new detail on the board");
+  // The heading pops in with the first button (a child of it), after the kill's moment.
+  Label(Child(view.getDetailButton->Node(), "Heading", {0.f, 0.f}, {480.f, 60.f}), "Pick a bonus!", 44.f,
+        engine::TextAlign::Center);
   view.upgradeEnemyKillBonusButton =
       &BonusButton(node, "IncomeButton", 0xe8a317, &kCoin, "MORE MONEY",
                    NumberFormat::Format("+{0:0.#}% money", static_cast<double>(upgrade.AdditionalEnemyDeadBonusMultiplier()) * 100.0));
@@ -95,6 +96,7 @@ void BuildBonusView(GameSceneContext& ctx) {
   view.fadeForce = 0.72f;
   view.buttonScaleTime = 0.22f;
   view.buttonEase = engine::EaseKind::OutBack;
+  view.showDelay = ctx.configs.effects.kill.choiceDelay;
   ctx.installer.bonusView = view;
 }
 

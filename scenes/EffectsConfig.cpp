@@ -4,6 +4,7 @@
 #include "persistent_storage/Json.h"
 
 #include <fstream>
+#include <string>
 #include <iterator>
 
 namespace PersistentStorage {
@@ -32,6 +33,62 @@ bool Codec<scenes::Xy>::Read(const Json& json, scenes::Xy& target, ReadContext& 
 }  // namespace PersistentStorage
 
 namespace scenes {
+namespace {
+
+// What the reader cannot see from the types alone: times that run backwards and counts that
+// make no sense or would make more scene objects than a frame can afford.
+class Checker {
+ public:
+  explicit Checker(std::string_view source) : source_(source) {}
+
+  void Require(bool ok, const std::string& member, const std::string& what) const {
+    if (!ok) throw PersistentStorage::ConfigError("Effects asset " + source_ + ": member \"" + member + "\": " + what);
+  }
+  void Time(float seconds, const std::string& member) const { Require(seconds >= 0.f, member, "must be 0 or more seconds"); }
+  void Count(int count, int most, const std::string& member) const {
+    Require(count >= 0 && count <= most, member, "must be from 0 to " + std::to_string(most));
+  }
+  void Callout(const CalloutLook& c, const std::string& at) const {
+    Require(c.size > 0.f, at + ".size", "must be above 0");
+    Time(c.time, at + ".time");
+    Require(c.hold >= 0.f && c.hold <= 1.f, at + ".hold", "must be a share from 0 to 1");
+  }
+  void Burst(const BurstLook& b, const std::string& at) const {
+    Count(b.count, kMaxBurst, at + ".count");
+    Time(b.lifetime, at + ".lifetime");
+  }
+  void Punch(const PunchLook& p, const std::string& at) const { Time(p.time, at + ".time"); }
+
+  static constexpr int kMaxBurst = 256;
+
+ private:
+  std::string source_;
+};
+
+void Check(const EffectsConfig& e, std::string_view source) {
+  const Checker c(source);
+  c.Burst(e.kill.burst, "kill.burst");
+  c.Callout(e.kill.reward, "kill.reward");
+  c.Count(e.kill.coins, KillLook::kMaxCoins, "kill.coins");
+  c.Time(e.kill.scatterTime, "kill.scatterTime");
+  c.Time(e.kill.flightTime, "kill.flightTime");
+  c.Time(e.kill.stagger, "kill.stagger");
+  c.Time(e.kill.countTime, "kill.countTime");
+  c.Punch(e.kill.counterPunch, "kill.counterPunch");
+  c.Time(e.kill.choiceDelay, "kill.choiceDelay");
+  c.Time(e.buy.popTime, "buy.popTime");
+  c.Callout(e.buy.cost, "buy.cost");
+  c.Punch(e.buy.pricePunch, "buy.pricePunch");
+  c.Time(e.buy.flashTime, "buy.flashTime");
+  c.Burst(e.merge.burst, "merge.burst");
+  c.Callout(e.merge.callout, "merge.callout");
+  c.Burst(e.upgrade.burst, "upgrade.burst");
+  c.Time(e.upgrade.flashTime, "upgrade.flashTime");
+  c.Callout(e.upgrade.callout, "upgrade.callout");
+  c.Punch(e.upgrade.badgePunch, "upgrade.badgePunch");
+}
+
+}  // namespace
 
 std::filesystem::path EffectsConfig::PathIn(const std::filesystem::path& assetsDir) {
   return assetsDir / "layout" / "Effects.json";
@@ -52,6 +109,7 @@ EffectsConfig EffectsConfig::FromText(std::string_view text, std::string_view so
   PersistentStorage::ReadContext context(PersistentStorage::ReadOptions{.rejectUnknownMembers = true});
   std::optional<EffectsConfig> config = PersistentStorage::FromJsonValue<EffectsConfig>(*json, context);
   if (!config) throw PersistentStorage::ConfigError("Effects asset " + std::string(source) + ": " + context.error);
+  Check(*config, source);
   return std::move(*config);
 }
 

@@ -110,17 +110,154 @@ struct DragLook {
   }
 };
 
+// A text that pops up on screen and goes: a reward, a level reached, a price paid.
+struct CalloutLook {
+  float size = 56.f;          // font size
+  Rgba color{engine::Color::Rgb(0xffffff)};
+  float rise = 70.f;          // reference pixels over its time (below 0: it sinks)
+  float time = 0.9f;
+  float pop = 1.25f;          // scale at the top of its pop-in
+  float hold = 0.5f;          // the share of its time it stays fully seen before it fades
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("size", &CalloutLook::size), Member("color", &CalloutLook::color),
+                                         Member("rise", &CalloutLook::rise), Member("time", &CalloutLook::time),
+                                         Member("pop", &CalloutLook::pop), Member("hold", &CalloutLook::hold));
+  }
+};
+
+// A burst of light and sparks in the world.
+struct BurstLook {
+  Rgba startColor{engine::Color::Rgb(0xfff6b0)};
+  Rgba endColor{engine::Color::Rgb(0xff8a1f, 0.f)};
+  int count = 18;
+  float size = 0.25f;         // world units, at the start; a quarter of it at the end
+  float speed = 4.f;
+  float lifetime = 0.45f;
+  float spread = 90.f;        // degrees off straight up
+  float gravity = -2.f;       // world units per second squared, up
+  float height = 0.9f;        // over the place it bursts at
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("startColor", &BurstLook::startColor), Member("endColor", &BurstLook::endColor),
+                                         Member("count", &BurstLook::count), Member("size", &BurstLook::size),
+                                         Member("speed", &BurstLook::speed), Member("lifetime", &BurstLook::lifetime),
+                                         Member("spread", &BurstLook::spread), Member("gravity", &BurstLook::gravity),
+                                         Member("height", &BurstLook::height));
+  }
+};
+
+// A scale punch: grows at once, springs back.
+struct PunchLook {
+  float scale = 1.3f;
+  float time = 0.3f;
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("scale", &PunchLook::scale), Member("time", &PunchLook::time));
+  }
+};
+
+// The payoff of a kill, before the bonus choice comes: a burst at the wreck, the reward in
+// large, coins flying from there to the counter, and the counter counting up as they land.
+struct KillLook {
+  BurstLook burst;
+  CalloutLook reward{84.f, Rgba(engine::Color::Rgb(0xffd23f)), 30.f, 1.0f, 1.3f, 0.7f};
+  std::string rewardText = "+{0:0.##}$";
+  int coins = 9;               // at most kMaxCoins
+  float coinSize = 40.f;
+  float scatter = 90.f;        // how far the coins fly out first, reference pixels
+  float scatterTime = 0.22f;
+  float flightTime = 0.45f;
+  float stagger = 0.04f;       // between two coins setting off
+  float countTime = 0.4f;      // the counter's count once the first coin is in
+  PunchLook counterPunch{1.3f, 0.18f};  // the counter's coin, as each coin lands
+  float choiceDelay = 1.1f;    // before the bonus choice fades in
+  static constexpr int kMaxCoins = 64;
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(
+        Member("burst", &KillLook::burst), Member("reward", &KillLook::reward), Member("rewardText", &KillLook::rewardText),
+        Member("coins", &KillLook::coins), Member("coinSize", &KillLook::coinSize), Member("scatter", &KillLook::scatter),
+        Member("scatterTime", &KillLook::scatterTime), Member("flightTime", &KillLook::flightTime),
+        Member("stagger", &KillLook::stagger), Member("countTime", &KillLook::countTime),
+        Member("counterPunch", &KillLook::counterPunch), Member("choiceDelay", &KillLook::choiceDelay));
+  }
+};
+
+// A new piece on the board grows in with a spring; a purchase shows what it cost and the new
+// price.
+struct BuyLook {
+  float popTime = 0.35f;
+  float pop = 1.08f;           // a new piece grows past its size before it settles
+  float mergePop = 1.25f;      // and a merged one further
+  CalloutLook cost{40.f, Rgba(engine::Color::Rgb(0xff5a4e)), -46.f, 0.8f, 1.15f, 0.5f};
+  std::string costText = "-{0}$";
+  Xy costOffset{70.f, -56.f};  // from the money counter's coin
+  PunchLook pricePunch{1.35f, 0.3f};  // the price label
+  Rgba priceFlash{engine::Color::Rgb(0xfff27a)};
+  float flashTime = 0.45f;     // the price label's colour back from the flash
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("popTime", &BuyLook::popTime), Member("pop", &BuyLook::pop),
+                                         Member("mergePop", &BuyLook::mergePop), Member("cost", &BuyLook::cost),
+                                         Member("costText", &BuyLook::costText), Member("costOffset", &BuyLook::costOffset),
+                                         Member("pricePunch", &BuyLook::pricePunch), Member("priceFlash", &BuyLook::priceFlash),
+                                         Member("flashTime", &BuyLook::flashTime));
+  }
+};
+
+// A merge bursts at the new piece and calls its level out.
+struct MergeLook {
+  BurstLook burst{Rgba(engine::Color::Rgb(0xffffff)), Rgba(engine::Color::Rgb(0x8fd3ff, 0.f)), 14, 0.08f, 1.6f, 0.4f, 80.f, -2.f, 0.12f};
+  CalloutLook callout{44.f, Rgba(engine::Color::Rgb(0xffffff)), 60.f, 0.8f, 1.3f, 0.5f};
+  std::string calloutText = "Lv.{0}!";
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("burst", &MergeLook::burst), Member("callout", &MergeLook::callout),
+                                         Member("calloutText", &MergeLook::calloutText));
+  }
+};
+
+// An upgrade flashes on the new stage and calls it out with its level.
+struct UpgradeLook {
+  BurstLook burst{Rgba(engine::Color::Rgb(0xffffff)), Rgba(engine::Color::Rgb(0xffd23f, 0.f)), 22, 0.3f, 3.f, 0.5f, 90.f, -2.f, 0.6f};
+  Rgba flashColor{engine::Color::Rgb(0xfff6c8)};  // added to what is behind it
+  float towardCamera = 1.2f;   // world units from the stage towards the camera: seen in front of it
+  float flashSize = 2.6f;      // world units, at its largest
+  float flashTime = 0.35f;
+  CalloutLook callout{46.f, Rgba(engine::Color::Rgb(0xfff27a)), 50.f, 1.2f, 1.3f, 0.6f};
+  float calloutHeight = 0.9f;  // world units over the burst
+  std::string weaponText = "WEAPON Lv.{0}";
+  std::string carText = "CAR Lv.{0}";
+  PunchLook badgePunch{1.3f, 0.35f};  // the upgraded one's badge in the top bar
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("burst", &UpgradeLook::burst), Member("flashColor", &UpgradeLook::flashColor),
+                                         Member("towardCamera", &UpgradeLook::towardCamera),
+                                         Member("flashSize", &UpgradeLook::flashSize), Member("flashTime", &UpgradeLook::flashTime),
+                                         Member("callout", &UpgradeLook::callout), Member("calloutHeight", &UpgradeLook::calloutHeight),
+                                         Member("weaponText", &UpgradeLook::weaponText), Member("carText", &UpgradeLook::carText),
+                                         Member("badgePunch", &UpgradeLook::badgePunch));
+  }
+};
+
 struct EffectsConfig {
   LevelBadgeLook levelBadge;
   BoxCountLook boxCount;
   FlyMoneyLook flyMoney;
   DragLook drag;
+  KillLook kill;
+  BuyLook buy;
+  MergeLook merge;
+  UpgradeLook upgrade;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("levelBadge", &EffectsConfig::levelBadge),
                                          Member("boxCount", &EffectsConfig::boxCount),
-                                         Member("flyMoney", &EffectsConfig::flyMoney), Member("drag", &EffectsConfig::drag));
+                                         Member("flyMoney", &EffectsConfig::flyMoney), Member("drag", &EffectsConfig::drag),
+                                         Member("kill", &EffectsConfig::kill), Member("buy", &EffectsConfig::buy),
+                                         Member("merge", &EffectsConfig::merge), Member("upgrade", &EffectsConfig::upgrade));
   }
 
   static std::filesystem::path PathIn(const std::filesystem::path& assetsDir);

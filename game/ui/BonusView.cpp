@@ -35,7 +35,7 @@ void BonusView::Show() {
   Node().SetActive(true);
   auto& tweens = GetScene().Service<engine::TweenService>();
   if (engine::UIImage* image = tint.Get()) {
-    tweens.Fade(*image, *image, fadeForce, fadeTime).OnComplete([this] { ShowButtons(); });
+    tweens.Fade(*image, *image, fadeForce, fadeTime).SetDelay(showDelay).OnComplete([this] { ShowButtons(); });
   } else {
     ShowButtons();
   }

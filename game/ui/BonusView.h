@@ -41,6 +41,9 @@ class BonusView : public engine::Component {
   float fadeForce = 0.f;  // the tint's alpha after the fade-in
   float buttonScaleTime = 0.f;
   engine::EaseKind buttonEase = engine::EaseKind::OutBack;
+  // Seconds the tint waits before it fades in: the kill that ended the fight has its moment
+  // first. The view is up (and takes the taps) from Show on.
+  float showDelay = 0.f;
 
   // The three bonuses, in the order of their buttons.
   enum class Choice { Detail, Income, FireRate };

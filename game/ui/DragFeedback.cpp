@@ -19,6 +19,7 @@
 #include "game/upgrades/WeaponUpgrade.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Plugins::Code::UI {
 
@@ -140,11 +141,10 @@ void DragFeedback::Ended(Merge::Detail& detail, const engine::PointerEvent& even
   auto& tweens = scene.Service<engine::TweenService>();
   const float scale = shadowScale;
   const engine::Vec2 offset = shadowOffset;
-  engine::ShakeSettings shake;
-  shake.duration = refusedShakeTime;
-  shake.strength = engine::Vec3(refusedShakeStrength, 0.f, refusedShakeStrength * 0.4f);
-  shake.vibrato = refusedShakeVibrato;
-  shake.fadeOut = true;
+  // A refusal: back in its cell, the piece shakes its head, side to side, dying down. Worked
+  // out here rather than drawn from the game's random source, which views leave alone.
+  const float shakeTime = refusedShakeTime, strength = refusedShakeStrength;
+  const float swings = static_cast<float>(refusedShakeVibrato) * refusedShakeTime;
   tweens
       .To(*top, [] { return 0.f; },
           [held, from, to, fromSize, toSize, fromShadow, scale, offset, screenScale](float t) {
@@ -156,11 +156,18 @@ void DragFeedback::Ended(Merge::Detail& detail, const engine::PointerEvent& even
           },
           1.f, settleTime)
       .SetEase(engine::EaseKind::OutQuad)
-      .OnComplete([held, meshes, refused, shake, &tweens] {
-        if (engine::DrawOnTop* lifted = held.Get()) lifted->SetEnabled(false);
-        // A refusal: back in its cell, it shakes its head.
-        if (refused)
-          if (engine::SceneNode* m = meshes.Get()) tweens.ShakePosition(*m, shake);
+      .OnComplete([held, meshes, refused, shakeTime, strength, swings, &tweens] {
+        engine::DrawOnTop* lifted = held.Get();
+        if (!lifted) return;
+        lifted->SetEnabled(false);
+        if (!refused || !meshes) return;
+        tweens.To(*lifted, [] { return 0.f; },
+                  [meshes, strength, swings](float t) {
+                    if (engine::SceneNode* m = meshes.Get())
+                      m->SetLocalPosition({strength * std::sin(6.2831853f * swings * t) * (1.f - t), 0.f, 0.f});
+                  },
+                  1.f, shakeTime)
+            .SetEase(engine::EaseKind::Linear);
       });
 }
 

@@ -27,12 +27,14 @@ void FlyMoneyViewManager::AddMoneyAndShow(float count) { dataHolder->EarnMoney(c
 
 void FlyMoneyViewManager::Show(float count) {
   // The pop-up is decoration: the holder has credited the money whether it shows or not.
+  _last = engine::Handle<FlyMoney>();
   if (flyMoneyPrefab) {
     FlyMoney& popUp = container->Instantiate<FlyMoney>(flyMoneyPrefab, &Node());
     popUp.Node().SetPosition(GetRandomPosition());
     // Before Init, which aims the rise from where the pop-up is.
     KeepApart(popUp, NumberFormat::Amount(count).size());
     popUp.Init(count);
+    _last = engine::Handle<FlyMoney>(&popUp);
   }
   OnMoneyShown.Raise(count);
 }

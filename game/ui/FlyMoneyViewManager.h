@@ -41,6 +41,10 @@ class FlyMoneyViewManager : public engine::Component {
   // Raised with the amount after it was shown and credited (the record saved).
   engine::GameEvent<float> OnMoneyShown;
 
+  // The pop-up of the last amount while it is up, else null: a view that shows an amount its
+  // own way (a kill's reward in large) hides it.
+  FlyMoney* LastShown() const { return _last.Get(); }
+
   void Inject(engine::InjectionContainer& c) override;
   // Subscribes to the holder's earnings (after the holder's own creation step made its events).
   void OnCreate() override;
@@ -61,6 +65,7 @@ class FlyMoneyViewManager : public engine::Component {
     engine::Vec3 At(double time) const;
   };
   std::vector<Shown> _shown;
+  engine::Handle<FlyMoney> _last;
 
   engine::InjectionContainer* container = nullptr;
   engine::Handle<User::PlayerDataHolder> dataHolder;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class InjectionContainer;
@@ -19,6 +20,13 @@ class MoneyView : public engine::Component {
  public:
   engine::Handle<engine::TextLabel> moneyPlace;  // authored
 
+  // For a payoff that brings its money in view (coins flying to the counter): the counter
+  // shows `shown` now, waits `delay` seconds, then counts up to the total over `time`
+  // (whatever the total is by then). Every change of the total before that only moves where
+  // the count ends.
+  void CountUpFrom(float shown, float delay, float time);
+  bool IsCounting() const { return _counting.IsActive(); }
+
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;
 
@@ -26,6 +34,8 @@ class MoneyView : public engine::Component {
   void ShowMoney(float money);
 
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
+  engine::TweenHandle _counting;
+  float _countFrom = 0.f;
 };
 
 }  // namespace Plugins::Code::UI

@@ -13,6 +13,8 @@
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
 #include "game/player/InputCatcher.h"
+#include "game/ui/BonusView.h"
+#include "game/ui/Callouts.h"
 #include "game/ui/DragFeedback.h"
 #include "game/ui/HintVisibility.h"
 #include "game/ui/TutorialManager.h"
@@ -268,6 +270,85 @@ TEST_P(GameSceneFeelRenderTest, ARefusedDropShowsItsReasonWhereTheFingerLetGo) {
   reason.SetActive(true);
   EXPECT_GT(ChangedShare(shown, hidden, r.min, r.max), 0.05f) << "the reason is drawn";
   EXPECT_LT(glm::distance(r.Center(), *weapon), 0.2f * static_cast<float>(size.y)) << "near where the finger let go";
+}
+
+namespace {
+
+// The share of a label's rect that changes when it is hidden: it is drawn.
+float DrawnShare(GameSceneFixture& game, const Picture& shown, TextLabel& label) {
+  const ScreenRect r = label.Node().GetComponent<UIRect>()->GetScreenRect();
+  label.SetEnabled(false);
+  const Picture hidden = OffscreenRenderer::Get().Render(game.Scene());
+  label.SetEnabled(true);
+  return ChangedShare(shown, hidden, r.min, r.max);
+}
+
+// The callout showing `text` now, or null.
+TextLabel* Callout(GameSceneFixture& game, const std::string& text) {
+  for (const auto& h : game.Scene().FindComponent<Plugins::Code::UI::Callouts>()->labels)
+    if (TextLabel* l = h.Get(); l && l->Node().ActiveInHierarchy() && l->Text() == text) return l;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_P(GameSceneFeelRenderTest, EveryActionAnswersOnScreen) {
+  REQUIRE_OFFSCREEN_GL();
+  const Vec2i size = GetParam();
+  GameSceneFixture::Options options;
+  options.storedRecord = OneDetailRecord(0);
+  options.storedRecord->replace(options.storedRecord->find(R"("Money":0.0)"), 11, R"("Money":500.0)");
+  GameSceneFixture game(options);
+  game.Scene().SetScreenSize(Vec2(size));
+  game.Step(30);
+
+  // A purchase: the cost out of the counter, the new piece growing in.
+  ASSERT_TRUE(game.ClickBuy());
+  game.Step(8);
+  Picture shot = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(shot, Name("buy", size));
+  TextLabel* cost = Callout(game, "-10$");
+  ASSERT_NE(cost, nullptr);
+  EXPECT_GT(DrawnShare(game, shot, *cost), 0.05f) << "the cost";
+
+  // A merge: the new level called out.
+  game.Step(40);
+  ASSERT_TRUE(game.Drag({0, 1}, scenes::DragTarget::Cell(0, 0)));
+  game.Step(8);
+  shot = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(shot, Name("merge", size));
+  TextLabel* level = Callout(game, "Lv.2!");
+  ASSERT_NE(level, nullptr);
+  EXPECT_GT(DrawnShare(game, shot, *level), 0.05f) << "the merge's level";
+
+  // An upgrade: the new stage called out with its level.
+  game.Step(40);
+  ASSERT_TRUE(game.Drag({0, 0}, scenes::DragTarget::Weapon()));
+  game.Step(8);
+  shot = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(shot, Name("upgrade", size));
+  TextLabel* stage = Callout(game, "WEAPON Lv.2");
+  ASSERT_NE(stage, nullptr);
+  EXPECT_GT(DrawnShare(game, shot, *stage), 0.05f) << "the upgrade";
+
+  // A kill: its reward in large and coins on their way, before the choice darkens anything.
+  game.Step(60);
+  auto* enemy = combat_test::LiveEnemy(game.Scene());
+  ASSERT_NE(enemy, nullptr);
+  combat_test::Kill(*enemy);
+  game.Step(14);
+  shot = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(shot, Name("kill", size));
+  EXPECT_EQ(game.Probe().BonusView()->tint->Alpha(), 0.f) << "the choice waits";
+  TextLabel* reward = nullptr;
+  for (const auto& h : game.Scene().FindComponent<Plugins::Code::UI::Callouts>()->labels)
+    if (TextLabel* l = h.Get(); l && l->Node().ActiveInHierarchy() && l->Text().front() == '+') reward = l;
+  ASSERT_NE(reward, nullptr);
+  EXPECT_GT(DrawnShare(game, shot, *reward), 0.05f) << "the reward";
+  game.Step(30);
+  OffscreenRenderer::Dump(OffscreenRenderer::Get().Render(game.Scene()), Name("kill_coins", size));
+  ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 4));
+  OffscreenRenderer::Dump(OffscreenRenderer::Get().Render(game.Scene()), Name("bonus", size));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneFeelRenderTest,

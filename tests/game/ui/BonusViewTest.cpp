@@ -41,7 +41,12 @@ TEST(BonusView, FadesInThenPopsTheButtonsOneAfterAnother) {
   ASSERT_TRUE(game.BonusViewShown());
   EXPECT_EQ(view.tint->Alpha(), 0.f);
   EXPECT_EQ(view.getDetailButton->Node().LocalScale(), engine::Vec3(0.f));
-  game.RunSeconds(view.fadeTime + 0.05f);
+  // The kill has its moment first: the tint waits, the view already up.
+  ASSERT_GT(view.showDelay, 0.f);
+  game.RunSeconds(view.showDelay * 0.9f);
+  EXPECT_EQ(view.tint->Alpha(), 0.f);
+  EXPECT_TRUE(game.BonusViewShown());
+  game.RunSeconds(view.showDelay * 0.1f + view.fadeTime + 0.05f);
   EXPECT_NEAR(view.tint->Alpha(), view.fadeForce, 1e-4f);
   game.RunSeconds(view.buttonScaleTime * 1.2f);
   // The first is up, the last still waits for its turn.

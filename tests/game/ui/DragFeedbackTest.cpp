@@ -158,7 +158,9 @@ TEST(DragFeedback, ADropNothingTookSettlesBackWithAShakeAndSaysWhyWhenTheWeaponO
     EXPECT_EQ(feedback.LastReason(), c.reason);
     auto* label = game.Scene().FindComponent<DragFeedback>()->reason.Get();
     EXPECT_EQ(label->Node().ActiveSelf(), !c.reason.empty());
-    if (!c.reason.empty()) EXPECT_EQ(label->Text(), c.reason);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(label->Text(), c.reason);
+    }
     // Settled: back at its place on screen, and no longer lifted; then it shakes.
     game.RunSeconds(feedback.settleTime + 0.02f);
     auto* top = piece.Node().GetComponent<engine::DrawOnTop>();
