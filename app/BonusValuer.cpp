@@ -1,7 +1,7 @@
 #include "app/BonusValuer.h"
 
 #include "engine/core/Scene.h"
-#include "game/player/Player.h"
+#include "game/car/Player.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/weapons/Weapon.h"
 

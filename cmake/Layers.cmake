@@ -28,23 +28,24 @@ set(ROADMERGE_WINDOW_ONLY_USERS engine/render engine/mixer app)
 # below, the views above, so that money, prices, purchases and saves are decided in one place
 # and a view only shows them and answers the player:
 #
-#   base <- storage <- player <- road <- enemies <- weapons <- upgrades <- merge <- ui <- audio
+#   base <- storage <- player <- road <- car <- enemies <- weapons <- upgrades <- merge <- ui <- audio
 #
 #   base      shared low-level headers: execution orders, physics layers, number formats
 #   storage   the saved records and their storage objects
-#   player    the progress holder (every change of the record goes through it), tap input, the car
-#   road .. merge   the rules of driving, combat, upgrades and the workshop
+#   player    the progress holder (every change of the record goes through it), tap input
+#   road .. merge   the rules of driving, the car, combat, upgrades and the workshop
 #   ui, audio the views: they read the rules and the record and subscribe to their events
 #
 # A folder may include its own headers and those of every folder below it. The files right in
 # game/ (the composition root and a few scene helpers) may include every folder; no folder
 # includes them. CheckLayers.cmake reads the game's includes against this table too.
-set(ROADMERGE_GAME_FOLDERS base storage player road enemies weapons upgrades merge ui audio)
+set(ROADMERGE_GAME_FOLDERS base storage player road car enemies weapons upgrades merge ui audio)
 set(ROADMERGE_GAME_FOLDER_BELOW_base "")
 set(ROADMERGE_GAME_FOLDER_BELOW_storage base)
 set(ROADMERGE_GAME_FOLDER_BELOW_player storage)
 set(ROADMERGE_GAME_FOLDER_BELOW_road player)
-set(ROADMERGE_GAME_FOLDER_BELOW_enemies road)
+set(ROADMERGE_GAME_FOLDER_BELOW_car road)
+set(ROADMERGE_GAME_FOLDER_BELOW_enemies car)
 set(ROADMERGE_GAME_FOLDER_BELOW_weapons enemies)
 set(ROADMERGE_GAME_FOLDER_BELOW_upgrades weapons)
 set(ROADMERGE_GAME_FOLDER_BELOW_merge upgrades)
@@ -55,13 +56,8 @@ set(ROADMERGE_GAME_FOLDER_BELOW_audio ui)
 # it stays. Nothing else may; an entry whose include is gone fails the check until it is
 # removed here, so the list only shrinks.
 set(ROADMERGE_GAME_AGAINST_ORDER
-    # The kill reward follows the money per hit of the weapon that is current at death.
-    "game/enemies/Enemy.cpp>game/weapons/Weapon.h"
     # The spawner shows the bonus choice itself once no enemy is alive.
     "game/enemies/EnemySpawner.cpp>game/ui/BonusView.h"
-    # The car is handed the road it stands on, and answers for the weapon its upgrade shows.
-    "game/player/Player.cpp>game/road/Road.h"
-    "game/player/Player.cpp>game/upgrades/WeaponUpgrade.h"
     # The road is the registry of the enemies on it: it follows their deaths and liveness.
     "game/road/Road.cpp>game/enemies/Enemy.h")
 

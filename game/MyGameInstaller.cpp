@@ -1,5 +1,7 @@
 #include "game/MyGameInstaller.h"
 
+#include "game/car/Player.h"
+#include "game/car/PlayerActionsConfig.h"
 #include "game/enemies/EnemyActionConfig.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/merge/DetailBox.h"
@@ -7,8 +9,6 @@
 #include "game/merge/MergeConfig.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/InputCatcherConfig.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerActionsConfig.h"
 #include "game/player/PlayerDataConfig.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"

@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
+#include "game/car/PlayerActionsConfig.h"
+#include "game/car/WheelMarker.h"
 #include "game/player/InputCatcher.h"
-#include "game/player/PlayerActionsConfig.h"
-#include "game/player/WheelMarker.h"
 
 namespace Plugins::Code {
 

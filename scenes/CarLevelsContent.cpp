@@ -1,7 +1,7 @@
 #include "scenes/CarLevelsContent.h"
 
 #include "engine/core/SceneNode.h"
-#include "game/player/CarBodyMarker.h"
+#include "game/car/CarBodyMarker.h"
 #include "game/upgrades/CarUpgradableMarker.h"
 
 #include <stdexcept>

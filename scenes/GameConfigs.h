@@ -4,18 +4,18 @@
 // owns them): components and the composition root keep const pointers into this struct.
 #pragma once
 
+#include "game/car/PlayerActionsConfig.h"
 #include "game/enemies/EnemyActionConfig.h"
 #include "game/merge/MergeConfig.h"
 #include "game/player/InputCatcherConfig.h"
-#include "game/player/PlayerActionsConfig.h"
 #include "game/player/PlayerDataConfig.h"
 #include "game/road/RoadConfig.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
-#include "scenes/content/GameContent.h"
 #include "scenes/BoxData.h"
 #include "scenes/EffectsConfig.h"
 #include "scenes/ScreenLayout.h"
+#include "scenes/content/GameContent.h"
 
 #include <filesystem>
 #include <vector>

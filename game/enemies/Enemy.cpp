@@ -5,13 +5,12 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/tween/TweenService.h"
 #include "engine/view/ParticleEffect.h"
+#include "game/car/Player.h"
 #include "game/enemies/EnemyActionConfig.h"
 #include "game/enemies/HpBar.h"
 #include "game/player/InputCatcher.h"
-#include "game/player/Player.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"
-#include "game/weapons/Weapon.h"
 #include "utils/RandomExt.h"
 
 namespace Plugins::Code::Enemies {
@@ -92,8 +91,7 @@ void Enemy::Death() {
       .OnComplete([&scene, &node] { scene.Destroy(node); });
 
   // The reward follows the weapon that is current at the moment of death.
-  const User::Weapons::Weapon* weapon = player->CurrentWeapon();
-  const float moneyPerHit = weapon ? weapon->MoneyPerHit() : 0.f;
+  const float moneyPerHit = player->CurrentMoneyPerHit();
   playerDataHolder->EarnMoney(playerDataHolder->PlayerData().IncomeMultiplier * static_cast<float>(deathMoneyBonus) *
                               moneyPerHit);
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
-#include "game/player/CarBodyMarker.h"
-#include "game/player/WheelMarker.h"
+#include "game/car/CarBodyMarker.h"
+#include "game/car/WheelMarker.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/upgrades/UpgradeShake.h"
 

@@ -72,6 +72,11 @@ Weapons::Weapon* WeaponUpgrade::CurrentWeapon() const {
   return nullptr;
 }
 
+float WeaponUpgrade::CurrentMoneyPerHit() const {
+  const Weapons::Weapon* weapon = CurrentWeapon();
+  return weapon ? weapon->MoneyPerHit() : 0.f;
+}
+
 int WeaponUpgrade::MaxLevel() const {
   int maxLevel = -1;
   for (const auto& handle : _weapons)

@@ -7,6 +7,7 @@
 #include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
 #include "game/base/ExecutionOrders.h"
+#include "game/car/IWeaponMount.h"
 #include "game/upgrades/IUpgradable.h"
 
 #include <vector>
@@ -28,7 +29,7 @@ namespace Plugins::Code::User::Upgrades {
 
 class UpgradeConfig;
 
-class WeaponUpgrade : public engine::Component, public IUpgradable {
+class WeaponUpgrade : public engine::Component, public IUpgradable, public IWeaponMount {
  public:
   engine::Handle<engine::TextLabel> levelText;  // authored
 
@@ -39,7 +40,9 @@ class WeaponUpgrade : public engine::Component, public IUpgradable {
   // Raised with the new level after an upgrade took it (saved, the new weapon shown).
   engine::GameEvent<int> OnUpgraded;
   // The first weapon whose own node is active, or null.
-  Weapons::Weapon* CurrentWeapon() const;
+  Weapons::Weapon* CurrentWeapon() const override;
+  // Its money per hit; 0 without a current weapon.
+  float CurrentMoneyPerHit() const override;
 
   int ExecutionOrder() const override { return ExecutionOrders::kWeaponUpgrade; }
 

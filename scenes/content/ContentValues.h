@@ -6,7 +6,7 @@
 #include "engine/ui/SpriteAsset.h"
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/SpriteRenderer.h"
-#include "game/player/WheelMarker.h"
+#include "game/car/WheelMarker.h"
 #include "persistent_storage/JsonCodec.h"
 
 #include <array>

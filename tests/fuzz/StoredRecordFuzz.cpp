@@ -3,8 +3,8 @@
 // Built only with clang (see tests.cmake).
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/car/PlayerActionsConfig.h"
 #include "game/merge/MergeConfig.h"
-#include "game/player/PlayerActionsConfig.h"
 #include "game/player/PlayerDataRepair.h"
 #include "game/storage/PlayerStorageObject.h"
 #include "persistent_storage/ConfigAssets.h"

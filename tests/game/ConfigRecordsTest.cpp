@@ -1,10 +1,10 @@
 // The eight configuration records: their values before authoring, and every authored member
 // name reaching its accessor through the loader.
 #include "game/base/PhysicsLayers.h"
+#include "game/car/PlayerActionsConfig.h"
 #include "game/enemies/EnemyActionConfig.h"
 #include "game/merge/MergeConfig.h"
 #include "game/player/InputCatcherConfig.h"
-#include "game/player/PlayerActionsConfig.h"
 #include "game/player/PlayerDataConfig.h"
 #include "game/road/RoadConfig.h"
 #include "game/upgrades/UpgradeConfig.h"

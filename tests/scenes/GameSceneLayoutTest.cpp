@@ -3,7 +3,7 @@
 // every gesture the scripts and the autoplayer use lands where it should.
 #include "engine/core/Scene.h"
 #include "engine/view/SceneCamera.h"
-#include "game/player/Player.h"
+#include "game/car/Player.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerData.h"
 #include "scenes/Layout.h"

@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
 #include "engine/physics/RigidBody.h"
+#include "game/car/Player.h"
 #include "game/enemies/FlyingPart.h"
-#include "game/player/Player.h"
 #include "game/weapons/Weapon.h"
 #include "tests/game/CombatTestSupport.h"
 

@@ -2,7 +2,7 @@
 // weapon and the car from the level below it, through the player's own drops, and shows
 // that level's weapon and car stage.
 #include "engine/core/Scene.h"
-#include "game/player/Player.h"
+#include "game/car/Player.h"
 #include "game/storage/PlayerData.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"

@@ -3,7 +3,8 @@
 // refused, and the level survives a restart.
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
-#include "game/player/Player.h"
+#include "game/car/Player.h"
+#include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerData.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "game/weapons/Weapon.h"
@@ -80,6 +81,26 @@ TEST(WeaponUpgrade, TakesOnlyHigherLevelsItHasAndSavesThem) {
   EXPECT_EQ(upgrade.CurrentLevel(), 3);
   EXPECT_TRUE(upgrade.Upgrade(Highest()));
   EXPECT_EQ(game.Probe().Player()->CurrentWeapon()->Level(), Highest());
+}
+
+// The car answers the enemies for the weapon its upgrade shows: a kill pays the income
+// multiplier times the enemy's kill bonus times the money per hit of the weapon shown at death.
+TEST(WeaponUpgrade, AKillPaysByTheMoneyPerHitOfTheWeaponShownAtDeath) {
+  GameSceneFixture game;
+  game.Step();
+  WeaponUpgrade& upgrade = *game.Probe().WeaponUpgrade();
+  auto& player = *game.Probe().Player();
+  ASSERT_TRUE(game.RunUntil([&] { return combat_test::LiveEnemy(game.Scene()) && combat_test::LiveEnemy(game.Scene())->IsOnRoad(); }, 600));
+  ASSERT_TRUE(upgrade.Upgrade(2));
+  const float perHit = player.CurrentWeapon()->MoneyPerHit();
+  EXPECT_FLOAT_EQ(player.CurrentMoneyPerHit(), perHit);
+  EXPECT_NE(perHit, game.Scene().FindComponents<Weapon>().front()->MoneyPerHit());  // not what the first weapon pays
+
+  auto* enemy = combat_test::LiveEnemy(game.Scene());
+  float earned = 0.f;
+  game.Holder().OnMoneyEarned.Add([&](float amount) { earned += amount; });
+  enemy->TakeDamage(enemy->hp + 1.f);
+  EXPECT_FLOAT_EQ(earned, game.Record().IncomeMultiplier * static_cast<float>(enemy->deathMoneyBonus) * perHit);
 }
 
 TEST(WeaponUpgrade, AnAcceptedUpgradeShakesTheWeaponsScaleAndLeavesItAsItWas) {

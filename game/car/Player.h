@@ -29,8 +29,8 @@ class PlayerActionsConfig;
 }
 namespace Upgrades {
 class CarBodyMarker;
-class WeaponUpgrade;
 }  // namespace Upgrades
+class IWeaponMount;
 namespace Weapons {
 class Weapon;
 }
@@ -46,6 +46,8 @@ class Player : public engine::Component {
 
   // The weapon that fires now, or null.
   Weapons::Weapon* CurrentWeapon() const;
+  // What a hit of that weapon pays; 0 without one.
+  float CurrentMoneyPerHit() const;
   // Swerves and tilts the car and brings it back; nothing in the game calls it.
   void Evade();
 
@@ -78,7 +80,10 @@ class Player : public engine::Component {
   float _carBodyShakeForce = 0.f;
   std::vector<engine::TweenHandle> _shakeTweens;
   std::vector<engine::TweenHandle> _flyTweens;
-  engine::Handle<Upgrades::WeaponUpgrade> _weaponUpgrade;
+  // The weapon upgrade below the car, as the mount it is to the car, and its node's liveness.
+  IWeaponMount* _weaponUpgrade = nullptr;
+  engine::Handle<engine::Component> _weaponUpgradeComponent;
+  IWeaponMount* WeaponMount() const;
 };
 
 }  // namespace Plugins::Code::User

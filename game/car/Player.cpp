@@ -1,4 +1,4 @@
-#include "game/player/Player.h"
+#include "game/car/Player.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -6,12 +6,12 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/tween/TweenService.h"
 #include "engine/view/ParticleEffect.h"
-#include "game/player/CarBodyMarker.h"
+#include "game/car/CarBodyMarker.h"
+#include "game/car/IWeaponMount.h"
+#include "game/car/PlayerActionsConfig.h"
 #include "game/player/InputCatcher.h"
-#include "game/player/PlayerActionsConfig.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"
-#include "game/upgrades/WeaponUpgrade.h"
 
 namespace Plugins::Code::User {
 
@@ -22,9 +22,16 @@ void Player::Inject(engine::InjectionContainer& c) {
   inputCatcher = c.Resolve<InputCatcher>();
 }
 
+IWeaponMount* Player::WeaponMount() const { return _weaponUpgradeComponent ? _weaponUpgrade : nullptr; }
+
 Weapons::Weapon* Player::CurrentWeapon() const {
-  Upgrades::WeaponUpgrade* upgrade = _weaponUpgrade.Get();
-  return upgrade ? upgrade->CurrentWeapon() : nullptr;
+  IWeaponMount* mount = WeaponMount();
+  return mount ? mount->CurrentWeapon() : nullptr;
+}
+
+float Player::CurrentMoneyPerHit() const {
+  IWeaponMount* mount = WeaponMount();
+  return mount ? mount->CurrentMoneyPerHit() : 0.f;
 }
 
 void Player::OnStart() {
@@ -51,8 +58,9 @@ void Player::CollectCarBodies(engine::SceneNode& node) {
 
 void Player::FindWeaponUpgrade(engine::SceneNode& node) {
   // A found upgrade's subtree is not searched; with several, the last one found stays.
-  if (auto* upgrade = node.GetComponent<Upgrades::WeaponUpgrade>()) {
+  if (auto* upgrade = node.GetComponent<IWeaponMount>()) {
     _weaponUpgrade = upgrade;
+    _weaponUpgradeComponent = dynamic_cast<engine::Component*>(upgrade);
     return;
   }
   for (size_t i = 0; i < node.ChildCount(); ++i) FindWeaponUpgrade(node.Child(i));
