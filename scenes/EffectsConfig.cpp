@@ -74,6 +74,7 @@ void Check(const EffectsConfig& e, std::string_view source) {
   c.Time(e.kill.flightTime, "kill.flightTime");
   c.Time(e.kill.stagger, "kill.stagger");
   c.Time(e.kill.countTime, "kill.countTime");
+  c.Require(e.kill.countSteps >= 1 && e.kill.countSteps <= 60, "kill.countSteps", "must be from 1 to 60");
   c.Punch(e.kill.counterPunch, "kill.counterPunch");
   c.Time(e.kill.choiceDelay, "kill.choiceDelay");
   c.Time(e.buy.popTime, "buy.popTime");

@@ -170,6 +170,7 @@ struct KillLook {
   float flightTime = 0.45f;
   float stagger = 0.04f;       // between two coins setting off
   float countTime = 0.4f;      // the counter's count once the first coin is in
+  int countSteps = 8;          // numbers it shows on its way up (each one a text drawn anew)
   PunchLook counterPunch{1.3f, 0.18f};  // the counter's coin, as each coin lands
   float choiceDelay = 1.1f;    // before the bonus choice fades in
   static constexpr int kMaxCoins = 64;
@@ -180,6 +181,7 @@ struct KillLook {
         Member("coins", &KillLook::coins), Member("coinSize", &KillLook::coinSize), Member("scatter", &KillLook::scatter),
         Member("scatterTime", &KillLook::scatterTime), Member("flightTime", &KillLook::flightTime),
         Member("stagger", &KillLook::stagger), Member("countTime", &KillLook::countTime),
+        Member("countSteps", &KillLook::countSteps),
         Member("counterPunch", &KillLook::counterPunch), Member("choiceDelay", &KillLook::choiceDelay));
   }
 };

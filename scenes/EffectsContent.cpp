@@ -111,6 +111,7 @@ void BuildKillPayoff(GameSceneContext& ctx, Plugins::Code::UI::Callouts& callout
   kill.flightTime = look.flightTime;
   kill.stagger = look.stagger;
   kill.countTime = look.countTime;
+  kill.countSteps = look.countSteps;
   kill.counterPunch = look.counterPunch.scale;
   kill.counterPunchTime = look.counterPunch.time;
 }

@@ -80,7 +80,7 @@ void KillPayoff::Pay(Enemies::Enemy& enemy) {
   // The counter shows the money before the kill until the first coin is in, then counts up.
   if (MoneyView* view = moneyView.Get(); view && playerDataHolder)
     view->CountUpFrom(playerDataHolder->PlayerData().Money - _lastAmount, scatterTime + flightTime,
-                      countTime + stagger * static_cast<float>(n));
+                      countTime + stagger * static_cast<float>(n), countSteps);
 }
 
 void KillPayoff::Punch() {

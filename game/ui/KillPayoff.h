@@ -54,6 +54,7 @@ class KillPayoff : public engine::Component {
   float flightTime = 0.45f;
   float stagger = 0.04f;
   float countTime = 0.4f;
+  int countSteps = 8;  // numbers the counter shows on its way up
   float counterPunch = 1.3f;  // the counter's coin as each coin lands
   float counterPunchTime = 0.18f;
 

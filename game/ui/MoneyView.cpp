@@ -4,6 +4,8 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/TextLabel.h"
+
+#include <cmath>
 #include "game/player/PlayerDataHolder.h"
 #include "game/base/NumberFormat.h"
 
@@ -22,7 +24,7 @@ void MoneyView::ShowMoney(float money) {
   if (engine::TextLabel* label = moneyPlace.Get()) label->SetText(NumberFormat::Total(money));
 }
 
-void MoneyView::CountUpFrom(float shown, float delay, float time) {
+void MoneyView::CountUpFrom(float shown, float delay, float time, int steps) {
   _counting.Kill();
   engine::TextLabel* label = moneyPlace.Get();
   if (!label || !playerDataHolder) return;
@@ -32,9 +34,11 @@ void MoneyView::CountUpFrom(float shown, float delay, float time) {
   _counting = GetScene()
                   .Service<engine::TweenService>()
                   .To(*this, [] { return 0.f; },
-                      [this, text](float t) {
+                      [this, text, steps](float t) {
                         const float total = playerDataHolder->PlayerData().Money;
-                        if (engine::TextLabel* l = text.Get()) l->SetText(NumberFormat::Total(_countFrom + (total - _countFrom) * t));
+                        const float step = steps > 0 ? std::floor(t * static_cast<float>(steps)) / static_cast<float>(steps) : t;
+                        if (engine::TextLabel* l = text.Get())
+                          l->SetText(NumberFormat::Total(_countFrom + (total - _countFrom) * step));
                       },
                       1.f, time)
                   .SetDelay(delay)

@@ -22,9 +22,10 @@ class MoneyView : public engine::Component {
 
   // For a payoff that brings its money in view (coins flying to the counter): the counter
   // shows `shown` now, waits `delay` seconds, then counts up to the total over `time`
-  // (whatever the total is by then). Every change of the total before that only moves where
-  // the count ends.
-  void CountUpFrom(float shown, float delay, float time);
+  // (whatever the total is by then) in `steps` even steps. Every change of the total before
+  // that only moves where the count ends. Each number shown is a text drawn anew, so a count
+  // of a large reward shows a few of them, not every one on the way.
+  void CountUpFrom(float shown, float delay, float time, int steps);
   bool IsCounting() const { return _counting.IsActive(); }
 
   void Inject(engine::InjectionContainer& c) override;

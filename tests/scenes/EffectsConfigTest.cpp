@@ -22,6 +22,7 @@ TEST(EffectsConfigFile, AValueNoEffectCanPlayNamesTheMember) {
       {R"({"kill": {"coins": -1}})", R"(member "kill.coins": must be from 0 to 64)"},
       {R"({"kill": {"choiceDelay": -0.5}})", R"(member "kill.choiceDelay": must be 0 or more seconds)"},
       {R"({"kill": {"counterPunch": {"time": -1}}})", R"(member "kill.counterPunch.time")"},
+      {R"({"kill": {"countSteps": 0}})", R"(member "kill.countSteps": must be from 1 to 60)"},
       {R"({"merge": {"burst": {"count": 1000}}})", R"(member "merge.burst.count": must be from 0 to 256)"},
       {R"({"upgrade": {"callout": {"size": 0}}})", R"(member "upgrade.callout.size": must be above 0)"},
       {R"({"buy": {"cost": {"hold": 1.5}}})", R"(member "buy.cost.hold": must be a share from 0 to 1)"},

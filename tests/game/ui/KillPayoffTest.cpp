@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -59,15 +60,19 @@ TEST(KillPayoff, TheCounterCountsUpWithTheCoinsToTheWholeTotal) {
 
   // More money during the count only moves where it ends.
   game.RunSeconds(payoff.scatterTime + payoff.flightTime * 0.5f);
-  flyMoney.AddMoneyAndShow(5.f);
+  flyMoney.AddMoneyAndShow(500.f);
   ASSERT_TRUE(view.IsCounting());
   float last = Shown(view);
+  std::set<std::string> numbers{view.moneyPlace->Text()};
   while (view.IsCounting()) {
     game.Step();
     EXPECT_GE(Shown(view), last) << "a count never goes back";
     last = Shown(view);
+    numbers.insert(view.moneyPlace->Text());
   }
-  EXPECT_EQ(view.moneyPlace->Text(), NumberFormat::Total(total + 5.f));
+  // Each number is a text drawn anew: a count shows a few, however large the reward.
+  EXPECT_LE(numbers.size(), static_cast<size_t>(payoff.countSteps + 2));
+  EXPECT_EQ(view.moneyPlace->Text(), NumberFormat::Total(total + 500.f));
   game.RunSeconds(0.5f);
   EXPECT_EQ(CoinsUp(payoff), 0) << "every coin landed";
 }
