@@ -32,7 +32,7 @@ void BoardFeedback::Merged(Merge::Detail& detail) {
   }
   engine::SceneCamera* camera = engine::SceneCamera::Showing(scene, at);
   if (Callouts* texts = callouts.Get(); texts && camera)
-    texts->Show(NumberFormat::Format(calloutText, detail.Level() + 1), engine::Vec2(camera->WorldToScreenPoint(at)), callout);
+    texts->Show(NumberFormat::Format(calloutText, detail.Level() + 1), engine::Vec2(camera->WorldToScreenPoint(at)), callout, camera);
 }
 
 // The look of the piece grows from nothing past its size and settles; the piece itself (its

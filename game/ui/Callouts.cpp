@@ -4,6 +4,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/view/SceneCamera.h"
 
 #include <algorithm>
 
@@ -15,7 +16,8 @@ void Callouts::OnCreate() {
     if (engine::TextLabel* label = h.Get()) label->Node().SetActive(false);
 }
 
-engine::TextLabel* Callouts::Show(const std::string& text, engine::Vec2 screenPoint, const CalloutStyle& style) {
+engine::TextLabel* Callouts::Show(const std::string& text, engine::Vec2 screenPoint, const CalloutStyle& style,
+                                  const engine::SceneCamera* within) {
   if (labels.empty()) return nullptr;
   if (_slots.size() != labels.size()) _slots.assign(labels.size(), Slot{});
   // A free label, else the one shown longest.
@@ -40,15 +42,24 @@ engine::TextLabel* Callouts::Show(const std::string& text, engine::Vec2 screenPo
   engine::SceneNode& node = label->Node();
   const engine::Canvas* screen = canvas.Get();
   const float scale = screen ? screen->ScaleFactor() : 1.f;
-  // Wholly on screen, however near its edge it is called: bold letters are about 0.62 of the
-  // size wide, and the pop grows it a little past that.
+  // Wholly in its view, however near its edge it is called: bold letters are about 0.62 of
+  // the size wide, and the pop grows it a little past that.
+  float fontSize = style.size;
   if (screen) {
-    const float half = 0.31f * style.size * static_cast<float>(text.size()) * style.pop * scale;
-    const float width = screen->ReferenceSize().x * scale;
-    screenPoint.x = half * 2.f >= width ? width * 0.5f : std::clamp(screenPoint.x, half, width - half);
+    float left = 0.f, width = screen->ReferenceSize().x * scale;
+    if (within) {
+      left = within->ViewportOrigin().x;
+      width = within->ViewportSize().x;
+    }
+    float half = 0.31f * fontSize * static_cast<float>(text.size()) * style.pop * scale;
+    if (half * 2.f > width && half > 0.f) {
+      fontSize *= width / (half * 2.f);
+      half = width * 0.5f;
+    }
+    screenPoint.x = std::clamp(screenPoint.x, left + half, left + width - half);
   }
   label->SetText(text);
-  label->fontSize = style.size;
+  label->fontSize = fontSize;
   label->color = style.color;
   node.SetActive(true);
   node.SetPosition(engine::Vec3(screenPoint, 0.f));

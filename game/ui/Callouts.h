@@ -13,6 +13,7 @@
 
 namespace engine {
 class Canvas;
+class SceneCamera;
 class TextLabel;
 }  // namespace engine
 
@@ -33,8 +34,12 @@ class Callouts : public engine::Component {
   engine::Handle<engine::Canvas> canvas;
   std::vector<engine::Handle<engine::TextLabel>> labels;
 
-  // Shows `text` centred on `screenPoint` (pixels); the label it uses, or null.
-  engine::TextLabel* Show(const std::string& text, engine::Vec2 screenPoint, const CalloutStyle& style);
+  // Shows `text` centred on `screenPoint` (pixels); the label it uses, or null. A callout of
+  // something in the world stays across the view of `within` (the camera showing it: on a
+  // landscape screen the road's half), else across the screen; a text too long for that is
+  // drawn smaller.
+  engine::TextLabel* Show(const std::string& text, engine::Vec2 screenPoint, const CalloutStyle& style,
+                          const engine::SceneCamera* within = nullptr);
 
   void OnCreate() override;
 

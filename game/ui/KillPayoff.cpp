@@ -47,7 +47,7 @@ void KillPayoff::Pay(Enemies::Enemy& enemy) {
   if (!camera) return;
   const engine::Vec3 s = camera->WorldToScreenPoint(wreck);
   const engine::Vec2 at(s);
-  if (Callouts* texts = callouts.Get()) texts->Show(NumberFormat::Format(rewardText, static_cast<double>(_lastAmount)), at, reward);
+  if (Callouts* texts = callouts.Get()) texts->Show(NumberFormat::Format(rewardText, static_cast<double>(_lastAmount)), at, reward, camera);
 
   auto& tweens = scene.Service<engine::TweenService>();
   const float scale = screen ? screen->ScaleFactor() : 1.f;

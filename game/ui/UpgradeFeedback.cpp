@@ -62,7 +62,7 @@ void UpgradeFeedback::Show(engine::SceneNode& stage, const std::string& text, en
   }
   if (Callouts* texts = callouts.Get(); texts && camera) {
     const engine::Vec3 s = camera->WorldToScreenPoint(over + engine::Vec3(0.f, calloutHeight, 0.f));
-    texts->Show(text, engine::Vec2(s), callout);
+    texts->Show(text, engine::Vec2(s), callout, camera);
   }
   if (badge) {
     punch.Kill();

@@ -8,10 +8,12 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIRect.h"
+#include "engine/view/SceneCamera.h"
 #include "game/enemies/Enemy.h"
 #include "game/merge/Detail.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
+#include "game/road/Road.h"
 #include "game/player/InputCatcher.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/Callouts.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace rendertest;
@@ -349,6 +352,47 @@ TEST_P(GameSceneFeelRenderTest, EveryActionAnswersOnScreen) {
   OffscreenRenderer::Dump(OffscreenRenderer::Get().Render(game.Scene()), Name("kill_coins", size));
   ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 4));
   OffscreenRenderer::Dump(OffscreenRenderer::Get().Render(game.Scene()), Name("bonus", size));
+}
+
+// A late kill's reward is a long number: it stays inside the road's view (on a landscape
+// screen the left half, not over the workshop), drawn smaller when it would not fit.
+TEST_P(GameSceneFeelRenderTest, AKillsRewardStaysInsideTheRoadsViewHoweverLong) {
+  REQUIRE_OFFSCREEN_GL();
+  const Vec2i size = GetParam();
+  GameSceneFixture::Options options;
+  options.storedRecord = OneDetailRecord(0);
+  options.storedRecord->replace(options.storedRecord->find(R"("IncomeMultiplier":1.0)"), 22, R"("IncomeMultiplier":1e6)");
+  GameSceneFixture game(options);
+  game.Scene().SetScreenSize(Vec2(size));
+  auto* road = game.Scene().FindComponent<Plugins::Code::Levels::Road>();
+  ASSERT_TRUE(game.RunUntil([&] { return road->Enemies() && !road->Enemies()->empty(); }, 60 * 3));
+  combat_test::Kill(*road->Enemies()->front());
+  game.Step(16);  // popped in and settled
+  TextLabel* reward = nullptr;
+  for (const auto& h : game.Scene().FindComponent<Plugins::Code::UI::Callouts>()->labels)
+    if (TextLabel* l = h.Get(); l && l->Node().ActiveInHierarchy() && l->Text().front() == '+') reward = l;
+  ASSERT_NE(reward, nullptr);
+  ASSERT_GE(reward->Text().size(), 9u) << reward->Text();
+
+  const Picture shown = OffscreenRenderer::Get().Render(game.Scene());
+  OffscreenRenderer::Dump(shown, Name("kill_long", size));
+  reward->SetEnabled(false);
+  const Picture hidden = OffscreenRenderer::Get().Render(game.Scene());
+  reward->SetEnabled(true);
+  // The columns the reward's letters take.
+  int left = size.x, right = -1;
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x)
+      if (Distance(shown.At(x, y), hidden.At(x, y)) > 0.08f) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left) << "the reward is drawn";
+  const engine::SceneCamera* camera = engine::SceneCamera::Main(game.Scene());
+  const float from = camera->ViewportOrigin().x, to = from + camera->ViewportSize().x;
+  EXPECT_GE(static_cast<float>(left), from - 1.f) << reward->Text();
+  EXPECT_LE(static_cast<float>(right), to + 1.f) << reward->Text();
+  EXPECT_GT(static_cast<float>(right - left), 0.4f * (to - from)) << "still large";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneFeelRenderTest,
