@@ -17,6 +17,7 @@
 #include "scenes/GameSceneProbe.h"
 #include "scenes/PointerGestures.h"
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -105,9 +106,12 @@ bool GameSession::Done() const {
 bool GameSession::Finish() {
   if (finished_) return unsaved_.empty();
   finished_ = true;
+  const auto quitStarted = std::chrono::steady_clock::now();
   scene_->Quit();  // the quit steps; the store's service flushes last
-  // Once more only if that flush left something: the lock or the full disk may be gone.
-  if (!store_->UnsavedKeys().empty()) store_->Flush();
+  // Once more only if that flush left something (the lock or the full disk may be gone), and
+  // only if it gave up early: one that waited out a slow write has used the quit's time.
+  if (!store_->UnsavedKeys().empty() && std::chrono::steady_clock::now() - quitStarted < std::chrono::milliseconds(500))
+    store_->Flush();
   unsaved_ = store_->UnsavedKeys();
   if (!unsaved_.empty()) {
     std::string names;

@@ -17,6 +17,8 @@ PreferenceStore::~PreferenceStore() {
   // Right after a flush that failed, with nothing set since, another try would only wait out
   // the same lock or the same full disk.
   if (!lastFlushFailed_ || !changed_.empty()) Flush();
+  // A commit still under way finishes here: only what it did not cover is lost.
+  writer_->Close();
   const std::vector<std::string> lost = UnsavedKeys();
   writer_.reset();
   if (!lost.empty()) {

@@ -109,6 +109,8 @@ class PreferenceStore {
     virtual Stats GetStats() const = 0;
     virtual void SetHook(CommitHook hook) = 0;
     virtual void SetMaxPageCount(int64_t pages) = 0;
+    // Makes the last attempt and ends the writing: what the stats say afterwards is final.
+    virtual void Close() {}
   };
 
  private:

@@ -41,6 +41,11 @@ constexpr std::chrono::milliseconds kBusyTimeout{2000};
 // phone kills an app that takes long there, so a locked file or a stalled disk must not hold
 // them. What is not committed by then stays in memory and is reported.
 constexpr std::chrono::milliseconds kFlushBudget{300};
+// A commit that is writing, not waiting for another process's lock, is waited for longer: a
+// slow card or a machine busy with other work can take a few hundred milliseconds for one
+// sync, and giving up on it would report a session as lost that a moment later is on disk.
+// Still inside the second a phone gives an app to go.
+constexpr std::chrono::milliseconds kSlowWriteBudget{800};
 // A commit that failed for want of space is tried once more after the journal is emptied.
 // The journal is checkpointed into the database every few pages and cut back after, so a
 // small record never needs megabytes of journal on a nearly full disk.
@@ -330,7 +335,10 @@ class SqliteWriter final : public PreferenceStore::Writer {
     thread_ = std::thread([this] { Run(); });
   }
 
-  ~SqliteWriter() override {
+  ~SqliteWriter() override { Close(); }
+
+  void Close() override {
+    if (!thread_.joinable()) return;
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
@@ -356,15 +364,19 @@ class SqliteWriter final : public PreferenceStore::Writer {
     std::unique_lock lock(mutex_);
     if (committed_ >= generation) return true;
     const uint64_t attemptsBefore = attempts_;
-    const Clock::time_point deadline = Clock::now() + kFlushBudget;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + kFlushBudget;
     SetDeadline(deadline);
     flushRequested_ = true;
     wake_.notify_one();
-    // The busy wait gives up at the deadline; the grace covers the statement it was in.
-    done_.wait_until(lock, deadline + kFlushBudget / 4, [&] {
+    const auto settled = [&] {
       return committed_ >= generation ||
              (attempts_ > attemptsBefore && lastAttemptCovered_ >= generation && !lastAttemptOk_);
-    });
+    };
+    // The busy wait gives up at the deadline; the grace covers the statement it was in.
+    if (!done_.wait_until(lock, deadline + kFlushBudget / 4, settled) && committing_ &&
+        !lockWaitSeen_.load(std::memory_order_relaxed))
+      done_.wait_until(lock, start + kSlowWriteBudget, settled);
     SetDeadline(Clock::time_point{});
     return committed_ >= generation;
   }
@@ -391,6 +403,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
     auto* writer = static_cast<SqliteWriter*>(self);
     const Clock::time_point now = Clock::now();
     if (count == 0) writer->busySince_ = now;
+    writer->lockWaitSeen_.store(true, std::memory_order_relaxed);
     const Clock::rep deadline = writer->deadline_.load(std::memory_order_relaxed);
     if (deadline != 0 && now.time_since_epoch().count() >= deadline) return 0;
     if (now - writer->busySince_ >= kBusyTimeout) return 0;
@@ -421,6 +434,8 @@ class SqliteWriter final : public PreferenceStore::Writer {
       flushRequested_ = false;
       PreferenceStore::CommitHook hook = hook_;
       std::optional<int64_t> maxPages = std::exchange(maxPages_, std::nullopt);
+      committing_ = true;
+      lockWaitSeen_.store(false, std::memory_order_relaxed);
       lock.unlock();
 
       std::string error;
@@ -446,6 +461,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
       }
 
       lock.lock();
+      committing_ = false;
       ++attempts_;
       lastAttemptCovered_ = generation;
       lastAttemptOk_ = ok;
@@ -517,6 +533,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
   std::thread thread_;
   Clock::time_point busySince_{};        // writer thread only
   std::atomic<Clock::rep> deadline_{0};  // of the flush waiting now (0: none)
+  std::atomic<bool> lockWaitSeen_{false};  // the attempt under way met another process's lock
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // work, a flush request or stop
@@ -530,6 +547,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
   uint64_t transactions_ = 0;
   uint64_t failures_ = 0;
   bool flushRequested_ = false;
+  bool committing_ = false;  // an attempt is under way on the writer thread
   bool stop_ = false;
   bool failing_ = false;
   Clock::time_point retryAt_{};

@@ -423,6 +423,31 @@ TEST(PreferenceStore, AFileLockedByAnotherConnectionFailsTheFlushAndNamesWhatIsU
   EXPECT_EQ(CommittedRows(path).at("money"), "2");
 }
 
+// A write that is slow but under way (a slow card, a machine busy with other work) is waited
+// for instead of being reported as lost; one that never ends is still given up on in time.
+TEST(PreferenceStore, AFlushWaitsForASlowWriteButNotForever) {
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds write;
+    bool saved;
+  };
+  for (const Case& c : {Case{"slow", std::chrono::milliseconds(500), true},
+                        Case{"stalled", std::chrono::milliseconds(1500), false}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path path = dir / "prefs.sqlite3";
+    auto store = PreferenceStore::Open(path);
+    store->SetCommitHookForTesting([&] {
+      std::this_thread::sleep_for(c.write);
+      return true;
+    });
+    store->SetString("money", "7");
+    EXPECT_EQ(store->Flush(), c.saved);
+    store.reset();  // the stalled write ends here, and then it is on disk too
+    EXPECT_EQ(CommittedRows(path).at("money"), "7");
+  }
+}
+
 TEST(PreferenceStore, ClosingWhileTheFileIsLockedLogsTheKeysItCouldNotSave) {
   TempDir dir;
   const fs::path path = dir / "prefs.sqlite3";
