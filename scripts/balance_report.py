@@ -105,9 +105,24 @@ def _read_csv(path):
         return [{k: (v if k == "kind" else _number(v)) for k, v in row.items()} for row in csv.DictReader(f)]
 
 
+def kill_unlocks(assets):
+    """What the content brings by kill count: (kills, name) of each enemy tier and road look
+    after the first, read from the assets folder the runs played with."""
+    out = []
+    try:
+        enemies = json.loads((assets / "content" / "Enemies.json").read_text())
+        out += [(t["fromKills"], f"enemies {t['name']}") for t in enemies.get("tiers", []) if t.get("fromKills", 0) > 0]
+        road = json.loads((assets / "content" / "Road.json").read_text())
+        out += [(look["fromKills"], f"road {look['name']}") for look in road.get("looks", []) if look.get("fromKills", 0) > 0]
+    except (OSError, ValueError, KeyError, TypeError):
+        return []
+    return sorted(out)
+
+
 class Report:
-    def __init__(self, folder, rows, stages, meta):
+    def __init__(self, folder, rows, stages, meta, unlocks=()):
         self.folder = folder
+        self.unlocks = list(unlocks)
         self.rows = rows
         self.stages = stages
         self.meta = meta
@@ -166,12 +181,36 @@ class Report:
                 out.append((t, level))
         return out
 
-    def longest_waits(self, split_hours=2.0):
-        """Per seed: the longest play time without news, before and after `split_hours`."""
+    def unlock_time(self, seed, kills):
+        """Play time (s) at which `seed` reached `kills` kills, read between the runs' ends (runs
+        are short next to the hours between unlocks), or None when it never did."""
+        before = (0.0, 0)
+        for r in self.by_seed.get(seed, []):
+            at = (r["hoursPlayed"] * 3600.0, r["killsTotal"])
+            if at[1] >= kills:
+                span = at[1] - before[1]
+                return before[0] + (at[0] - before[0]) * ((kills - before[1]) / span if span else 1.0)
+            before = at
+        return None
+
+    def news(self, seed):
+        """Play times (s) and names of everything new for `seed`: the weapon, car and enemy
+        stages reached and the enemy tiers and road looks that came with the kills."""
+        out = [(st["simSeconds"], f"{st['kind']} {st['level']}") for st in self.stages
+               if st["seed"] == seed and st["kind"] not in NOT_NEWS]
+        for kills, name in self.unlocks:
+            t = self.unlock_time(seed, kills)
+            if t is not None:
+                out.append((t, f"{name} ({kills} kills)"))
+        return sorted(out)
+
+    def longest_waits(self, split_hours=2.0, until_hours=30.0):
+        """Per seed: the longest play time without news, before `split_hours` and from there
+        up to `until_hours` (the long game is paced up to there; what comes later is slower)."""
         out = {}
         for s, rows in self.by_seed.items():
-            end = rows[-1]["hoursPlayed"] * 3600.0 if rows else 0.0
-            times = sorted(st["simSeconds"] for st in self.stages if st["seed"] == s and st["kind"] not in NOT_NEWS)
+            end = min(rows[-1]["hoursPlayed"] * 3600.0 if rows else 0.0, until_hours * 3600.0)
+            times = [t for t, _ in self.news(s) if t < end]
             marks = [0.0] + times + [end]
             early = late = 0.0
             split = split_hours * 3600.0
@@ -187,7 +226,10 @@ def load(folder):
     meta = {}
     if (folder / "run.json").is_file():
         meta = json.loads((folder / "run.json").read_text())
-    return Report(folder, _read_csv(folder / "runs.csv"), _read_csv(folder / "stages.csv"), meta)
+    assets = Path(meta.get("assets") or "assets/")
+    if not assets.is_absolute():
+        assets = Path(__file__).resolve().parent.parent / assets
+    return Report(folder, _read_csv(folder / "runs.csv"), _read_csv(folder / "stages.csv"), meta, kill_unlocks(assets))
 
 
 # --- numbers for people --------------------------------------------------------------------
@@ -259,6 +301,18 @@ def text_summary(report, baseline=None):
             continue
         extra = f"   baseline {base}" if baseline else ""
         lines.append(f"  {name:<28} {median:>16}   ({fastest} .. {slowest}, {reached} seeds){extra}")
+    if report.unlocks:
+        lines.append("enemy tiers and road looks, by kills (median time over the seeds that got there):")
+        for kills, name in report.unlocks:
+            times = [t for t in (report.unlock_time(s, kills) for s in report.seeds) if t is not None]
+            when = duration(statistics.median(times)) if times else "not reached"
+            lines.append(f"  {name + f' ({kills} kills)':<36} {when:>8}   ({len(times)}/{len(report.seeds)} seeds)")
+    waits = report.longest_waits()
+    if waits:
+        early = statistics.median(e for e, _ in waits.values())
+        lates = [l for _, l in waits.values() if l is not None]
+        lines.append(f"longest wait for something new: {duration(early)} in the first 2 h, "
+                     f"{duration(statistics.median(lates)) if lates else '—'} from there to 30 h (medians)")
     last = [rows[-1] for rows in report.by_seed.values() if rows]
     if last:
         lines.append(f"after {report.hours:g} h: kills {statistics.median(r['killsTotal'] for r in last):g}, "
@@ -282,7 +336,13 @@ def _pyplot():
     return plt
 
 
+# Set by write_plots: each drawn plot is also saved there as a PNG.
+_png_folder = None
+
+
 def _svg(plt, fig, name):
+    if _png_folder is not None:
+        fig.savefig(_png_folder / f"{name}.png", format="png", dpi=80, bbox_inches="tight", metadata={"Software": None})
     plt.rcParams["svg.hashsalt"] = name  # ids unique per plot and the same every time
     buf = io.StringIO()
     fig.savefig(buf, format="svg", bbox_inches="tight", metadata={"Date": None})
@@ -462,7 +522,7 @@ def _waits_html(report, baseline):
         return duration(early), duration(statistics.median(lates)) if lates else "—"
 
     rows = [("this report", *medians(report))] + ([("baseline", *medians(baseline))] if baseline else [])
-    out = ["<table><tr><th></th><th>first 2 h</th><th>after 2 h</th></tr>"]
+    out = ["<table><tr><th></th><th>first 2 h</th><th>2 h to 30 h</th></tr>"]
     for name, early, late in rows:
         out.append(f"<tr><td>{name}</td><td>{early}</td><td>{late}</td></tr>")
     out.append("</table>")
@@ -487,6 +547,21 @@ def _seeds_html(report):
     return "\n".join(out)
 
 
+def write_plots(folder, report, baseline=None):
+    """Each plot of the report as its own PNG file in `folder` (small enough for documents)."""
+    global _png_folder
+    plt = _pyplot()
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    _png_folder = folder
+    try:
+        for _, _, draw in PLOTS:
+            draw(plt, report, baseline)
+    finally:
+        _png_folder = None
+    return [folder / f"{pid}.png" for pid, _, _ in PLOTS]
+
+
 def write_report(folder, report, baseline=None):
     plt = _pyplot()
     title = "roadmerge balance report"
@@ -501,7 +576,8 @@ def write_report(folder, report, baseline=None):
     body.append(_stage_html(report, baseline))
     body.append("<h2 id=\"waits\">Longest wait for something new</h2>")
     body.append('<p class="note">The longest play time without anything new (a weapon or car stage, an enemy '
-                "order; a new detail level does not count), up to 2 h of play and after, median over the seeds; "
+                "order, an enemy tier or road look that comes with the kill count; a new detail level does not "
+                "count), up to 2 h of play and from there to 30 h, median over the seeds; "
                 "the wait still open at the end of the play counts.</p>")
     body.append(_waits_html(report, baseline))
     body.append("<h2 id=\"seeds\">Each seed at the end</h2>")

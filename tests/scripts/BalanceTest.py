@@ -125,6 +125,35 @@ class BalanceTest(unittest.TestCase):
         self.assertFalse((out / "report.html").exists())
 
 
+class ContentNewsTest(unittest.TestCase):
+    """Enemy tiers and road looks come with the kill count: the report places them in play time
+    from the runs' kill totals and counts them as news in the longest wait."""
+
+    def test_unlocks_by_kills_are_placed_in_time_and_break_the_waits(self):
+        def row(run, hours, kills):
+            return {"seed": 1, "run": run, "hoursPlayed": hours, "killsTotal": kills, "simSeconds": 3600.0}
+
+        rows = [row(1, 1.0, 100), row(2, 2.0, 200), row(3, 3.0, 300), row(4, 4.0, 400), row(5, 5.0, 500)]
+        stages = [{"seed": 1, "kind": "weapon", "level": 1, "simSeconds": 600.0},
+                  {"seed": 1, "kind": "detail", "level": 1, "simSeconds": 4000.0}]
+        unlocks = [(150, "enemies City"), (350, "road Snow"), (900, "road Late")]
+        report = balance_report.Report(Path("x"), rows, stages, {}, unlocks)
+        news = report.news(1)
+        self.assertEqual([name for _, name in news],
+                         ["weapon 1", "enemies City (150 kills)", "road Snow (350 kills)"])  # Late never came
+        self.assertAlmostEqual(news[1][0], 1.5 * 3600)
+        early, late = report.longest_waits()[1]
+        self.assertAlmostEqual(early, 1.5 * 3600 - 600)  # weapon at 10 min, the tier at 1.5 h
+        self.assertAlmostEqual(late, 5.0 * 3600 - 3.5 * 3600)  # Snow at 3.5 h to the end of play
+
+    def test_unlocks_are_read_from_the_shipped_content(self):
+        unlocks = balance_report.kill_unlocks(REPO / "assets")
+        self.assertTrue(any(name.startswith("enemies ") for _, name in unlocks))
+        self.assertTrue(any(name.startswith("road ") for _, name in unlocks))
+        self.assertEqual(unlocks, sorted(unlocks))
+        self.assertTrue(all(kills > 0 for kills, _ in unlocks))
+
+
 if __name__ == "__main__":
     PROGRAM = Path(sys.argv.pop(1)).resolve()
     unittest.main()
