@@ -2,6 +2,8 @@
 #include "engine/platform/InstanceLock.h"
 #include "tests/app/AppTestSupport.h"
 
+#include "tests/support/ShippedConfigs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,24 +61,26 @@ TEST(HeadlessRunTest, BotProgressesFromANewGame) {
   const json s = Summary(run);
   ASSERT_TRUE(s.is_object()) << run.out;
   const json& r = s["record"];
+  // Three kills: every bonus choice was answered, as the next enemy comes only after it (by
+  // default the autoplayer takes the free part while a part has a use, so the multipliers
+  // may stand where they started).
   EXPECT_GE(r["EnemyKilled"].get<int>(), 3);
   // Money was earned and spent: the price rises with every purchase.
-  EXPECT_GT(r["CurrentDetailPrice"].get<int>(), 10);
+  EXPECT_GT(r["CurrentDetailPrice"].get<int>(), testing_support::ShippedConfigs().playerData.StartDetailCost());
   // Only merges make levels above 0, so an upgraded weapon proves a merge and an upgrade.
   EXPECT_GE(r["WeaponLevel"].get<int>(), 1);
   EXPECT_GE(r["CarLevel"].get<int>(), 1);
-  // Bonuses were picked: some multiplier moved from its start.
-  EXPECT_GT(r["IncomeMultiplier"].get<double>() + r["FireRateMultiplier"].get<double>(), 2.0);
   EXPECT_TRUE(r["DetailMergeTutorialWasShown"].get<bool>());
 }
 
 TEST(HeadlessRunTest, ScriptBuysMergesAndUpgrades) {
   TempDir dir;
   apptest::WriteFile(dir / "play.txt",
-                     "# the first kill pays for a detail; the bonus gives another; both land in the\n"
-                     "# open cells of a new board, (1, 0) and (1, 1)\n"
+                     "# the first bonus gives a detail; the second kill pays for another; both land\n"
+                     "# in the open cells of a new board, (1, 0) and (1, 1)\n"
                      "tap\n"
                      "bonus detail\n"
+                     "bonus income\n"
                      "click buy\n"
                      "wait 10\n"
                      "drag 1,1 1,0\n"
@@ -90,7 +94,8 @@ TEST(HeadlessRunTest, ScriptBuysMergesAndUpgrades) {
   ASSERT_TRUE(s.is_object()) << run.out;
   const json& r = s["record"];
   EXPECT_EQ(r["WeaponLevel"], 1) << s.dump();
-  EXPECT_EQ(r["CurrentDetailPrice"], 16);  // one purchase: 10, then + 6
+  const auto& prices = testing_support::ShippedConfigs().playerData;
+  EXPECT_EQ(r["CurrentDetailPrice"], prices.StartDetailCost() + prices.AdditionalDetailCost()) << "one purchase";
   EXPECT_EQ(MaxLevel(s["board"]), -1) << "the merged detail went into the weapon";
   EXPECT_TRUE(r["DetailMergeTutorialWasShown"].get<bool>());
   EXPECT_TRUE(r["WeaponMergeTutorialWasShown"].get<bool>());
@@ -118,7 +123,7 @@ TEST(HeadlessRunTest, AFirstLineActionIsPerformed) {
   ASSERT_TRUE(s.is_object()) << run.out;
   // The detail stands in the first open cell of a new board.
   EXPECT_EQ(std::count(s["board"].begin(), s["board"].end(), json(0)), 1) << s["board"].dump();
-  EXPECT_EQ(s["record"]["Money"], 90.0);
+  EXPECT_EQ(s["record"]["Money"], 100.0 - testing_support::ShippedConfigs().playerData.StartDetailCost());
 }
 
 TEST(HeadlessRunTest, ScriptQuitEndsTheRunEarly) {

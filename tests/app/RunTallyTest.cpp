@@ -34,7 +34,9 @@ int HighestReached(const json& tally, const std::string& kind, double simSeconds
 
 TEST(RunTallyTest, ChainedRunsEachCountTheirOwnPlay) {
   TempDir dir;
-  const json first = Summary(RunProgram("--headless --bot --seed 3 --frames 5400 " + Common(dir), dir));
+  // Income bonuses, so that the picks show in the multipliers the tally reads.
+  const json first =
+      Summary(RunProgram("--headless --bot --bot-bonus income --seed 3 --frames 5400 " + Common(dir), dir));
   ASSERT_TRUE(first.is_object());
   const json& r1 = first["record"];
   const json& t1 = first["tally"];

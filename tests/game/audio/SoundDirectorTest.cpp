@@ -104,6 +104,9 @@ TEST(SoundDirector, TheShotFollowsTheWeaponLevelAndWandersInPitch) {
     std::vector<float> pitches;
     ASSERT_TRUE(game.RunUntil(
         [&] {
+          // A strong weapon kills the first enemy in a shot or two: the next one comes after
+          // a bonus is picked.
+          if (game.BonusButtonsReady()) game.ClickBonus(scenes::BonusKind::Income);
           for (const auto& r : Audio(game).Recent())
             if (r.name.rfind("shot.", 0) == 0) {
               EXPECT_EQ(r.name, c.sound);

@@ -8,6 +8,8 @@
 #include "game/ui/BonusView.h"
 #include "tests/game/CombatTestSupport.h"
 
+#include "tests/support/ShippedConfigs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,17 +148,18 @@ TEST(EnemySpawner, ATierTakesOverAtTheNextCycleOnceTheKillsReachIt) {
 }
 
 TEST(EnemySpawner, HitPointsGrowByTheConfiguredAmountPerKillEver) {
-  // The game's additionalHp is 4; seven kills saved give 28 more hit points.
+  // Seven kills saved give seven times the game's additionalHp more hit points.
+  const float perKill = testing_support::ShippedConfigs().enemyAction.AdditionalHp();
   GameSceneFixture game(Stored(0, 7));
   game.Step();
   Enemy* first = LiveEnemy(game.Scene());
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Order(), 1);
-  EXPECT_FLOAT_EQ(first->StartHp(), 20.f + 28.f);
+  EXPECT_FLOAT_EQ(first->StartHp(), 20.f + 7.f * perKill);
   EXPECT_FLOAT_EQ(first->hp, first->StartHp());
   NextWave(game);
   EXPECT_EQ(game.Record().EnemyKilled, 8);
-  EXPECT_FLOAT_EQ(LiveEnemy(game.Scene())->StartHp(), 40.f + 32.f);
+  EXPECT_FLOAT_EQ(LiveEnemy(game.Scene())->StartHp(), 40.f + 8.f * perKill);
 }
 
 TEST(EnemySpawner, AKillShowsTheChoiceThenCountsAndSavesAndNothingElseComes) {

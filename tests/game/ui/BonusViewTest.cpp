@@ -8,7 +8,10 @@
 #include "game/ui/BonusView.h"
 #include "tests/game/CombatTestSupport.h"
 
+#include "tests/support/ShippedConfigs.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -60,7 +63,7 @@ TEST(BonusView, OnePressGrantsItsBonusAndASecondPressDoesNothing) {
   BonusView& view = Offer(game);
   const float income = game.Record().IncomeMultiplier;
   ASSERT_TRUE(game.ClickBonus(BonusKind::FireRate));
-  EXPECT_FLOAT_EQ(game.Record().FireRateMultiplier, 1.2f);
+  EXPECT_FLOAT_EQ(game.Record().FireRateMultiplier, 1.f + testing_support::ShippedConfigs().upgrade.AdditionalFireRate());
   EXPECT_FALSE(game.BonusViewShown());
   EXPECT_FALSE(view.upgradeEnemyKillBonusButton->Interactable());
   EXPECT_EQ(LiveEnemies(game.Scene()).size(), 1u);
@@ -77,9 +80,12 @@ TEST(BonusView, MultipliersAddUpAcrossChoices) {
     Offer(game);
     ASSERT_TRUE(game.ClickBonus(i < 2 ? BonusKind::FireRate : BonusKind::Income));
   }
-  EXPECT_FLOAT_EQ(game.Record().FireRateMultiplier, 1.4f);
-  EXPECT_FLOAT_EQ(game.Record().IncomeMultiplier, 1.25f);
-  EXPECT_NE(game.StoredRecordText().find("\"FireRateMultiplier\":1.4"), std::string::npos);
+  const auto& upgrade = testing_support::ShippedConfigs().upgrade;
+  const float fireRate = 1.f + upgrade.AdditionalFireRate() + upgrade.AdditionalFireRate();
+  EXPECT_FLOAT_EQ(game.Record().FireRateMultiplier, fireRate);
+  EXPECT_FLOAT_EQ(game.Record().IncomeMultiplier, 1.f + upgrade.AdditionalEnemyDeadBonusMultiplier());
+  const auto stored = nlohmann::json::parse(game.StoredRecordText());
+  EXPECT_FLOAT_EQ(stored.at("FireRateMultiplier").get<float>(), fireRate);
 }
 
 TEST(BonusView, TheFreePartLandsOnTheBoardAndAFullBoardStillBringsTheNextEnemy) {

@@ -9,6 +9,8 @@
 #include "game/ui/MoneyView.h"
 #include "tests/game/CombatTestSupport.h"
 
+#include "tests/support/ShippedConfigs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,8 +111,9 @@ TEST(MoneyFeedback, AKillPaysIncomeTimesBonusTimesTheCurrentWeaponsMoneyPerHit) 
   game.Record().IncomeMultiplier = 1.5f;
   const float before = game.Record().Money;
   combat_test::Kill(*enemy);
-  // The sedan's deathMoneyBonus is 5 and the level-0 weapon pays 1 per hit.
-  EXPECT_FLOAT_EQ(game.Record().Money - before, 1.5f * 5.f * 1.f);
+  // The sedan's deathMoneyBonus is 5.
+  const float perHit = testing_support::ShippedConfigs().weapons.at(0).MoneyPerHit();
+  EXPECT_FLOAT_EQ(game.Record().Money - before, 1.5f * 5.f * perHit);
 }
 
 }  // namespace
