@@ -56,8 +56,6 @@ set(ROADMERGE_GAME_FOLDER_BELOW_audio ui)
 # it stays. Nothing else may; an entry whose include is gone fails the check until it is
 # removed here, so the list only shrinks.
 set(ROADMERGE_GAME_AGAINST_ORDER
-    # The spawner shows the bonus choice itself once no enemy is alive.
-    "game/enemies/EnemySpawner.cpp>game/ui/BonusView.h"
     # The road is the registry of the enemies on it: it follows their deaths and liveness.
     "game/road/Road.cpp>game/enemies/Enemy.h")
 

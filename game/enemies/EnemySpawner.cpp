@@ -8,7 +8,6 @@
 #include "game/enemies/EnemyActionConfig.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"
-#include "game/ui/BonusView.h"
 #include "utils/RandomExt.h"
 
 #include <algorithm>
@@ -18,7 +17,6 @@ namespace Plugins::Code::Enemies {
 void EnemySpawner::Inject(engine::InjectionContainer& c) {
   container = &c;
   road = c.Resolve<Levels::Road>();
-  bonusView = c.Resolve<UI::BonusView>();
   actionConfig = &c.Resolve<Configs::EnemyActionConfig>();
   playerDataHolder = c.Resolve<User::PlayerDataHolder>();
 }
@@ -125,7 +123,7 @@ void EnemySpawner::SpawnEnemy() {
 
 void EnemySpawner::OnEnemyDead(Enemy&) {
   // The dying enemy is still in the road's list here, but no longer alive.
-  if (road->IsAllEnemiesDead()) bonusView->Show();
+  if (road->IsAllEnemiesDead()) OnRoadCleared.Raise();
   playerDataHolder->AddDeadEnemy(true);
 }
 

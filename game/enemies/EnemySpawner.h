@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
 #include "engine/di/ObjectTemplate.h"
 
@@ -17,9 +18,6 @@ class SceneNode;
 
 namespace Plugins::Code::Levels {
 class Road;
-}
-namespace Plugins::Code::UI {
-class BonusView;
 }
 namespace Plugins::Code::User {
 class PlayerDataHolder;
@@ -51,6 +49,10 @@ class EnemySpawner : public engine::Component {
   // Creates exactly one enemy; called at start and by each bonus button.
   void SpawnEnemy();
 
+  // An enemy died and none is left alive on the road: the moment of the bonus choice. Raised
+  // before the kill is counted and saved.
+  engine::GameEvent<> OnRoadCleared;
+
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;
 
@@ -66,7 +68,6 @@ class EnemySpawner : public engine::Component {
 
   engine::InjectionContainer* container = nullptr;
   engine::Handle<Levels::Road> road;
-  engine::Handle<UI::BonusView> bonusView;
   const Configs::EnemyActionConfig* actionConfig = nullptr;
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
 

@@ -26,6 +26,8 @@ void BonusView::OnCreate() {
   if (upgradeEnemyKillBonusButton)
     upgradeEnemyKillBonusButton->OnClick.Add(this, &BonusView::AddEnemyDeathBonusMultiplier);
   if (upgradeFireRateButton) upgradeFireRateButton->OnClick.Add(this, &BonusView::AddFireRateMultiplier);
+  // The spawner says when the road is clear; the choice is this view's to show.
+  if (Enemies::EnemySpawner* spawner = enemySpawner.Get()) spawner->OnRoadCleared.Add(this, &BonusView::Show);
   Hide();
 }
 
