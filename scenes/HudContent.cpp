@@ -143,7 +143,9 @@ void BuildHud(GameSceneContext& ctx) {
 
   SceneNode& money = Anchored(hud, "Money", {300.f, 64.f}, {0.f, 0.5f});
   Image(Child(money, "CoinIcon", {24.f, 0.f}, {46.f, 46.f}), &kCoin, engine::Color::Rgb(0xffffff));
-  auto& moneyLabel = Label(Child(money, "Amount", {58.f, 0.f}, {240.f, 64.f}, {0.f, 0.5f}), "0$", 46.f, kGold,
+  // Up to the settings button on the narrowest screen: a long total shrinks inside its rect
+  // instead of running under the button (five digits did by hour 20).
+  auto& moneyLabel = Label(Child(money, "Amount", {58.f, 0.f}, {150.f, 64.f}, {0.f, 0.5f}), "0$", 46.f, kGold,
                            engine::TextAlign::Left);
   auto& moneyView = money.AddComponent<Plugins::Code::UI::MoneyView>();
   moneyView.moneyPlace = &moneyLabel;
