@@ -8,6 +8,7 @@
 #include "game/storage/PlayerData.h"
 #include "persistent_storage/JsonCodec.h"
 #include "scenes/GameConfigs.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ using scenes::DragTarget;
 using Plugins::Code::User::PlayerData;
 
 const scenes::content::CarData& Car() {
-  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(GameSceneFixture::GameAssetsDir());
-  return configs.content.car;
+  return testing_support::ShippedConfigs().content.car;
 }
 int CellsAt(int carLevel) { return *Car().stages.at(static_cast<size_t>(carLevel)).workshopCells; }
 // The first car level whose stage opens more cells than the one before.

@@ -15,6 +15,7 @@
 #include "game/upgrades/WeaponUpgrade.h"
 #include "persistent_storage/JsonCodec.h"
 #include "scenes/GameConfigs.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ using Plugins::Code::User::PlayerData;
 using Board = std::vector<std::optional<int>>;
 
 // The highest levels the game's content gives the weapon and the car.
-const scenes::GameConfigs& Configs() {
-  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(GameSceneFixture::GameAssetsDir());
-  return configs;
-}
+const scenes::GameConfigs& Configs() { return testing_support::ShippedConfigs(); }
 int HighestWeaponLevel() { return Configs().weapons.back().Level(); }
 int HighestCarLevel() { return static_cast<int>(Configs().content.car.stages.size()) - 1; }
 

@@ -15,6 +15,7 @@
 #include "game/road/RoadConfig.h"
 #include "scenes/GameConfigs.h"
 #include "tests/game/CombatTestSupport.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST(Road, ASegmentWithOneLookAlwaysShowsIt) {
 // Looks that come with progress: on the real scene, with the game's own looks, a segment
 // shows only looks whose range of kill counts holds the saved kills.
 TEST(Road, ASegmentShowsOnlyTheLooksTheKillCountHasReached) {
-  const auto configs = scenes::GameConfigs::Load(testing_support::GameSceneFixture::GameAssetsDir());
+  const scenes::GameConfigs& configs = testing_support::ShippedConfigs();
   const auto& looks = configs.content.road.looks;
   for (int kills : {0, 60, 250, 5000}) {
     testing_support::GameSceneFixture::Options o;

@@ -10,6 +10,7 @@
 #include "persistent_storage/JsonCodec.h"
 #include "scenes/GameConfigs.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ GameSceneFixture::Options Saved(int weapon, int car, int detailLevel) {
 }
 
 TEST(EveryDetailLevel, RaisesTheWeaponAndTheCarFromTheLevelBelow) {
-  const auto configs = scenes::GameConfigs::Load(GameSceneFixture::GameAssetsDir());
+  const scenes::GameConfigs& configs = testing_support::ShippedConfigs();
   const int levels = static_cast<int>(configs.content.details.levels.size());
   ASSERT_GE(levels, 2);
   for (int level = 1; level < levels; ++level) {

@@ -12,6 +12,7 @@
 #include "tests/game/CombatTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ std::vector<int> ShownLevels(engine::Scene& scene) {
 
 // The weapon levels of the game's configuration, 0 up to the highest.
 const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& Levels() {
-  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(GameSceneFixture::GameAssetsDir());
-  return configs.weapons;
+  return testing_support::ShippedConfigs().weapons;
 }
 int Highest() { return Levels().back().Level(); }
 

@@ -14,6 +14,7 @@
 #include "game/upgrades/WorkshopProgress.h"
 #include "persistent_storage/JsonCodec.h"
 #include "scenes/GameConfigs.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct Tops {
   int weapon, car;
 };
 Tops ContentTops() {
-  static const scenes::GameConfigs configs = scenes::GameConfigs::Load(GameSceneFixture::GameAssetsDir());
+  const scenes::GameConfigs& configs = testing_support::ShippedConfigs();
   return {configs.weapons.back().Level(), static_cast<int>(configs.content.car.stages.size()) - 1};
 }
 
