@@ -33,6 +33,11 @@ struct QuadPassParams {
   bool fog = false;
   Vec3 cameraPos{0.f};
   Vec2 fogRange{0.f, 1.f};
+
+  // Quads in the world, fading into the fog as the meshes around them do.
+  static QuadPassParams InWorld(const Mat4& viewProj, Vec3 cameraPos, Vec2 fogRange) {
+    return QuadPassParams{viewProj, true, cameraPos, fogRange};
+  }
 };
 
 class QuadBatch {

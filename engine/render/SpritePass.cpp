@@ -58,11 +58,7 @@ void SpritePass::Draw(const std::vector<const SpriteRenderer*>& sprites,
   if (items_.empty()) return;
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-  QuadPassParams params;
-  params.viewProj = view.viewProj;
-  params.fog = true;
-  params.cameraPos = view.cameraPos;
-  params.fogRange = view.fogRange;
+  const QuadPassParams params = QuadPassParams::InWorld(view.viewProj, view.cameraPos, view.fogRange);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   batch_.Begin(params);

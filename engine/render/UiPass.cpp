@@ -66,11 +66,7 @@ void UiPass::DrawScreen(Scene& scene, Vec2 screenPixels) {
 
 void UiPass::DrawWorld(const std::vector<const Canvas*>& canvases, const WorldView& view) {
   if (canvases.empty()) return;
-  QuadPassParams params;
-  params.viewProj = view.viewProj;
-  params.fog = true;
-  params.cameraPos = view.cameraPos;
-  params.fogRange = view.fogRange;
+  const QuadPassParams params = QuadPassParams::InWorld(view.viewProj, view.cameraPos, view.fogRange);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   batch_.Begin(params);
@@ -89,11 +85,7 @@ void UiPass::DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const Wo
       onTop_.emplace_back(glm::dot(canvas->Node().Position() - view.cameraPos, view.cameraForward), canvas);
   if (onTop_.empty()) return;
   std::sort(onTop_.begin(), onTop_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  QuadPassParams params;
-  params.viewProj = view.viewProj;
-  params.fog = true;
-  params.cameraPos = view.cameraPos;
-  params.fogRange = view.fogRange;
+  const QuadPassParams params = QuadPassParams::InWorld(view.viewProj, view.cameraPos, view.fogRange);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   batch_.Begin(params);
