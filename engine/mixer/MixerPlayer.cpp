@@ -320,10 +320,14 @@ void MixerPlayer::Close() {
   for (auto& v : m.voices) v->target.store(0.f);
   SDL_Delay(kCloseFadeMs);
   Mix_HaltChannel(-1);
-  Mix_SetPostMix(nullptr, nullptr);
   m.effects.clear();
   m.music.reset();
   Mix_CloseAudio();
+  // Only once the output has stopped, so the count holds every block up to the last one.
+  Mix_SetPostMix(nullptr, nullptr);
+  // The device may write a block or two (silence) before the count is installed at open: with
+  // the whole count, a trace reader lines output frames up with what the device wrote.
+  if (m.options.trace) Log::Info("audio: " + std::to_string(m.mixed.load()) + " output frames mixed in all");
   m.voices.clear();
   m.open = false;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -119,6 +119,13 @@ TEST_F(SoundRunTest, ATapABuyAndAMergeAreHeardWithinAFramePlusTheBuffer) {
   EXPECT_LT(Peak(out), 32767) << "nothing clips";
 
   const auto trace = Trace(run.err);
+  // The device may have written a block of silence before the mixer's count began (a loaded
+  // machine gives its thread the time): output frame F of the trace is frame F + lead of the
+  // file.
+  std::smatch total;
+  ASSERT_TRUE(std::regex_search(run.err, total, std::regex("audio: ([0-9]+) output frames mixed in all"))) << run.err;
+  const int64_t lead = static_cast<int64_t>(out.size()) - std::stoll(total[1].str());
+  ASSERT_GE(lead, 0) << run.err;
   struct Moment {
     const char* sound;
     int64_t inputFrame;
@@ -133,7 +140,7 @@ TEST_F(SoundRunTest, ATapABuyAndAMergeAreHeardWithinAFramePlusTheBuffer) {
     EXPECT_GE(s.sounding, s.asked);
     EXPECT_LE(s.sounding - s.asked, kGameFrame + kBufferFrames) << run.err;
     // And there it is in the file: quiet just before, audible within its first millisecond.
-    const auto at = static_cast<size_t>(s.sounding);
+    const auto at = static_cast<size_t>(s.sounding + lead);
     ASSERT_LT(at + kBufferFrames, out.size());
     EXPECT_LT(Peak(out, at > 256 ? at - 256 : 0, at), kAudible) << run.err;
     size_t onset = at;
