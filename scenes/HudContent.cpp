@@ -11,6 +11,7 @@
 #include "game/ui/FlyMoney.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "game/ui/MoneyView.h"
+#include "game/ui/SaveNoticeView.h"
 #include "game/ui/SoundSettingsView.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
@@ -103,6 +104,16 @@ void SoundSettings(SceneNode& hud) {
   view.effectsButton = toggle("Effects", -36.f, view.effectsLabel);
 }
 
+// Hangs under the top bar, in its middle, while progress is kept only in memory. It takes no
+// taps: the game plays on beneath it.
+void SaveNotice(SceneNode& topBar) {
+  SceneNode& notice = Child(topBar, "SaveNotice", {0.f, -layout::kTopBarHeight - 34.f}, {440.f, 52.f});
+  Image(notice, &kPanel, engine::Color::Rgb(0xb3261e, 0.9f));
+  Label(Child(notice, "Text", {0.f, 0.f}, {420.f, 40.f}), "Progress is not being saved", 26.f, 0xffffff,
+        engine::TextAlign::Center);
+  topBar.AddComponent<Plugins::Code::UI::SaveNoticeView>().notice = &notice;
+}
+
 engine::ObjectTemplate FlyMoneyTemplate(const FlyMoneyLook& look) {
   return engine::ObjectTemplate("FlyMoney", [&look](SceneNode& root) {
     root.AddComponent<engine::UIRect>(Vec2(240.f, look.fontSize * 1.4f));
@@ -140,6 +151,7 @@ void BuildHud(GameSceneContext& ctx) {
   // Far wider than any screen, so the bar runs across every window's top edge.
   SceneNode& topBar = Anchored(hud, "TopBar", {4000.f, layout::kTopBarHeight}, {0.5f, 1.f});
   Image(topBar, &kPanel, engine::Color::Rgb(0x1d2433, 0.55f));
+  SaveNotice(topBar);
 
   SceneNode& money = Anchored(hud, "Money", {300.f, 64.f}, {0.f, 0.5f});
   Image(Child(money, "CoinIcon", {24.f, 0.f}, {46.f, 46.f}), &kCoin, engine::Color::Rgb(0xffffff));

@@ -87,6 +87,11 @@ std::vector<std::string> PreferenceStore::UnsavedKeys() const {
   return keys;
 }
 
+bool PreferenceStore::IsKeepingProgress() const {
+  if (!writer_) return !fileAsked_;
+  return !writer_->GetStats().failing;
+}
+
 PreferenceStore::Stats PreferenceStore::GetStats() const {
   if (!writer_) return Stats{handedGeneration_, handedGeneration_, 0, 0};
   return writer_->GetStats();

@@ -70,6 +70,10 @@ class PreferenceStore {
 
   // Backed by a file (false for InMemory and for the memory-only fallback).
   bool IsPersistent() const { return writer_ != nullptr; }
+  // False while the player's changes live only in memory: the last commit attempt failed
+  // (and is being retried), or a file was asked for and the store fell back to memory. A
+  // store made InMemory() keeps what it is meant to keep. The game shows a notice while false.
+  bool IsKeepingProgress() const;
   const std::filesystem::path& Path() const { return path_; }
 
   struct Stats {
@@ -77,6 +81,7 @@ class PreferenceStore {
     uint64_t committedGeneration = 0;  // every generation up to this one is on disk
     uint64_t transactions = 0;         // transactions committed
     uint64_t failedTransactions = 0;   // transactions that failed and were kept for retry
+    bool failing = false;              // the last attempt failed; its changes wait for a retry
   };
   Stats GetStats() const;
 
@@ -124,6 +129,7 @@ class PreferenceStore {
   bool lastFlushFailed_ = false;  // and nothing was handed over since
   std::unique_ptr<Writer> writer_;           // null when memory-only
   std::filesystem::path path_;
+  bool fileAsked_ = false;  // made by Open(): memory-only then means progress is not kept
 };
 
 }  // namespace engine

@@ -383,7 +383,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
 
   PreferenceStore::Stats GetStats() const override {
     std::lock_guard lock(mutex_);
-    return PreferenceStore::Stats{handed_, committed_, transactions_, failures_};
+    return PreferenceStore::Stats{handed_, committed_, transactions_, failures_, failing_};
   }
 
   void SetHook(PreferenceStore::CommitHook hook) override {
@@ -565,6 +565,7 @@ void PreferenceStore::SetRecoveryStepHookForTesting(std::function<void(std::stri
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   store->path_ = path;
+  store->fileAsked_ = true;
   const std::string name = path.string();
 
   std::error_code ec;

@@ -96,7 +96,7 @@ class WebStorageWriter final : public PreferenceStore::Writer {
   }
 
   PreferenceStore::Stats GetStats() const override {
-    return PreferenceStore::Stats{handed_, committed_, transactions_, failures_};
+    return PreferenceStore::Stats{handed_, committed_, transactions_, failures_, failing_};
   }
 
   void SetHook(PreferenceStore::CommitHook hook) override { hook_ = std::move(hook); }
@@ -178,6 +178,7 @@ std::string Listed(int index, int part) {
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& path) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   store->path_ = path;
+  store->fileAsked_ = true;
   const std::string prefix = Prefix(path);
   const int count = roadmerge_storage_list(prefix.c_str());
   if (count < 0) {

@@ -234,12 +234,15 @@ TEST(PreferenceStore, NewerValueWinsOverARetriedOne) {
   auto store = PreferenceStore::Open(path);
   std::atomic<bool> refuse{true};
   store->SetCommitHookForTesting([&] { return !refuse.load(); });
+  EXPECT_TRUE(store->IsKeepingProgress());
   store->SetString("money", "1");
   EXPECT_FALSE(store->Flush());
+  EXPECT_FALSE(store->IsKeepingProgress());  // the change is in memory only
   store->SetString("money", "2");
   store->EndFrame();
   refuse = false;
   ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(store->IsKeepingProgress());
   EXPECT_EQ(CommittedRows(path).at("money"), "2");
 }
 
@@ -470,6 +473,7 @@ TEST(PreferenceStore, ClosingWhileTheFileIsLockedLogsTheKeysItCouldNotSave) {
 TEST(PreferenceStore, InMemoryStoreNeedsNoFile) {
   auto store = PreferenceStore::InMemory();
   EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->IsKeepingProgress());  // nothing was meant to reach a file
   store->SetString("k", "v");
   EXPECT_EQ(store->EndFrame(), 1u);
   EXPECT_TRUE(store->Flush());
@@ -484,6 +488,7 @@ TEST(PreferenceStore, UnusableDirectoryFallsBackToMemory) {
   LogCapture log;
   auto store = PreferenceStore::Open(dir / "file" / "prefs.sqlite3");  // parent is a file
   EXPECT_FALSE(store->IsPersistent());
+  EXPECT_FALSE(store->IsKeepingProgress());
   EXPECT_EQ(log.Count(LogLevel::Error, "memory only"), 1);
   store->SetString("k", "v");
   EXPECT_EQ(store->GetString("k"), "v");

@@ -1,0 +1,31 @@
+#include "game/ui/SaveNoticeView.h"
+
+#include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStoreService.h"
+
+namespace Plugins::Code::UI {
+
+namespace {
+
+bool KeepingProgress(engine::Scene& scene) {
+  auto* service = scene.FindService<engine::PreferenceStoreService>();
+  return !service || service->Store().IsKeepingProgress();
+}
+
+}  // namespace
+
+void SaveNoticeView::OnStart() { Show(!KeepingProgress(GetScene())); }
+
+// Asked every frame: one look at the writer's state, and a failure can begin or end on any
+// frame (the writer retries by itself).
+void SaveNoticeView::OnUpdate(float) {
+  const bool shown = !KeepingProgress(GetScene());
+  if (shown != _shown) Show(shown);
+}
+
+void SaveNoticeView::Show(bool shown) {
+  _shown = shown;
+  if (engine::SceneNode* node = notice.Get()) node->SetActive(shown);
+}
+
+}  // namespace Plugins::Code::UI
