@@ -28,10 +28,18 @@ void* InjectionContainer::Find(const std::type_info& type) const {
   throw InjectionError("InjectionContainer: the " + DemangledName(type) + " registered for injection has been destroyed");
 }
 
-void* InjectionContainer::FindAlive(const std::type_info& type) const {
+const InjectionContainer::Binding* InjectionContainer::Lookup(const std::type_info& type) const {
+  if (auto seen = seen_.find(&type); seen != seen_.end()) return seen->second;
   auto it = bindings_.find(std::type_index(type));
-  if (it == bindings_.end()) return nullptr;
-  const Binding& b = it->second;
+  if (it == bindings_.end()) return nullptr;  // not kept: it may be bound later
+  seen_.emplace(&type, &it->second);
+  return &it->second;
+}
+
+void* InjectionContainer::FindAlive(const std::type_info& type) const {
+  const Binding* found = Lookup(type);
+  if (!found) return nullptr;
+  const Binding& b = *found;
   // A destroyed object's memory is never read: the life token outlives it.
   if (b.life && (b.life->destroyed || IsOnItsWayOut(*b.object, b.component))) return nullptr;
   return b.address;

@@ -131,8 +131,14 @@ class InjectionContainer : public SceneService {
   // The same, null instead of an error.
   void* FindAlive(const std::type_info& type) const;
 
+  const Binding* Lookup(const std::type_info& type) const;
+
   Scene& scene_;
   std::unordered_map<std::type_index, Binding> bindings_;
+  // Bindings found before, by the address of the type_info asked with: tools and rules
+  // resolve in every frame, and a type_index hashes the type's whole name. Bindings are
+  // never removed and the map's nodes never move, so an entry stays right.
+  mutable std::unordered_map<const std::type_info*, const Binding*> seen_;
 };
 
 // A component that registers the scene's long-lived objects (the composition root).

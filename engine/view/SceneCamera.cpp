@@ -25,6 +25,16 @@ CameraRegistry& Registry(Scene& scene) {
   return scene.AddService<CameraRegistry>();
 }
 
+// The first active inset for which `holds` is true, without building the list of insets:
+// projections ask this for every point.
+template <class F>
+SceneCamera* FirstInset(Scene& scene, F&& holds) {
+  if (auto* registry = scene.FindService<CameraRegistry>())
+    for (const auto& h : registry->cameras)
+      if (SceneCamera* c = h.Get(); c && c->subject && c->IsActiveAndEnabled() && holds(*c)) return c;
+  return nullptr;
+}
+
 }  // namespace
 
 SceneCamera* SceneCamera::Main(Scene& scene) {
@@ -50,8 +60,8 @@ const std::vector<SceneCamera*>& SceneCamera::Insets(Scene& scene) {
 }
 
 SceneCamera* SceneCamera::Showing(Scene& scene, Vec3 world) {
-  for (SceneCamera* inset : Insets(scene))
-    if (inset->subject->Contains(world)) return inset;
+  if (SceneCamera* inset = FirstInset(scene, [&](const SceneCamera& c) { return c.subject->Contains(world); }))
+    return inset;
   return Main(scene);
 }
 
@@ -86,7 +96,24 @@ float SceneCamera::PixelsPerUnitAt(Vec3 world) const {
   return ViewportSize().y / (2.f * std::tan(fieldOfView * kDegToRad * 0.5f) * depth);
 }
 
-Mat4 SceneCamera::ViewMatrix() const {
+const SceneCamera::Projection& SceneCamera::Current() const {
+  Scene& scene = const_cast<SceneCamera*>(this)->GetScene();
+  const ProjectionKey key{Node().TransformVersion(), scene.ScreenSize(), fieldOfView, nearClip, farClip, viewport,
+                          lensShift};
+  if (key == projectionKey_) return projection_;
+  projectionKey_ = key;
+  projection_.origin = viewport.min * key.screen;
+  projection_.size = (viewport.max - viewport.min) * key.screen;
+  projection_.view = ComputeViewMatrix();
+  projection_.projection = ComputeProjectionMatrix(projection_.size);
+  return projection_;
+}
+
+Mat4 SceneCamera::ViewMatrix() const { return Current().view; }
+
+Mat4 SceneCamera::ProjectionMatrix() const { return Current().projection; }
+
+Mat4 SceneCamera::ComputeViewMatrix() const {
   // World is left-handed (+z forward); flip z so the camera looks down -z as GL expects.
   // Scale is ignored: a camera's view never stretches.
   const Mat4 worldToCam = glm::inverse(glm::translate(Mat4(1.f), Node().Position()) * glm::mat4_cast(Node().Rotation()));
@@ -94,32 +121,36 @@ Mat4 SceneCamera::ViewMatrix() const {
   return flip * worldToCam;
 }
 
-Mat4 SceneCamera::ProjectionMatrix() const {
+Mat4 SceneCamera::ComputeProjectionMatrix(Vec2 viewportSize) const {
   // The shift moves the picture in normalised device coordinates: x' = x + shift.x * w.
   Mat4 shift(1.f);
   shift[3][0] = lensShift.x;
   shift[3][1] = lensShift.y;
-  return shift * glm::perspective(fieldOfView * kDegToRad, Aspect(), nearClip, farClip);
+  const float aspect = viewportSize.x > 0.f && viewportSize.y > 0.f ? viewportSize.x / viewportSize.y : 1.f;
+  return shift * glm::perspective(fieldOfView * kDegToRad, aspect, nearClip, farClip);
 }
 
 Vec3 SceneCamera::WorldToScreenPoint(Vec3 world) const {
   if (!subject)
-    for (SceneCamera* inset : Insets(const_cast<SceneCamera*>(this)->GetScene()))
-      if (inset->subject->Contains(world)) return inset->OwnWorldToScreenPoint(world);
+    if (const SceneCamera* inset = FirstInset(const_cast<SceneCamera*>(this)->GetScene(),
+                                              [&](const SceneCamera& c) { return c.subject->Contains(world); }))
+      return inset->OwnWorldToScreenPoint(world);
   return OwnWorldToScreenPoint(world);
 }
 
 Ray SceneCamera::ScreenPointToRay(Vec3 screen) const {
   if (!subject)
-    for (SceneCamera* inset : Insets(const_cast<SceneCamera*>(this)->GetScene()))
-      if (inset->ViewportContains(Vec2(screen))) return inset->OwnScreenPointToRay(screen);
+    if (const SceneCamera* inset = FirstInset(const_cast<SceneCamera*>(this)->GetScene(),
+                                              [&](const SceneCamera& c) { return c.ViewportContains(Vec2(screen)); }))
+      return inset->OwnScreenPointToRay(screen);
   return OwnScreenPointToRay(screen);
 }
 
 Vec3 SceneCamera::OwnWorldToScreenPoint(Vec3 world) const {
-  const Vec2 origin = ViewportOrigin(), size = ViewportSize();
-  const Vec4 view = ViewMatrix() * Vec4(world, 1.f);
-  const Vec4 clip = ProjectionMatrix() * view;
+  const Projection& p = Current();
+  const Vec2 origin = p.origin, size = p.size;
+  const Vec4 view = p.view * Vec4(world, 1.f);
+  const Vec4 clip = p.projection * view;
   const float w = clip.w != 0.f ? clip.w : 1e-6f;
   const Vec3 ndc = Vec3(clip) / w;
   return {origin.x + (ndc.x * 0.5f + 0.5f) * size.x, origin.y + (ndc.y * 0.5f + 0.5f) * size.y, -view.z};

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -85,9 +86,36 @@ class SceneCamera : public Component {
   Mat4 ProjectionMatrix() const;
 
  private:
+  // The matrices and viewport worked out for the camera as it is now. Hit-point bars,
+  // callouts and pointer routing project several points a frame through each camera, and
+  // the view matrix is an inverse: they are kept until the camera's pose, settings or the
+  // screen size change.
+  struct Projection {
+    Mat4 view{1.f};
+    Mat4 projection{1.f};
+    Vec2 origin{0.f};
+    Vec2 size{0.f};
+  };
+  struct ProjectionKey {
+    uint64_t transformVersion = 0;
+    Vec2 screen{-1.f};
+    float fieldOfView = 0.f;
+    float nearClip = 0.f;
+    float farClip = 0.f;
+    CameraViewport viewport;
+    Vec2 lensShift{0.f};
+    bool operator==(const ProjectionKey&) const = default;
+  };
+  const Projection& Current() const;
+  Mat4 ComputeViewMatrix() const;
+  Mat4 ComputeProjectionMatrix(Vec2 viewportSize) const;
+
   // The projections of this camera alone, without handing points to an inset.
   Vec3 OwnWorldToScreenPoint(Vec3 world) const;
   Ray OwnScreenPointToRay(Vec3 screen) const;
+
+  mutable ProjectionKey projectionKey_;
+  mutable Projection projection_;
 };
 
 }  // namespace engine

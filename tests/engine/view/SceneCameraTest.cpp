@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -164,4 +165,49 @@ TEST(SceneCameraTest, TheMainCameraAnswersForTheInsetsPartOfTheScreenAndTheWorld
   EXPECT_TRUE(SceneCamera::Insets(scene).empty());
   EXPECT_EQ(SceneCamera::Showing(scene, onBoard), &main);
   EXPECT_LT(glm::distance(main.ScreenPointToRay(Vec2(700.f, 270.f)).origin, main.Node().Position()), 1.f);
+}
+
+// Projections are kept between frames: whatever changes after one (the camera's or a
+// parent's pose, a setting, the screen) must show in the next, exactly as a camera made
+// afresh in that state would project.
+TEST(SceneCameraTest, AProjectionFollowsEveryChangeMadeAfterIt) {
+  struct Case {
+    const char* name;
+    void (*change)(Scene&, SceneCamera&);
+  };
+  const Case cases[] = {
+      {"moved", [](Scene&, SceneCamera& c) { c.Node().SetPosition({1.f, 6.f, -8.f}); }},
+      {"turned", [](Scene&, SceneCamera& c) { c.Node().SetEulerAngles({30.f, -5.f, 0.f}); }},
+      {"parent moved", [](Scene&, SceneCamera& c) { c.Node().Parent()->SetPosition({0.f, 1.f, 2.f}); }},
+      {"field of view", [](Scene&, SceneCamera& c) { c.fieldOfView = 45.f; }},
+      {"near clip", [](Scene&, SceneCamera& c) { c.nearClip = 1.f; }},
+      {"far clip", [](Scene&, SceneCamera& c) { c.farClip = 50.f; }},
+      {"viewport", [](Scene&, SceneCamera& c) { c.viewport = CameraViewport{{0.f, 0.4f}, {1.f, 1.f}}; }},
+      {"lens shift", [](Scene&, SceneCamera& c) { c.lensShift = Vec2(0.f, 0.3f); }},
+      {"screen size", [](Scene& s, SceneCamera&) { s.SetScreenSize({1080.f, 1920.f}); }},
+  };
+  const Vec3 points[] = {{0.f, 0.f, 0.f}, {2.f, 0.5f, 10.f}, {-3.f, 1.f, 30.f}};
+  for (const Case& k : cases) {
+    auto make = [](Scene& scene) -> SceneCamera& {
+      scene.SetScreenSize({540.f, 960.f});
+      SceneNode& rig = scene.CreateNode("Rig");
+      SceneCamera& cam = RoadCamera(scene);
+      cam.Node().SetParent(&rig, true);
+      return cam;
+    };
+    Scene used, fresh;
+    SceneCamera& a = make(used);
+    std::vector<Vec3> before;  // projected before the change
+    for (const Vec3 p : points) before.push_back(a.WorldToScreenPoint(p));
+    const Mat4 viewBefore = a.ViewMatrix(), projectionBefore = a.ProjectionMatrix();
+    k.change(used, a);
+    SceneCamera& b = make(fresh);
+    k.change(fresh, b);
+    bool changed = a.ViewMatrix() != viewBefore || a.ProjectionMatrix() != projectionBefore;
+    for (size_t i = 0; i < before.size(); ++i) changed = changed || a.WorldToScreenPoint(points[i]) != before[i];
+    EXPECT_TRUE(changed) << k.name << ": the case changes what the camera shows";
+    EXPECT_EQ(a.ViewMatrix(), b.ViewMatrix()) << k.name;
+    EXPECT_EQ(a.ProjectionMatrix(), b.ProjectionMatrix()) << k.name;
+    for (const Vec3 p : points) EXPECT_EQ(a.WorldToScreenPoint(p), b.WorldToScreenPoint(p)) << k.name;
+  }
 }
