@@ -28,6 +28,9 @@ struct AppOptions {
   bool bot = false;
   // --bot-bonus value|detail|income|firerate (only with --bot).
   BotBonus botBonus = BotBonus::Value;
+  // --bot-tap NAME: the autoplayer's tapping rhythm, from assets/config/AutoPlayerTapping.json
+  // ("none": the idle player who never taps).
+  std::string botTap = "person";
   std::optional<uint64_t> seed;
   // --save PATH, or the platform's default database path when absent.
   std::filesystem::path savePath;

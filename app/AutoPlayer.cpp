@@ -5,25 +5,34 @@
 #include "game/storage/PlayerData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace app {
 namespace {
 
-// Tapping rhythm: a burst of taps every few frames, then a rest, like a thumb.
-constexpr int64_t kBurstPeriod = 150;
-constexpr int64_t kBurstLength = 60;
-constexpr int64_t kFramesBetweenTaps = 4;
+constexpr double kFramesPerSecond = 60.0;
 
 bool IsLesson(const char* lesson, const char* name) { return lesson && std::strcmp(lesson, name) == 0; }
 
 }  // namespace
 
 AutoPlayer::AutoPlayer(uint64_t seed, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures,
-                       BotBonus bonusPolicy)
-    : probe_(probe), gestures_(gestures), bonusPolicy_(bonusPolicy), valuer_(probe), random_(seed ^ 0x9e3779b97f4a7c15ull) {}
+                       BotBonus bonusPolicy, TapRhythm tapping)
+    : probe_(probe),
+      gestures_(gestures),
+      bonusPolicy_(bonusPolicy),
+      valuer_(probe),
+      random_(seed ^ 0x9e3779b97f4a7c15ull),
+      tapping_(std::move(tapping)) {
+  if (tapping_.Taps())
+    tapInterval_ = std::max<int64_t>(1, std::llround(kFramesPerSecond / tapping_.Get().tapsPerSecond));
+  // A session starts with a rest: the player looks first, then taps.
+  if (tapping_.Taps()) phaseEnd_ = DrawFrames(tapping_.Get().restSecondsMin, tapping_.Get().restSecondsMax);
+}
 
 void AutoPlayer::Update() {
   ++frame_;
@@ -304,9 +313,23 @@ bool AutoPlayer::Buy() {
   return true;
 }
 
+int64_t AutoPlayer::DrawFrames(float minSeconds, float maxSeconds) {
+  // Its own draw per phase, in whole frames, so the same seed gives the same rhythm.
+  std::uniform_real_distribution<double> seconds(minSeconds, std::max(minSeconds, maxSeconds));
+  return frame_ + std::max<int64_t>(1, std::llround(seconds(random_) * kFramesPerSecond));
+}
+
 bool AutoPlayer::TapInBursts() {
-  if (frame_ % kBurstPeriod >= kBurstLength) return false;
-  if (frame_ - lastTapFrame_ < kFramesBetweenTaps) return false;
+  if (!tapping_.Taps()) return false;
+  // The rhythm runs on the clock, not on the taps made: time spent on the board comes out
+  // of the burst, as it does for a thumb that is busy dragging.
+  while (frame_ >= phaseEnd_) {
+    inBurst_ = !inBurst_;
+    const TapRhythm::Values& v = tapping_.Get();
+    phaseEnd_ = inBurst_ ? DrawFrames(v.burstSecondsMin, v.burstSecondsMax) : DrawFrames(v.restSecondsMin, v.restSecondsMax);
+  }
+  if (!inBurst_) return false;
+  if (frame_ - lastTapFrame_ < tapInterval_) return false;
   lastTapFrame_ = frame_;
   // Finding a free point of the tap area hit-tests the UI; the thumb stays where it worked
   // and looks again now and then (a money pop-up may come to lie there).

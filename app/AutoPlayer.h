@@ -31,11 +31,13 @@
 //     nothing useless, the highest detail (the one needed last). Not once the workshop is
 //     complete: then the board may stay as it is.
 //  8. Buy while a new part has a use (a level above 0 is still taken somewhere) and a cell.
-//  9. Otherwise tap the road in bursts.
+//  9. Otherwise tap the road in the rhythm of the tapping policy (--bot-tap, see BotTapping.h):
+//     bursts of a few taps a second and rests between them, or never ("none").
 #pragma once
 
 #include "app/AppOptions.h"
 #include "app/BonusValuer.h"
+#include "app/BotTapping.h"
 #include "scenes/GameSceneProbe.h"
 #include "scenes/PointerGestures.h"
 
@@ -52,7 +54,7 @@ namespace app {
 class AutoPlayer {
  public:
   AutoPlayer(uint64_t seed, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures,
-             BotBonus bonusPolicy = BotBonus::Value);
+             BotBonus bonusPolicy = BotBonus::Value, TapRhythm tapping = {});
 
   // Decides and queues the next gesture when none is under way; call before each frame.
   void Update();
@@ -80,6 +82,7 @@ class AutoPlayer {
   bool MakeRoom();
   bool Buy();
   bool TapInBursts();
+  int64_t DrawFrames(float minSeconds, float maxSeconds);
 
   void ReadLook();
   void CheckLastDrop();
@@ -105,6 +108,10 @@ class AutoPlayer {
   Look look_;
   std::mt19937_64 random_;
   int64_t frame_ = 0;
+  TapRhythm tapping_;
+  int64_t tapInterval_ = 0;  // frames between taps within a burst
+  bool inBurst_ = false;
+  int64_t phaseEnd_ = 0;     // the frame at which the burst or the rest ends
   int64_t lastTapFrame_ = -1000;
   static constexpr int kTapPointLifetime = 30;
   std::optional<engine::Vec2> tapPoint_;

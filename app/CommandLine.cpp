@@ -55,6 +55,8 @@ std::string HelpText() {
          "  --bot                let the autoplayer play through pointer input\n"
          "  --bot-bonus POLICY   how the autoplayer picks bonuses: value (what it expects each to\n"
          "                       bring, the default), or always detail, income or firerate\n"
+         "  --bot-tap POLICY     how the autoplayer taps: person (bursts and rests, the default),\n"
+         "                       none (never), or another rhythm of config/AutoPlayerTapping.json\n"
          "  --seed N             seed of the random source (a run repeats bit for bit)\n"
          "  --save PATH          progress database (default: " +
          engine::PreferenceStore::DefaultPath().string() +
@@ -98,6 +100,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   bool hasSave = false;
   bool hasBotBonus = false;
+  bool hasBotTap = false;
   bool hasAssets = false;
   std::vector<std::string_view> seen;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -137,6 +140,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         result.error = "--bot-bonus needs value, detail, income or firerate, got '" + std::string(v) + "'";
         return result;
       }
+    } else if (a == "--bot-tap") {
+      if (!value(v)) return result;
+      o.botTap = std::string(v);
+      hasBotTap = true;
     } else if (a == "--example") {
       o.example = true;
     } else if (a == "--mute") {
@@ -188,6 +195,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (hasBotBonus && !o.bot) {
     result.error = "--bot-bonus sets how the autoplayer picks bonuses; it needs --bot";
+    return result;
+  }
+  if (hasBotTap && !o.bot) {
+    result.error = "--bot-tap sets how the autoplayer taps; it needs --bot";
     return result;
   }
   if (o.example && (o.bot || !o.scriptPath.empty())) {

@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/AutoPlayer.h"
+#include "app/BotTapping.h"
 #include "app/RunSummary.h"
 #include "app/RunTally.h"
 #include "app/Script.h"
@@ -36,6 +37,8 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   // Faulty assets stop the run before the store is opened, so the save stays untouched.
   std::optional<scenes::GameConfigs> configs;
   if (!options_.example) configs = scenes::GameConfigs::Load(options_.assetsDir);
+  std::optional<TapRhythm> tapping;
+  if (options_.bot && !options_.example) tapping = TapRhythm::Find(options_.assetsDir, options_.botTap);
 
   // One running copy per save: a second would overwrite this one's progress with its own.
   std::string lockError;
@@ -66,7 +69,8 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   gestures_ = std::make_unique<scenes::PointerGestures>(*scene_);
   if (script) script_ = std::make_unique<ScriptPlayer>(std::move(script), *probe_, *gestures_);
   if (options_.bot)
-    bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_, options_.botBonus);
+    bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_, options_.botBonus,
+                                          tapping.value_or(TapRhythm{}));
 }
 
 GameSession::~GameSession() {

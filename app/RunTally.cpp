@@ -41,12 +41,16 @@ RunTally::RunTally(scenes::GameSceneProbe& probe) : probe_(probe), holder_(probe
     // A merged detail can go onto the weapon a few frames later: the board is read when a cell
     // changes, not now and then.
     boardListener_ = grid->FreeSlotsChanged.Add([this](int freeSlots) { OnBoardChanged(freeSlots); });
+    mergeListener_ = grid->OnMerged.Add([this](Plugins::Code::Merge::Detail&) { OnMerged(); });
   }
 }
 
 RunTally::~RunTally() {
   if (auto* holder = holder_.Get()) holder->OnMoneyChanged.Remove(moneyListener_);
-  if (auto* grid = grid_.Get()) grid->FreeSlotsChanged.Remove(boardListener_);
+  if (auto* grid = grid_.Get()) {
+    grid->FreeSlotsChanged.Remove(boardListener_);
+    grid->OnMerged.Remove(mergeListener_);
+  }
 }
 
 double RunTally::Now() const { return probe_.Scene().Time().TimeSinceStart(); }
@@ -65,6 +69,7 @@ void RunTally::OnMoneyChanged(float money) {
   } else if (step < 0.0) {
     moneySpent_ += -step;
     ++purchases_;
+    purchaseTimes_.push_back(static_cast<float>(Now()));
   }
 }
 
@@ -72,9 +77,12 @@ void RunTally::OnBoardChanged(int) {
   if (auto* grid = grid_.Get()) Reach("detail", HighestOnBoard(*grid), detail_);
 }
 
+void RunTally::OnMerged() { ++merges_; }
+
 void RunTally::AfterFrame() {
   const auto* record = probe_.Record();
   if (!record) return;
+  for (int k = kills_; k < record->EnemyKilled; ++k) killTimes_.push_back(static_cast<float>(Now()));
   kills_ = record->EnemyKilled;
   // A bonus pick shows only as its multiplier moving (a detail pick as a new detail).
   if (record->IncomeMultiplier != lastIncome_) ++incomeBonuses_;
@@ -93,6 +101,7 @@ PersistentStorage::Json RunTally::ToJson() const {
   out["moneyEarned"] = static_cast<float>(moneyEarned_);
   out["moneySpent"] = static_cast<float>(moneySpent_);
   out["purchases"] = purchases_;
+  out["merges"] = merges_;
   out["incomeBonuses"] = incomeBonuses_;
   out["fireRateBonuses"] = fireRateBonuses_;
   Json reached = Json::array();
@@ -104,6 +113,13 @@ PersistentStorage::Json RunTally::ToJson() const {
     reached.push_back(std::move(entry));
   }
   out["reached"] = std::move(reached);
+  auto times = [](const std::vector<float>& from) {
+    Json list = Json::array();
+    for (float t : from) list.push_back(t);
+    return list;
+  };
+  out["killTimes"] = times(killTimes_);
+  out["purchaseTimes"] = times(purchaseTimes_);
   return out;
 }
 

@@ -50,13 +50,15 @@ class RunTally {
   // Reads the record after a frame has run.
   void AfterFrame();
 
-  // {"kills", "moneyEarned", "moneySpent", "purchases", "incomeBonuses", "fireRateBonuses",
-  //  "reached": [{"kind", "level", "simSeconds"}, ...] in the order they happened}.
+  // {"kills", "moneyEarned", "moneySpent", "purchases", "merges", "incomeBonuses",
+  //  "fireRateBonuses", "reached": [{"kind", "level", "simSeconds"}, ...] in the order they
+  //  happened, "killTimes" and "purchaseTimes": the game time of each, in seconds}.
   PersistentStorage::Json ToJson() const;
 
  private:
   void OnMoneyChanged(float money);
   void OnBoardChanged(int freeSlots);
+  void OnMerged();
   void Reach(const char* kind, int level, int& highest);
   double Now() const;
 
@@ -65,6 +67,7 @@ class RunTally {
   engine::Handle<Plugins::Code::Merge::DetailGrid> grid_;
   engine::ListenerId moneyListener_ = 0;
   engine::ListenerId boardListener_ = 0;
+  engine::ListenerId mergeListener_ = 0;
 
   // Money is a 32-bit float in the record; the sums are kept in double so that a long run's
   // small gains still add up. A gain is what the balance moved: a hit too small to change it
@@ -73,6 +76,11 @@ class RunTally {
   double moneyEarned_ = 0.0;
   double moneySpent_ = 0.0;
   int64_t purchases_ = 0;
+  int64_t merges_ = 0;
+  // When each kill and purchase happened: the pace of a session (seconds per kill, the longest
+  // stretch with neither) is read from these. A few thousand an hour at most.
+  std::vector<float> killTimes_;
+  std::vector<float> purchaseTimes_;
 
   int killsAtStart_ = 0;
   int kills_ = 0;

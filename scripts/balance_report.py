@@ -14,7 +14,8 @@ from pathlib import Path
 # the record keeps money in a 32-bit float.
 RUN_COLUMNS = [
     "seed", "run", "runSeed", "hoursPlayed", "frames", "simSeconds", "wallSeconds", "peakMemoryMiB",
-    "kills", "killsTotal", "moneyEarned", "moneyEarnedTotal", "moneySpent", "purchases", "money", "price",
+    "kills", "killsTotal", "moneyEarned", "moneyEarnedTotal", "moneySpent", "purchases", "merges",
+    "secondsPerKill", "longestQuiet", "money", "price",
     "weaponLevel", "carLevel", "incomeMultiplier", "fireRateMultiplier", "incomeBonuses", "fireRateBonuses",
     "boxSize", "boardFilled", "boardCells", "boardHighest", "enemyOrder", "enemyHp", "enemyStartHp",
 ]
@@ -26,6 +27,22 @@ STAGE_COLUMNS = ["seed", "kind", "level", "hoursPlayed", "simSeconds", "run"]
 STAGE_KINDS = {"weapon": "Weapon", "car": "Car", "detail": "Highest detail", "enemy": "Enemy order"}
 # A new detail level is a step on the way; every other kind is something new a player meets.
 NOT_NEWS = ("detail",)
+# One row per seed, session hour and policy: a session of a few minutes played from a copy of
+# the seed's save at that hour, by the default autoplayer, the idle one, or a bonus policy.
+SESSION_COLUMNS = ["seed", "hour", "policy", "minutes", "kills", "secondsPerKill", "purchases", "merges",
+                   "longestQuiet", "moneyEarned", "incomeMultiplier", "fireRateMultiplier", "weaponLevel", "carLevel"]
+
+
+def pace(tally, seconds):
+    """(median seconds per kill, longest stretch with no kill and no purchase) of one run from
+    its tally's event times; a run with fewer than two kills counts its length per kill."""
+    kills = sorted(float(t) for t in tally.get("killTimes", []))
+    events = sorted(kills + [float(t) for t in tally.get("purchaseTimes", [])])
+    gaps = [b - a for a, b in zip(kills, kills[1:])]
+    per_kill = statistics.median(gaps) if gaps else (seconds / len(kills) if kills else seconds)
+    marks = [0.0] + events + [seconds]
+    quiet = max(b - a for a, b in zip(marks, marks[1:]))
+    return round(per_kill, 3), round(quiet, 3)
 
 
 def format_value(v):
@@ -66,6 +83,7 @@ class Chain:
         self.kills += int(tally.get("kills", 0))
         self.earned += float(tally.get("moneyEarned", 0.0))
         filled = [level for level in board if level is not None]
+        per_kill, quiet = pace(tally, float(summary["simSeconds"]))
         row = {
             "seed": self.seed, "run": run, "runSeed": run_seed, "hoursPlayed": round(self.sim / 3600.0, 6),
             "frames": int(summary["frames"]), "simSeconds": float(summary["simSeconds"]),
@@ -73,6 +91,7 @@ class Chain:
             "kills": int(tally.get("kills", 0)), "killsTotal": self.kills,
             "moneyEarned": float(tally.get("moneyEarned", 0.0)), "moneyEarnedTotal": self.earned,
             "moneySpent": float(tally.get("moneySpent", 0.0)), "purchases": int(tally.get("purchases", 0)),
+            "merges": int(tally.get("merges", 0)), "secondsPerKill": per_kill, "longestQuiet": quiet,
             "money": float(record.get("Money", 0.0)), "price": int(record.get("CurrentDetailPrice", 0)),
             "weaponLevel": int(record.get("WeaponLevel", 0)), "carLevel": int(record.get("CarLevel", 0)),
             "incomeMultiplier": float(record.get("IncomeMultiplier", 0.0)),
@@ -85,6 +104,19 @@ class Chain:
         }
         self.rows.append(row)
         return row
+
+
+def session_row(seed, hour, policy, minutes, summary):
+    record = summary.get("record") or {}
+    tally = summary.get("tally") or {}
+    per_kill, quiet = pace(tally, float(summary["simSeconds"]))
+    return {"seed": seed, "hour": hour, "policy": policy, "minutes": minutes, "kills": int(tally.get("kills", 0)),
+            "secondsPerKill": per_kill, "purchases": int(tally.get("purchases", 0)),
+            "merges": int(tally.get("merges", 0)), "longestQuiet": quiet,
+            "moneyEarned": float(tally.get("moneyEarned", 0.0)),
+            "incomeMultiplier": float(record.get("IncomeMultiplier", 0.0)),
+            "fireRateMultiplier": float(record.get("FireRateMultiplier", 0.0)),
+            "weaponLevel": int(record.get("WeaponLevel", 0)), "carLevel": int(record.get("CarLevel", 0))}
 
 
 # --- reading an output folder --------------------------------------------------------------
@@ -102,7 +134,7 @@ def _read_csv(path):
     if not path.is_file():
         return []
     with open(path, newline="") as f:
-        return [{k: (v if k == "kind" else _number(v)) for k, v in row.items()} for row in csv.DictReader(f)]
+        return [{k: (v if k in ("kind", "policy") else _number(v)) for k, v in row.items()} for row in csv.DictReader(f)]
 
 
 def kill_unlocks(assets):
@@ -120,8 +152,9 @@ def kill_unlocks(assets):
 
 
 class Report:
-    def __init__(self, folder, rows, stages, meta, unlocks=()):
+    def __init__(self, folder, rows, stages, meta, unlocks=(), sessions=()):
         self.folder = folder
+        self.sessions = list(sessions)
         self.unlocks = list(unlocks)
         self.rows = rows
         self.stages = stages
@@ -140,7 +173,7 @@ class Report:
         for s, rows in self.by_seed.items():
             pts = []
             for r in rows:
-                v = r[column]
+                v = r.get(column)
                 if v is None:
                     continue
                 if per_hour:
@@ -204,20 +237,77 @@ class Report:
                 out.append((t, f"{name} ({kills} kills)"))
         return sorted(out)
 
-    def longest_waits(self, split_hours=2.0, until_hours=30.0):
-        """Per seed: the longest play time without news, before `split_hours` and from there
-        up to `until_hours` (the long game is paced up to there; what comes later is slower)."""
-        out = {}
-        for s, rows in self.by_seed.items():
-            end = min(rows[-1]["hoursPlayed"] * 3600.0 if rows else 0.0, until_hours * 3600.0)
-            times = [t for t, _ in self.news(s) if t < end]
-            marks = [0.0] + times + [end]
-            early = late = 0.0
-            split = split_hours * 3600.0
-            for a, b in zip(marks, marks[1:]):
-                early = max(early, max(0.0, min(b, split) - a))
-                late = max(late, max(0.0, b - max(a, split)))
-            out[s] = (early, late if end > split else None)
+    def longest_wait(self, seed):
+        """The longest play time without news for `seed`, counted to the end of its play (the
+        wait still open then counts): (seconds, start, what came before or None, what ended it
+        or None when it was still open)."""
+        rows = self.by_seed.get(seed, [])
+        end = rows[-1]["hoursPlayed"] * 3600.0 if rows else 0.0
+        news = [(t, name) for t, name in self.news(seed) if t <= end]
+        marks = [(0.0, None)] + news + [(end, None)]
+        best = (0.0, 0.0, None, None)
+        for (a, before), (b, after) in zip(marks, marks[1:]):
+            if b - a > best[0]:
+                best = (b - a, a, before, after)
+        return best
+
+    def longest_waits(self):
+        return {s: self.longest_wait(s) for s in self.seeds}
+
+    def next_news(self, seed, hours):
+        """(seconds until, name) of the first news after `hours` of play for `seed`; None when
+        nothing more came in the play."""
+        for t, name in self.news(seed):
+            if t > hours * 3600.0 + 1.0:
+                return t - hours * 3600.0, name
+        return None
+
+    def pace_by_hour(self):
+        """Per run index: (hours at its end, median over seeds of the seconds per kill, the
+        highest over seeds of the longest stretch with no kill and no purchase)."""
+        out = []
+        for k in range(self.runs):
+            rows = [r[k] for r in self.by_seed.values() if len(r) > k]
+            kills = [r.get("secondsPerKill") for r in rows if r.get("secondsPerKill") is not None]
+            quiet = [r.get("longestQuiet") for r in rows if r.get("longestQuiet") is not None]
+            if kills:
+                out.append((statistics.median(r["hoursPlayed"] for r in rows), statistics.median(kills),
+                            max(quiet) if quiet else None))
+        return out
+
+    def session_table(self, policy):
+        """Per session hour: medians over seeds of one policy's sessions, and the next new thing."""
+        out = []
+        for hour in sorted({r["hour"] for r in self.sessions if r["policy"] == policy}):
+            rows = [r for r in self.sessions if r["policy"] == policy and r["hour"] == hour]
+            scale = 10.0 / statistics.median(r["minutes"] for r in rows)
+            nxt = [self.next_news(r["seed"], hour) for r in rows]
+            waits = [n[0] for n in nxt if n]
+            names = [n[1] for n in nxt if n]
+            name = max(set(names), key=names.count) if names else None
+            out.append({
+                "hour": hour, "seeds": len(rows),
+                "secondsPerKill": statistics.median(r["secondsPerKill"] for r in rows),
+                "kills": statistics.median(r["kills"] for r in rows) * scale,
+                "purchases": statistics.median(r["purchases"] for r in rows) * scale,
+                "merges": statistics.median(r["merges"] for r in rows) * scale,
+                "longestQuiet": max(r["longestQuiet"] for r in rows),
+                "next": (f"{name} in {duration(statistics.median(waits))}" if len(waits) * 2 > len(rows)
+                         else "nothing more in the play"),
+            })
+        return out
+
+    def bonus_table(self):
+        """Per bonus hour and policy: medians over seeds of the bonus sessions."""
+        out = []
+        rows = [r for r in self.sessions if r["policy"].startswith("bonus ")]
+        for hour in sorted({r["hour"] for r in rows}):
+            for policy in sorted({r["policy"] for r in rows if r["hour"] == hour}):
+                these = [r for r in rows if r["hour"] == hour and r["policy"] == policy]
+                out.append({"hour": hour, "policy": policy[len("bonus "):], "minutes": these[0]["minutes"],
+                            **{c: statistics.median(r[c] for r in these) for c in
+                               ("kills", "moneyEarned", "purchases", "incomeMultiplier", "fireRateMultiplier",
+                                "weaponLevel", "carLevel")}})
         return out
 
 
@@ -229,7 +319,9 @@ def load(folder):
     assets = Path(meta.get("assets") or "assets/")
     if not assets.is_absolute():
         assets = Path(__file__).resolve().parent.parent / assets
-    return Report(folder, _read_csv(folder / "runs.csv"), _read_csv(folder / "stages.csv"), meta, kill_unlocks(assets))
+    sessions = [r for r in _read_csv(folder / "sessions.csv")]
+    return Report(folder, _read_csv(folder / "runs.csv"), _read_csv(folder / "stages.csv"), meta, kill_unlocks(assets),
+                  sessions)
 
 
 # --- numbers for people --------------------------------------------------------------------
@@ -294,6 +386,24 @@ def stage_table(report, baseline=None):
     return rows
 
 
+# Session policies of the report, in its order: (policy in sessions.csv, who plays).
+SESSION_POLICIES = [("default", "default autoplayer (taps like a person)"), ("idle", "idle player (never taps)")]
+
+
+def wait_line(report):
+    """The one line of the longest wait, counted to the end of the play."""
+    waits = report.longest_waits()
+    if not waits:
+        return "longest wait for something new: — (no play)"
+    longest = [w[0] for w in waits.values()]
+    worst_seed = max(waits, key=lambda s: waits[s][0])
+    w = waits[worst_seed]
+    where = f"after {w[2] or 'the start'} at {duration(w[1])}, until {w[3] or 'the end of the play'}"
+    return (f"longest wait for something new: {duration(statistics.median(longest))} (median over "
+            f"{len(longest)} seeds, counted to the end of {report.hours:g} h; longest {duration(w[0])}, "
+            f"seed {worst_seed}, {where})")
+
+
 def text_summary(report, baseline=None):
     lines = [f"time to each stage, median over {len(report.seeds)} seeds ({report.hours:g} h of play each):"]
     for kind, name, median, fastest, slowest, reached, base in stage_table(report, baseline):
@@ -309,10 +419,34 @@ def text_summary(report, baseline=None):
             lines.append(f"  {name + f' ({kills} kills)':<36} {when:>8}   ({len(times)}/{len(report.seeds)} seeds)")
     waits = report.longest_waits()
     if waits:
-        early = statistics.median(e for e, _ in waits.values())
-        lates = [l for _, l in waits.values() if l is not None]
-        lines.append(f"longest wait for something new: {duration(early)} in the first 2 h, "
-                     f"{duration(statistics.median(lates)) if lates else '—'} from there to 30 h (medians)")
+        lines.append(wait_line(report))
+    hourly = report.pace_by_hour()
+    if hourly:
+        slowest = max(hourly, key=lambda h: h[1])
+        fastest = min(hourly, key=lambda h: h[1])
+        quiet = [h for h in hourly if h[2] is not None]
+        line = (f"seconds per kill, median of each run: {fastest[1]:.1f} s (at {fastest[0]:g} h) .. "
+                f"{slowest[1]:.1f} s (at {slowest[0]:g} h)")
+        if quiet:
+            q = max(quiet, key=lambda h: h[2])
+            line += f"; longest stretch with no kill and no purchase in any run: {duration(q[2])} (at {q[0]:g} h)"
+        lines.append(line)
+    for policy, title in SESSION_POLICIES:
+        table = report.session_table(policy)
+        if not table:
+            continue
+        lines.append(f"sessions of the {title} (medians over seeds, per 10 minutes):")
+        lines.append(f"  {'hour':>5} {'s/kill':>7} {'kills':>6} {'buys':>6} {'merges':>7} {'longest quiet':>14}  next new thing")
+        for t in table:
+            lines.append(f"  {t['hour']:>5g} {t['secondsPerKill']:>7.1f} {t['kills']:>6.0f} {t['purchases']:>6.0f} "
+                         f"{t['merges']:>7.0f} {duration(t['longestQuiet']):>14}  {t['next']}")
+    bonus = report.bonus_table()
+    if bonus:
+        lines.append("bonus policies from the same saves (medians over seeds):")
+        for b in bonus:
+            lines.append(f"  hour {b['hour']:g}, {b['minutes']:g} min, {b['policy']:<9} kills {b['kills']:.0f}, "
+                         f"money {b['moneyEarned']:.4g}, purchases {b['purchases']:.0f}, income x{b['incomeMultiplier']:.3g}, "
+                         f"fire rate x{b['fireRateMultiplier']:.3g}, weapon {b['weaponLevel']:g}, car {b['carLevel']:g}")
     last = [rows[-1] for rows in report.by_seed.values() if rows]
     if last:
         lines.append(f"after {report.hours:g} h: kills {statistics.median(r['killsTotal'] for r in last):g}, "
@@ -473,8 +607,21 @@ def plot_economy(plt, report, baseline):
 
 # --- the page ------------------------------------------------------------------------------
 
+def plot_pace(plt, report, baseline):
+    fig, axes = plt.subplots(1, 2, figsize=(11, 3.4))
+    _lines(plt, axes[0], report, "secondsPerKill", baseline, zero=True)
+    axes[0].set_title("Seconds per kill (median of each run)")
+    _lines(plt, axes[1], report, "longestQuiet", baseline, zero=True)
+    axes[1].set_title("Longest stretch with no kill and no purchase (s)")
+    for ax, lines in ((axes[0], (6, 25)), (axes[1], (30,))):
+        for y in lines:
+            ax.axhline(y, color="tab:red", lw=0.8, ls=":")
+    return _svg(plt, fig, "pace")
+
+
 PLOTS = [
     ("kills-money", "Kills and money over play time", plot_kills_money),
+    ("pace", "Seconds per kill and the longest quiet stretch", plot_pace),
     ("stages", "Time to each weapon and car stage", plot_stages),
     ("wall", "Wall seconds and memory per run", plot_wall),
     ("economy", "Price, multipliers, box, board and enemies", plot_economy),
@@ -515,18 +662,43 @@ def _stage_html(report, baseline):
 
 
 def _waits_html(report, baseline):
-    def medians(r):
-        waits = r.longest_waits()
-        early = statistics.median(e for e, _ in waits.values()) if waits else None
-        lates = [l for _, l in waits.values() if l is not None]
-        return duration(early), duration(statistics.median(lates)) if lates else "—"
-
-    rows = [("this report", *medians(report))] + ([("baseline", *medians(baseline))] if baseline else [])
-    out = ["<table><tr><th></th><th>first 2 h</th><th>2 h to 30 h</th></tr>"]
-    for name, early, late in rows:
-        out.append(f"<tr><td>{name}</td><td>{early}</td><td>{late}</td></tr>")
+    out = [f"<p>{html.escape(wait_line(report))}</p>"]
+    if baseline:
+        out.append(f"<p>baseline: {html.escape(wait_line(baseline))}</p>")
+    out.append("<table><tr><th>seed</th><th>longest wait</th><th>from</th><th>after</th><th>until</th></tr>")
+    for seed, (seconds, start, before, after) in report.longest_waits().items():
+        cells = [str(seed), duration(seconds), duration(start), before or "the start", after or "the end of the play"]
+        out.append("<tr>" + "".join(f"<td>{html.escape(c)}</td>" for c in cells) + "</tr>")
     out.append("</table>")
     return "\n".join(out)
+
+
+def _sessions_html(report):
+    out = []
+    for policy, title in SESSION_POLICIES:
+        table = report.session_table(policy)
+        if not table:
+            continue
+        out.append(f"<h3>The {html.escape(title)}</h3><table><tr><th>hour</th><th>seconds per kill</th>"
+                   "<th>kills / 10 min</th><th>purchases / 10 min</th><th>merges / 10 min</th>"
+                   "<th>longest stretch with nothing</th><th>next new thing</th></tr>")
+        for t in table:
+            cells = [f"{t['hour']:g}", f"{t['secondsPerKill']:.1f}", f"{t['kills']:.0f}", f"{t['purchases']:.0f}",
+                     f"{t['merges']:.0f}", duration(t["longestQuiet"]), t["next"]]
+            out.append("<tr>" + "".join(f"<td>{html.escape(c)}</td>" for c in cells) + "</tr>")
+        out.append("</table>")
+    bonus = report.bonus_table()
+    if bonus:
+        out.append("<h3>Bonus policies from the same saves</h3><table><tr><th>hour</th><th>minutes</th><th>policy</th>"
+                   "<th>kills</th><th>money earned</th><th>purchases</th><th>income ×</th><th>fire rate ×</th>"
+                   "<th>weapon</th><th>car</th></tr>")
+        for b in bonus:
+            cells = [f"{b['hour']:g}", f"{b['minutes']:g}", b["policy"], f"{b['kills']:.0f}", f"{b['moneyEarned']:,.0f}",
+                     f"{b['purchases']:.0f}", f"{b['incomeMultiplier']:.4g}", f"{b['fireRateMultiplier']:.4g}",
+                     f"{b['weaponLevel']:g}", f"{b['carLevel']:g}"]
+            out.append("<tr>" + "".join(f"<td>{html.escape(c)}</td>" for c in cells) + "</tr>")
+        out.append("</table>")
+    return "\n".join(out) if out else '<p class="note">No sessions were played.</p>'
 
 
 def _seeds_html(report):
@@ -577,9 +749,15 @@ def write_report(folder, report, baseline=None):
     body.append("<h2 id=\"waits\">Longest wait for something new</h2>")
     body.append('<p class="note">The longest play time without anything new (a weapon or car stage, an enemy '
                 "order, an enemy tier or road look that comes with the kill count; a new detail level does not "
-                "count), up to 2 h of play and from there to 30 h, median over the seeds; "
+                "count), counted to the end of the play, median over the seeds; "
                 "the wait still open at the end of the play counts.</p>")
     body.append(_waits_html(report, baseline))
+    body.append("<h2 id=\"sessions\">Sessions</h2>")
+    body.append('<p class="note">Sessions played from a copy of each seed\'s save at each hour: seconds per kill '
+                "(median time between kills), kills, purchases and merges per 10 minutes, the longest stretch "
+                "with no kill and no purchase (the highest over the seeds), and the next new thing after that "
+                "hour in the seed's play.</p>")
+    body.append(_sessions_html(report))
     body.append("<h2 id=\"seeds\">Each seed at the end</h2>")
     body.append(_seeds_html(report))
     for pid, ptitle, draw in PLOTS:

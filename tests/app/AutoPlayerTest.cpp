@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/merge/DetailGrid.h"
+#include "game/player/InputCatcher.h"
 #include "game/storage/PlayerData.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneProbe.h"
@@ -83,7 +84,8 @@ struct BotRun {
   Tops tops;
   std::unique_ptr<app::GameSession> session;
 
-  explicit BotRun(const Save& save, app::BotBonus bonus = app::BotBonus::Value, std::optional<int> topWeapon = {}) {
+  explicit BotRun(const Save& save, app::BotBonus bonus = app::BotBonus::Value, std::optional<int> topWeapon = {},
+                  const std::string& tapping = "person") {
     assets = topWeapon ? FewerWeapons(dir, *topWeapon) : apptest::GameAssets();
     tops = ContentTops(assets);
     const auto path = dir / "prefs.sqlite3";
@@ -96,6 +98,7 @@ struct BotRun {
     o.headless = true;
     o.bot = true;
     o.botBonus = bonus;
+    o.botTap = tapping;
     o.seed = 1;
     o.assetsDir = assets;
     o.savePath = path;
@@ -223,6 +226,59 @@ TEST(AutoPlayerTest, BonusPolicies) {
     const auto board = run.Probe().BoardLevels();
     EXPECT_EQ(std::any_of(board.begin(), board.end(), [](const auto& l) { return l.has_value(); }), c.partsCome);
   }
+}
+
+// The default rhythm taps like a thumb: bursts no faster than the shipped rate, rests between
+// them; the idle player never taps. Read from the shipped tapping file, not copied here.
+TEST(AutoPlayerTest, TapsInTheRhythmOfItsPolicy) {
+  const nlohmann::json file =
+      nlohmann::json::parse(apptest::ReadFile(apptest::GameAssets() / "config" / "AutoPlayerTapping.json"));
+  const auto person = std::find_if(file.begin(), file.end(), [](const auto& e) { return e["name"] == "person"; });
+  ASSERT_NE(person, file.end());
+  const double rate = (*person)["tapsPerSecond"].get<double>();
+  const double restMin = (*person)["restSecondsMin"].get<double>();
+  for (const char* policy : {"person", "none"}) {
+    SCOPED_TRACE(policy);
+    // The workshop complete: the road is all there is to do.
+    BotRun run({}, app::BotBonus::Value, {}, policy);
+    std::vector<int> tapFrames;
+    int frame = 0;
+    run.Probe().InputCatcher()->OnTap.Add([&] { tapFrames.push_back(frame); });
+    for (; frame < 60 * 120; ++frame) run.session->Frame(kFrame);
+    if (std::string(policy) == "none") {
+      EXPECT_TRUE(tapFrames.empty());
+      continue;
+    }
+    ASSERT_GE(tapFrames.size(), 20u);
+    int shortest = 1 << 30;
+    int longest = 0;
+    for (size_t i = 1; i < tapFrames.size(); ++i) {
+      shortest = std::min(shortest, tapFrames[i] - tapFrames[i - 1]);
+      longest = std::max(longest, tapFrames[i] - tapFrames[i - 1]);
+    }
+    EXPECT_GE(shortest, static_cast<int>(60.0 / rate) - 1) << "no faster than the authored rate";
+    EXPECT_GE(longest, static_cast<int>(60.0 * restMin)) << "rests between bursts";
+    EXPECT_LT(static_cast<double>(tapFrames.size()), rate * 120.0 * 0.8) << "not one long burst";
+  }
+}
+
+// A policy the tapping file does not have stops the start with the file and the name.
+TEST(AutoPlayerTest, AnUnknownTappingPolicyIsNamed) {
+  apptest::TempDir dir;
+  app::AppOptions o;
+  o.headless = true;
+  o.bot = true;
+  o.botTap = "sometimes";
+  o.assetsDir = apptest::GameAssets();
+  o.savePath = dir / "prefs.sqlite3";
+  try {
+    app::GameSession session(o);
+    ADD_FAILURE() << "started with an unknown tapping policy";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("AutoPlayerTapping.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("'sometimes'"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(o.savePath)) << "the save is not touched";
 }
 
 // The box lesson's hand is followed step by step until it is gone: a detail into the box,

@@ -57,10 +57,19 @@ TEST(CommandLineTest, BotBonusPolicies) {
   }
 }
 
+TEST(CommandLineTest, BotTapPolicies) {
+  EXPECT_EQ(Parse({"--bot"}).options.botTap, "person");
+  for (const char* name : {"none", "person", "eager"}) {
+    const auto p = Parse({"--bot", "--bot-tap", name});
+    ASSERT_TRUE(p.ok()) << name << ": " << p.error;
+    EXPECT_EQ(p.options.botTap, name);
+  }
+}
+
 TEST(CommandLineTest, HelpListsEveryOption) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   const std::string help = app::HelpText();
-  for (const char* option : {"--headless", "--frames", "--script", "--bot", "--bot-bonus", "--seed", "--save",
+  for (const char* option : {"--headless", "--frames", "--script", "--bot", "--bot-bonus", "--bot-tap", "--seed", "--save",
                              "--assets", "--screenshot", "--example", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
@@ -99,6 +108,8 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
       {{"--bot", "--bot-bonus", "cheap"}, "--bot-bonus needs value, detail, income or firerate, got 'cheap'"},
       {{"--bot", "--bot-bonus", "Income"}, "got 'Income'"},
       {{"--bot-bonus", "income"}, "it needs --bot"},
+      {{"--bot", "--bot-tap"}, "--bot-tap needs a value"},
+      {{"--bot-tap", "none"}, "--bot-tap sets how the autoplayer taps; it needs --bot"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

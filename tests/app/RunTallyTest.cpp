@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 using apptest::RunProgram;
@@ -52,6 +55,18 @@ TEST(RunTallyTest, ChainedRunsEachCountTheirOwnPlay) {
   EXPECT_NEAR(earned1 - t1["moneySpent"].get<double>(), r1["Money"].get<double>(), 0.5);
   EXPECT_GT(t1["incomeBonuses"].get<int>() + t1["fireRateBonuses"].get<int>(), 0);
   const double sim1 = first["simSeconds"].get<double>();
+  // One time per kill and per purchase, in order, within the run: the session pace is read
+  // from them.
+  for (const auto& [list, count] : {std::pair{"killTimes", "kills"}, std::pair{"purchaseTimes", "purchases"}}) {
+    ASSERT_TRUE(t1[list].is_array()) << t1.dump();
+    EXPECT_EQ(t1[list].size(), t1[count].get<size_t>()) << list;
+    EXPECT_TRUE(std::is_sorted(t1[list].begin(), t1[list].end())) << list;
+    if (!t1[list].empty()) {
+      EXPECT_GT(t1[list].front().get<double>(), 0.0) << list;
+      EXPECT_LE(t1[list].back().get<double>(), sim1 + 1e-3) << list;
+    }
+  }
+  EXPECT_GT(t1["merges"].get<int>(), 0) << "a new game merges its first parts";
   EXPECT_EQ(HighestReached(t1, "weapon", sim1), r1["WeaponLevel"].get<int>());
   EXPECT_EQ(HighestReached(t1, "car", sim1), r1["CarLevel"].get<int>());
   EXPECT_GE(HighestReached(t1, "detail", sim1), r1["WeaponLevel"].get<int>()) << "the weapon took a detail of its level";

@@ -25,8 +25,10 @@ PROGRAM = None
 DESIGNER_COLUMNS = ["seed", "run", "hoursPlayed", "kills", "killsTotal", "moneyEarned", "moneyEarnedTotal", "price",
                     "weaponLevel", "carLevel", "incomeMultiplier", "fireRateMultiplier", "boxSize", "boardFilled",
                     "enemyStartHp", "simSeconds", "wallSeconds"]
-# Two seeds, each 0.02 h of play in two chained runs of 0.6 min.
-PLAY = ["--seeds", "2", "--hours", "0.02", "--run-minutes", "0.6", "--jobs", "2"]
+# Two seeds, each 0.02 h of play in two chained runs of 0.6 min; sessions of 12 s from the
+# start and from the save between the runs, bonus policies from there.
+PLAY = ["--seeds", "2", "--hours", "0.02", "--run-minutes", "0.6", "--jobs", "2", "--sessions", "0,0.01,7",
+        "--session-minutes", "0.2", "--bonus-hours", "0.01", "--bonus-minutes", "0.2"]
 
 
 def balance(*args):
@@ -90,6 +92,28 @@ class BalanceTest(unittest.TestCase):
         self.assertEqual(len({(s["seed"], s["kind"], s["level"]) for s in stages}), len(stages),
                          "a level is reached for the first time once")
 
+    def test_sessions_play_from_copies_of_the_saves_by_each_policy(self):
+        with open(self.out / "sessions.csv", newline="") as f:
+            self.assertEqual(next(csv.reader(f)), balance_report.SESSION_COLUMNS)
+        rows = read_csv(self.out / "sessions.csv")
+        policies = ["default", "idle"] + [f"bonus {p}" for p in ("value", "detail", "income", "firerate")]
+        for seed in ("1", "2"):
+            mine = [r for r in rows if r["seed"] == seed]
+            # Hour 7 lies beyond the play: left out.
+            self.assertEqual(sorted((float(r["hour"]), r["policy"]) for r in mine),
+                             sorted([(0.0, "default"), (0.0, "idle")] + [(0.01, p) for p in policies]))
+            for r in mine:
+                self.assertEqual(float(r["minutes"]), 0.2)
+                self.assertGreater(float(r["longestQuiet"]), 0.0, r)
+        self.assertFalse(list(self.out.glob("*session*.sqlite3*")), "the copies are gone")
+        lines = [line for line in self.first.stdout.splitlines() if "longest wait for something new" in line]
+        self.assertEqual(len(lines), 1, self.first.stdout)
+        self.assertIn("counted to the end of 0.02 h", lines[0])
+        self.assertIn("sessions of the idle player", self.first.stdout)
+        page = (self.out / "report.html").read_text()
+        self.assertIn("next new thing", page)
+        self.assertIn("Bonus policies from the same saves", page)
+
     def test_report_names_its_plots_and_the_stage_table(self):
         page = (self.out / "report.html").read_text()
         for pid, title, _ in balance_report.PLOTS:
@@ -133,7 +157,8 @@ class ContentNewsTest(unittest.TestCase):
         def row(run, hours, kills):
             return {"seed": 1, "run": run, "hoursPlayed": hours, "killsTotal": kills, "simSeconds": 3600.0}
 
-        rows = [row(1, 1.0, 100), row(2, 2.0, 200), row(3, 3.0, 300), row(4, 4.0, 400), row(5, 5.0, 500)]
+        rows = [row(1, 1.0, 100), row(2, 2.0, 200), row(3, 3.0, 300), row(4, 4.0, 400), row(5, 5.0, 500),
+                row(6, 6.0, 600)]
         stages = [{"seed": 1, "kind": "weapon", "level": 1, "simSeconds": 600.0},
                   {"seed": 1, "kind": "detail", "level": 1, "simSeconds": 4000.0}]
         unlocks = [(150, "enemies City"), (350, "road Snow"), (900, "road Late")]
@@ -142,9 +167,15 @@ class ContentNewsTest(unittest.TestCase):
         self.assertEqual([name for _, name in news],
                          ["weapon 1", "enemies City (150 kills)", "road Snow (350 kills)"])  # Late never came
         self.assertAlmostEqual(news[1][0], 1.5 * 3600)
-        early, late = report.longest_waits()[1]
-        self.assertAlmostEqual(early, 1.5 * 3600 - 600)  # weapon at 10 min, the tier at 1.5 h
-        self.assertAlmostEqual(late, 5.0 * 3600 - 3.5 * 3600)  # Snow at 3.5 h to the end of play
+        # Snow at 3.5 h to the end of play at 6 h, longer than City (1.5 h) to Snow: the wait
+        # still open at the end counts, however long the play.
+        seconds, start, before, after = report.longest_waits()[1]
+        self.assertAlmostEqual(seconds, 2.5 * 3600)
+        self.assertAlmostEqual(start, 3.5 * 3600)
+        self.assertEqual((before, after), ("road Snow (350 kills)", None))
+        self.assertAlmostEqual(report.next_news(1, 1.0)[0], 0.5 * 3600)
+        self.assertIsNone(report.next_news(1, 4.0))
+        self.assertIn("longest wait for something new: 2 h 30 min", balance_report.wait_line(report))
 
     def test_unlocks_are_read_from_the_shipped_content(self):
         unlocks = balance_report.kill_unlocks(REPO / "assets")
