@@ -38,6 +38,8 @@ struct AppOptions {
   std::filesystem::path assetsDir;
   // --screenshot FILE.png (window build): render the frame after the run and write it.
   std::filesystem::path screenshotPath;
+  // --record-audio FILE.wav: the run's sound written in step with its frames (no device).
+  std::filesystem::path recordAudioPath;
   bool example = false;
   // --mute: music and sound effects start off for this run (the saved choice stays as it is).
   bool mute = false;

@@ -63,6 +63,8 @@ std::string HelpText() {
          ")\n"
          "  --assets DIR         folder holding config/*.json (default: the game's assets)\n"
          "  --screenshot FILE    write the frame after the run as PNG (window build)\n"
+         "  --record-audio FILE  write the run's sound to FILE (WAV, 48 kHz stereo) in step with its\n"
+         "                       frames instead of playing it: 60 frames are one second of sound\n"
          "  --example            the storage example scene instead of the game\n"
          "  --mute               start with music and sound effects off (window build)\n"
          "  --help               this text\n"
@@ -175,6 +177,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (!value(v)) return result;
       o.assetsDir = std::string(v);
       hasAssets = true;
+    } else if (a == "--record-audio") {
+      if (!value(v)) return result;
+      o.recordAudioPath = std::string(v);
     } else if (a == "--screenshot") {
       if (!value(v)) return result;
       o.screenshotPath = std::string(v);
@@ -191,6 +196,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (o.headless && !o.screenshotPath.empty()) {
     result.error = "--screenshot needs the window; it cannot be combined with --headless";
+    return result;
+  }
+  if (o.example && !o.recordAudioPath.empty()) {
+    result.error = "--record-audio records the game scene; it cannot be combined with --example";
     return result;
   }
   if (hasBotBonus && !o.bot) {

@@ -2,8 +2,10 @@
 
 #include "app/ExitCodes.h"
 #include "app/GameSession.h"
+#include "app/SoundRecording.h"
 #include "app/StopSignals.h"
 #include "engine/core/Log.h"
+#include "game/audio/AudioAssets.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,8 +20,14 @@ int RunHeadless(const AppOptions& options) {
   StopSignals signals;
   const auto start = Clock::now();
   std::unique_ptr<GameSession> session;
+  // A headless run reads no sound, unless it is to record it.
+  Plugins::Code::Audio::AudioAssets audio;
+  std::unique_ptr<SoundRecording> recording;
   try {
-    session = std::make_unique<GameSession>(options);
+    const bool record = !options.recordAudioPath.empty();
+    if (record) audio = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
+    session = std::make_unique<GameSession>(options, record ? &audio.cues : nullptr);
+    if (record) recording = std::make_unique<SoundRecording>(session->Scene(), audio, options.recordAudioPath);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("roadmerge: ") + e.what());
     return kExitStartFailed;
@@ -37,12 +45,14 @@ int RunHeadless(const AppOptions& options) {
     }
   }
   const bool saved = session->Finish();
+  const bool recorded = !recording || recording->Finish(session->Scene());
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const std::string summary = session->Summary(wall);
   std::fwrite(summary.data(), 1, summary.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
   if (!saved) return kExitNotSaved;
+  if (!recorded) return kExitStartFailed;
   return StopSignals::Received() != 0 ? ExitForSignal(StopSignals::Received()) : kExitOk;
 }
 

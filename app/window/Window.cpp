@@ -2,6 +2,7 @@
 
 #include "app/ExitCodes.h"
 #include "app/GameSession.h"
+#include "app/SoundRecording.h"
 #include "app/window/WindowSound.h"
 #include "app/StopSignals.h"
 #include "engine/core/Log.h"
@@ -83,7 +84,15 @@ int RunWindow(const AppOptions& options) {
   }
   engine::Scene& scene = session->Scene();
   WindowSound sound;
-  if (!options.example) sound.Start(scene, audio);
+  // A recording takes the place of the device: the sound is written in step with the frames.
+  std::unique_ptr<SoundRecording> recording;
+  try {
+    if (!options.recordAudioPath.empty()) recording = std::make_unique<SoundRecording>(scene, audio, options.recordAudioPath);
+  } catch (const std::exception& e) {
+    std::cerr << "roadmerge: " << e.what() << "\n";
+    return kExitStartFailed;
+  }
+  if (!options.example && !recording) sound.Start(scene, audio);
   engine::Vec2i pixels = window.DrawableSize();
   scene.SetScreenSize(engine::Vec2(pixels));
   engine::Log::Info("window: " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + " pixels, " +
@@ -158,6 +167,7 @@ int RunWindow(const AppOptions& options) {
   const int64_t frames = session->Frames();
   if (!session->Finish()) code = kExitNotSaved;
   else if (code == 0 && StopSignals::Received() != 0) code = ExitForSignal(StopSignals::Received());
+  if (recording && !recording->Finish(scene) && code == 0) code = 1;
   sound.Stop(scene);
   if (frames > 1 && firstShown != Clock::time_point{}) {
     const double wall = Seconds(loopEnd - firstShown);

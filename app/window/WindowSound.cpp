@@ -12,6 +12,17 @@
 
 namespace app {
 
+std::string MusicDescription(const engine::audio::SoundBank& bank) {
+  const engine::audio::RenderedMusic* music = bank.Music();
+  if (!music) return "no music";
+  double seconds = 0.0;
+  for (const auto& section : music->sections) seconds += static_cast<double>(section.body);
+  char text[120];
+  std::snprintf(text, sizeof text, "%zu music sections (%.1f s) in %zu pieces", music->sections.size(),
+                seconds / bank.SampleRate(), music->pieces.size());
+  return text;
+}
+
 void WindowSound::Start(engine::Scene& scene, const Plugins::Code::Audio::AudioAssets& assets) {
   engine::MixerPlayer::Options options;
   const char* trace = std::getenv("ROADMERGE_AUDIO_TRACE");
@@ -29,11 +40,9 @@ void WindowSound::Start(engine::Scene& scene, const Plugins::Code::Audio::AudioA
   }
   mixer_.Load(*bank_);
   scene.Service<engine::AudioService>().SetBackend(&mixer_);
-  const double loopSeconds =
-      bank_->Music() ? static_cast<double>(bank_->Music()->Samples().size()) / bank_->SampleRate() : 0.0;
-  char line[160];
-  std::snprintf(line, sizeof line, "audio: %zu effects and a %.1f s music loop synthesised in %.1f ms; ",
-                bank_->Effects().size(), loopSeconds, ms);
+  char line[200];
+  std::snprintf(line, sizeof line, "audio: %zu effects and %s synthesised in %.1f ms; ", bank_->Effects().size(),
+                MusicDescription(*bank_).c_str(), ms);
   engine::Log::Info(line + mixer_.Description());
 }
 

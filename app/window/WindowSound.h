@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Scene;
@@ -18,6 +19,9 @@ struct AudioAssets;
 }
 
 namespace app {
+
+// "12 music sections (96.0 s) in 3 pieces", for the log.
+std::string MusicDescription(const engine::audio::SoundBank& bank);
 
 class WindowSound {
  public:

@@ -17,9 +17,9 @@ struct Steps {
   size_t longest = 0;
 };
 
-Steps TrackSteps(const MusicParams& music) {
+Steps TrackSteps(const std::vector<MusicTrack>& tracks) {
   Steps s;
-  for (const MusicTrack& track : music.tracks) {
+  for (const MusicTrack& track : tracks) {
     std::string error;
     s.perTrack.push_back(ParseSteps(track.notes, error));
     s.longest = std::max(s.longest, s.perTrack.back().size());
@@ -35,26 +35,21 @@ size_t StepStart(size_t step, double stepSeconds, int sampleRate) {
   return static_cast<size_t>(std::llround(static_cast<double>(step) * stepSeconds * sampleRate));
 }
 
-}  // namespace
-
-size_t MusicLoopLength(const MusicParams& music, int sampleRate) {
-  return StepStart(TrackSteps(music).longest, StepSeconds(music), sampleRate);
-}
-
-std::vector<float> RenderMusicLoop(const MusicParams& music, int sampleRate) {
-  if (std::string why = CheckMusic(music); !why.empty()) throw std::invalid_argument(why);
-  const Steps steps = TrackSteps(music);
+// The notes of `tracks` mixed into `out`, unscaled. Wrapped: as a loop of `length` samples
+// (what rings past the end goes on at the start); unwrapped: `out` grows to hold every tail.
+void MixTracks(const MusicParams& music, const std::vector<MusicTrack>& tracks, int sampleRate, bool wrap,
+               std::vector<float>& out, size_t& length) {
+  const Steps steps = TrackSteps(tracks);
   const double stepSeconds = StepSeconds(music);
-  const size_t loopLength = StepStart(steps.longest, stepSeconds, sampleRate);
-  std::vector<float> loop(loopLength, 0.f);
+  length = StepStart(steps.longest, stepSeconds, sampleRate);
+  out.assign(length, 0.f);
 
   // A loop repeats the same few notes many times (a drum hit, a bass note): each distinct
   // (instrument, pitch, length) is rendered once and mixed in wherever it plays.
   std::map<std::tuple<size_t, float, size_t>, std::vector<float>> rendered;
-  std::vector<float> scratch;
 
-  for (size_t t = 0; t < music.tracks.size(); ++t) {
-    const MusicTrack& track = music.tracks[t];
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    const MusicTrack& track = tracks[t];
     size_t instrumentIndex = 0;
     while (music.instruments[instrumentIndex].name != track.instrument) ++instrumentIndex;
     const ToneParams& instrument = music.instruments[instrumentIndex].tone;
@@ -63,27 +58,34 @@ std::vector<float> RenderMusicLoop(const MusicParams& music, int sampleRate) {
 
     for (size_t i = 0; i < row.size(); ++i) {
       if (row[i].kind != MusicStep::Kind::Note && row[i].kind != MusicStep::Kind::Own) continue;
-      size_t length = 1;
-      while (length < row.size() && row[(i + length) % row.size()].kind == MusicStep::Kind::Hold) ++length;
+      size_t held = 1;
+      while (held < row.size() && row[(i + held) % row.size()].kind == MusicStep::Kind::Hold) ++held;
       const float frequency = row[i].kind == MusicStep::Kind::Note ? row[i].frequency : instrument.frequency;
 
-      auto [it, added] = rendered.try_emplace({instrumentIndex, frequency, length});
+      auto [it, added] = rendered.try_emplace({instrumentIndex, frequency, held});
       if (added) {
         ToneParams tone = instrument;
         tone.delay = 0.f;
         tone.frequency = frequency;
-        tone.sustain = std::max(0.f, static_cast<float>(static_cast<double>(length) * stepSeconds) - tone.attack);
+        tone.sustain = std::max(0.f, static_cast<float>(static_cast<double>(held) * stepSeconds) - tone.attack);
         it->second.assign(static_cast<size_t>(std::ceil(ToneEnd(tone) * static_cast<float>(sampleRate))), 0.f);
         AddTone(tone, sampleRate, it->second.data(), it->second.size());
       }
       const std::vector<float>& note = it->second;
       const float gain = track.gain;  // a local: the compiler need not fear it in the loop below
       for (size_t r = 0; r < repeats; ++r) {
-        size_t at = StepStart(i + r * row.size(), stepSeconds, sampleRate) % loopLength;
+        size_t at = StepStart(i + r * row.size(), stepSeconds, sampleRate);
+        if (!wrap) {
+          if (out.size() < at + note.size()) out.resize(at + note.size(), 0.f);
+          float* to = out.data() + at;
+          for (size_t k = 0; k < note.size(); ++k) to[k] += note[k] * gain;
+          continue;
+        }
+        at %= length;
         // In runs up to the loop's end, then on from its start.
         for (size_t done = 0; done < note.size();) {
-          const size_t run = std::min(note.size() - done, loopLength - at);
-          float* to = loop.data() + at;
+          const size_t run = std::min(note.size() - done, length - at);
+          float* to = out.data() + at;
           const float* from = note.data() + done;
           for (size_t k = 0; k < run; ++k) to[k] += from[k] * gain;
           done += run;
@@ -92,6 +94,19 @@ std::vector<float> RenderMusicLoop(const MusicParams& music, int sampleRate) {
       }
     }
   }
+}
+
+}  // namespace
+
+size_t MusicLoopLength(const MusicParams& music, int sampleRate) {
+  return StepStart(TrackSteps(music.tracks).longest, StepSeconds(music), sampleRate);
+}
+
+std::vector<float> RenderMusicLoop(const MusicParams& music, int sampleRate) {
+  if (std::string why = CheckMusic(music); !why.empty()) throw std::invalid_argument(why);
+  std::vector<float> loop;
+  size_t loopLength = 0;
+  MixTracks(music, music.tracks, sampleRate, /*wrap=*/true, loop, loopLength);
 
   // The offset filter runs around the loop twice and keeps the second lap, so its state at
   // the loop's end is the one its start continues from.
@@ -107,6 +122,45 @@ std::vector<float> RenderMusicLoop(const MusicParams& music, int sampleRate) {
   }
   ScaleToPeak(loop, music.peak);
   return loop;
+}
+
+}  // namespace engine::audio
+
+namespace engine::audio {
+
+RenderedMusic RenderMusic(const MusicParams& music, int sampleRate) {
+  if (std::string why = CheckMusic(music); !why.empty()) throw std::invalid_argument(why);
+  RenderedMusic out;
+  const std::vector<MusicSection> sections = SectionsOf(music);
+  float loudest = 0.f;
+  for (const MusicSection& section : sections) {
+    MusicSectionSound sound;
+    sound.name = section.name;
+    MixTracks(music, section.tracks, sampleRate, /*wrap=*/false, sound.samples, sound.body);
+    RemoveDc(sound.samples, sampleRate);
+    for (float v : sound.samples) loudest = std::max(loudest, std::fabs(v));
+    out.sections.push_back(std::move(sound));
+  }
+  // One scale for all: a section keeps its level against the others.
+  const float scale = loudest > 0.f ? music.peak / loudest : 0.f;
+  for (MusicSectionSound& section : out.sections)
+    for (float& v : section.samples) v *= scale;
+  out.peak = loudest > 0.f ? music.peak : 0.f;
+  for (const MusicPiece& piece : PiecesOf(music)) {
+    MusicPieceOrder order;
+    order.name = piece.name;
+    for (const std::string& name : piece.sections)
+      for (size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].name == name) order.sections.push_back(i);
+    out.pieces.push_back(std::move(order));
+  }
+  return out;
+}
+
+const MusicPieceOrder* RenderedMusic::Piece(std::string_view name) const {
+  for (const MusicPieceOrder& piece : pieces)
+    if (piece.name == name) return &piece;
+  return nullptr;
 }
 
 }  // namespace engine::audio

@@ -5,6 +5,8 @@
 
 #include "engine/audio/MusicParams.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::audio {
@@ -15,5 +17,31 @@ size_t MusicLoopLength(const MusicParams& music, int sampleRate);
 
 // Throws std::invalid_argument with CheckMusic's message for music that cannot be rendered.
 std::vector<float> RenderMusicLoop(const MusicParams& music, int sampleRate);
+
+// Music with sections, rendered once section by section: `body` samples of a section's own
+// time, then the tail of its last notes, which the player mixes over the next section.
+struct MusicSectionSound {
+  std::string name;
+  std::vector<float> samples;
+  size_t body = 0;
+};
+
+struct MusicPieceOrder {
+  std::string name;
+  std::vector<size_t> sections;  // indices into RenderedMusic::sections
+};
+
+struct RenderedMusic {
+  std::vector<MusicSectionSound> sections;
+  std::vector<MusicPieceOrder> pieces;
+  float peak = 0.f;  // no section is louder
+
+  // Null when no piece has that name.
+  const MusicPieceOrder* Piece(std::string_view name) const;
+};
+
+// Every section and piece of `music` (bare tracks: the piece "main"), scaled together so the
+// loudest section peaks at `peak`. Throws std::invalid_argument as RenderMusicLoop does.
+RenderedMusic RenderMusic(const MusicParams& music, int sampleRate);
 
 }  // namespace engine::audio

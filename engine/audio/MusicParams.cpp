@@ -2,6 +2,7 @@
 
 #include "engine/audio/EffectParams.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::audio {
@@ -57,23 +58,23 @@ std::vector<MusicStep> ParseSteps(std::string_view notes, std::string& error) {
   return steps;
 }
 
-std::string CheckMusic(const MusicParams& music) {
-  if (!(music.tempo >= 20.f && music.tempo <= 400.f)) return "tempo must be from 20 to 400 beats per minute";
-  if (music.stepsPerBeat < 1 || music.stepsPerBeat > 16) return "stepsPerBeat must be from 1 to 16";
-  if (!(music.peak >= 0.f && music.peak <= 1.f)) return "peak must be from 0 to 1";
-  for (size_t i = 0; i < music.instruments.size(); ++i) {
-    const MusicInstrument& instrument = music.instruments[i];
-    const std::string where = "instruments[" + std::to_string(i) + "] '" + instrument.name + "'";
-    if (instrument.name.empty()) return where + ": needs a name";
-    for (size_t j = 0; j < i; ++j)
-      if (music.instruments[j].name == instrument.name) return where + ": the name is used twice";
-    if (std::string why = CheckTone(instrument.tone); !why.empty()) return where + ": " + why;
+namespace {
+
+size_t SectionSteps(const std::vector<MusicTrack>& tracks) {
+  size_t longest = 0;
+  for (const MusicTrack& track : tracks) {
+    std::string error;
+    longest = std::max(longest, ParseSteps(track.notes, error).size());
   }
-  if (music.tracks.empty()) return "tracks must hold at least one track";
+  return longest;
+}
+
+std::string CheckTracks(const MusicParams& music, const std::vector<MusicTrack>& tracks) {
+  if (tracks.empty()) return "tracks must hold at least one track";
   size_t longest = 0;
   std::vector<size_t> lengths;
-  for (size_t i = 0; i < music.tracks.size(); ++i) {
-    const MusicTrack& track = music.tracks[i];
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const MusicTrack& track = tracks[i];
     const std::string where = "tracks[" + std::to_string(i) + "] (" + track.instrument + ")";
     bool known = false;
     for (const MusicInstrument& instrument : music.instruments) known = known || instrument.name == track.instrument;
@@ -88,11 +89,75 @@ std::string CheckMusic(const MusicParams& music) {
   }
   for (size_t i = 0; i < lengths.size(); ++i)
     if (longest % lengths[i] != 0)
-      return "tracks[" + std::to_string(i) + "] (" + music.tracks[i].instrument + ") has " +
-             std::to_string(lengths[i]) + " steps, which does not divide the longest track's " +
-             std::to_string(longest);
+      return "tracks[" + std::to_string(i) + "] (" + tracks[i].instrument + ") has " + std::to_string(lengths[i]) +
+             " steps, which does not divide the longest track's " + std::to_string(longest);
   const float seconds = static_cast<float>(longest) * 60.f / (music.tempo * static_cast<float>(music.stepsPerBeat));
   if (seconds > 120.f) return "the loop is " + std::to_string(static_cast<int>(seconds)) + " s long; two minutes at most";
+  return {};
+}
+
+}  // namespace
+
+std::vector<MusicSection> SectionsOf(const MusicParams& music) {
+  if (!music.sections.empty()) return music.sections;
+  return {MusicSection{"main", music.tracks}};
+}
+
+std::vector<MusicPiece> PiecesOf(const MusicParams& music) {
+  if (!music.pieces.empty() || !music.sections.empty()) return music.pieces;
+  return {MusicPiece{"main", {"main"}}};
+}
+
+float PieceSeconds(const MusicParams& music, const MusicPiece& piece) {
+  const std::vector<MusicSection> sections = SectionsOf(music);
+  size_t steps = 0;
+  for (const std::string& name : piece.sections)
+    for (const MusicSection& section : sections)
+      if (section.name == name) steps += SectionSteps(section.tracks);
+  return static_cast<float>(steps) * 60.f / (music.tempo * static_cast<float>(music.stepsPerBeat));
+}
+
+std::string CheckMusic(const MusicParams& music) {
+  if (!(music.tempo >= 20.f && music.tempo <= 400.f)) return "tempo must be from 20 to 400 beats per minute";
+  if (music.stepsPerBeat < 1 || music.stepsPerBeat > 16) return "stepsPerBeat must be from 1 to 16";
+  if (!(music.peak >= 0.f && music.peak <= 1.f)) return "peak must be from 0 to 1";
+  for (size_t i = 0; i < music.instruments.size(); ++i) {
+    const MusicInstrument& instrument = music.instruments[i];
+    const std::string where = "instruments[" + std::to_string(i) + "] '" + instrument.name + "'";
+    if (instrument.name.empty()) return where + ": needs a name";
+    for (size_t j = 0; j < i; ++j)
+      if (music.instruments[j].name == instrument.name) return where + ": the name is used twice";
+    if (std::string why = CheckTone(instrument.tone); !why.empty()) return where + ": " + why;
+  }
+  if (!music.tracks.empty() && !music.sections.empty()) return "tracks and sections: one or the other";
+  if (music.tracks.empty() && music.sections.empty()) return "tracks must hold at least one track";
+  const std::vector<MusicSection> sections = SectionsOf(music);
+  for (size_t s = 0; s < sections.size(); ++s) {
+    const MusicSection& section = sections[s];
+    // Bare tracks keep the messages they always had.
+    const std::string prefix = music.sections.empty() ? "" : "sections[" + std::to_string(s) + "] '" + section.name + "': ";
+    if (section.name.empty()) return prefix + "needs a name";
+    for (size_t j = 0; j < s; ++j)
+      if (sections[j].name == section.name) return prefix + "the name is used twice";
+    if (std::string why = CheckTracks(music, section.tracks); !why.empty()) return prefix + why;
+  }
+  const std::vector<MusicPiece> pieces = PiecesOf(music);
+  if (pieces.empty()) return "pieces must hold at least one piece";
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    const MusicPiece& piece = pieces[p];
+    const std::string where = "pieces[" + std::to_string(p) + "] '" + piece.name + "'";
+    if (piece.name.empty()) return where + ": needs a name";
+    for (size_t j = 0; j < p; ++j)
+      if (pieces[j].name == piece.name) return where + ": the name is used twice";
+    if (piece.sections.empty()) return where + ": needs at least one section";
+    for (const std::string& name : piece.sections) {
+      bool known = false;
+      for (const MusicSection& section : sections) known = known || section.name == name;
+      if (!known) return where + ": no section is named '" + name + "'";
+    }
+    const float seconds = PieceSeconds(music, piece);
+    if (seconds > 600.f) return where + " is " + std::to_string(static_cast<int>(seconds)) + " s long; ten minutes at most";
+  }
   return {};
 }
 

@@ -7,8 +7,14 @@
 //   x              the instrument's own frequency (drums)
 //   -              the note before goes on for one more step
 //   .              a rest
-// The loop is as long as its longest track; a shorter track repeats, so its length must
+// A section is as long as its longest track; a shorter track repeats, so its length must
 // divide the longest.
+//
+// Music with sections: `sections` names rows of tracks, and each of `pieces` plays sections in
+// its order and then starts again, so a piece runs as long as all its sections before it
+// repeats while only the distinct sections are rendered. A note that rings past the end of its
+// section goes on over the next one. Without sections, `tracks` are one section and one piece,
+// both named "main".
 #pragma once
 
 #include "engine/audio/ToneParams.h"
@@ -32,13 +38,31 @@ struct MusicTrack {
   std::string notes;
 };
 
+struct MusicSection {
+  std::string name;
+  std::vector<MusicTrack> tracks;
+};
+
+struct MusicPiece {
+  std::string name;
+  std::vector<std::string> sections;  // in the order they play
+};
+
 struct MusicParams {
   float tempo = 110.f;   // beats per minute
   int stepsPerBeat = 4;  // 4: a step is a sixteenth note in 4/4
   float peak = 0.3f;     // the loop's loudest sample, 0..1 of full scale
   std::vector<MusicInstrument> instruments;
   std::vector<MusicTrack> tracks;
+  std::vector<MusicSection> sections;
+  std::vector<MusicPiece> pieces;
 };
+
+// `music`'s sections and pieces, with bare `tracks` made the section and piece "main".
+std::vector<MusicSection> SectionsOf(const MusicParams& music);
+std::vector<MusicPiece> PiecesOf(const MusicParams& music);
+// Seconds a piece plays before it repeats.
+float PieceSeconds(const MusicParams& music, const MusicPiece& piece);
 
 // One step of a track.
 struct MusicStep {
@@ -52,8 +76,8 @@ std::vector<MusicStep> ParseSteps(std::string_view notes, std::string& error);
 // The frequency of a note name such as "C4" or "F#3", or 0 when it is not one.
 float NoteFrequency(std::string_view name);
 
-// Why the loop cannot be rendered (an unknown instrument, a bad step, track lengths that do
-// not divide...), or empty when it can.
+// Why the music cannot be rendered (an unknown instrument, a bad step, track lengths that do
+// not divide, a piece naming no section...), or empty when it can.
 std::string CheckMusic(const MusicParams& music);
 
 }  // namespace engine::audio

@@ -37,16 +37,16 @@ SoundBank SoundBank::Render(const SoundBankParams& params, int sampleRate) {
   if (params.music)
     if (std::string why = CheckMusic(*params.music); !why.empty()) throw std::invalid_argument("music: " + why);
 
-  // The loop is the larger half of the work and shares nothing with the effects: it is
+  // The music is the larger half of the work and shares nothing with the effects: it is
   // rendered beside them, which halves the wait at start-up on any machine with two cores.
   // Where no thread can be started (a browser page without them), it is rendered after them.
-  std::vector<float> loop;
+  RenderedMusic loop;
   std::thread music;
   if (params.music) {
     try {
-      music = std::thread([&] { loop = RenderMusicLoop(*params.music, sampleRate); });
+      music = std::thread([&] { loop = RenderMusic(*params.music, sampleRate); });
     } catch (const std::system_error&) {
-      loop = RenderMusicLoop(*params.music, sampleRate);
+      loop = RenderMusic(*params.music, sampleRate);
     }
   }
   bank.effects_.reserve(params.effects.size());

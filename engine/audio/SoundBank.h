@@ -1,9 +1,10 @@
 // Every sound of the game rendered once, at start-up, at the output's sample rate: the
-// effects by name and the music loop. The player (window build) plays from here; each sound
+// effects by name and the music's sections. The player (window build) plays from here; each sound
 // keeps a profile of its loudness so that the mix can make room before a burst clips.
 #pragma once
 
 #include "engine/audio/EffectParams.h"
+#include "engine/audio/MusicLoop.h"
 #include "engine/audio/MusicParams.h"
 
 #include <optional>
@@ -47,12 +48,12 @@ class SoundBank {
   const RenderedSound* Effect(std::string_view name) const;
   const std::vector<std::pair<std::string, RenderedSound>>& Effects() const { return effects_; }
   // Null when the bank has no music.
-  const RenderedSound* Music() const { return music_ ? &*music_ : nullptr; }
+  const RenderedMusic* Music() const { return music_ ? &*music_ : nullptr; }
 
  private:
   int sampleRate_ = 0;
   std::vector<std::pair<std::string, RenderedSound>> effects_;
-  std::optional<RenderedSound> music_;
+  std::optional<RenderedMusic> music_;
 };
 
 }  // namespace engine::audio

@@ -1,9 +1,7 @@
-// Plays the synthesised sounds through SDL_mixer: the music loop on a channel of its own,
-// effects on a pool of voices. Whenever a voice starts or ends, the gains that keep the sum
-// under the headroom are worked out again from what each voice can still reach, and every
-// voice and the music glide to theirs (engine/audio/Ducking.h), so a burst never clips and
-// no change of level clicks. Pauses with the window, fades out and closes at quit.
-// Window build only: nothing else links SDL.
+// Plays the synthesised sounds on the sound device: SDL's output thread asks for blocks, and
+// the software mix (engine/audio/Mixer.h) makes them, so the device hears exactly what a
+// recording in step with the game (--record-audio) writes. Pauses with the window, fades out
+// and closes at quit. Window build only: nothing else links SDL.
 #pragma once
 
 #include "engine/platform/AudioService.h"
@@ -23,7 +21,7 @@ class MixerPlayer final : public AudioBackend {
  public:
   struct Options {
     int sampleRate = 48000;
-    // Frames per mix: the mixer starts a new sound at the next of these, so it bounds the
+    // Frames per block: the device starts a new sound at the next of these, so it bounds the
     // delay from request to sound (512 frames: 10.7 ms at 48 kHz).
     int bufferFrames = 512;
     int effectVoices = 16;
@@ -56,6 +54,7 @@ class MixerPlayer final : public AudioBackend {
   void PlayEffect(std::string_view name, const EffectRequest& request) override;
   void SetMusicOn(bool on) override;
   void SetEffectsOn(bool on) override;
+  void SetMusicPiece(std::string_view piece) override;
   void EndFrame() override;
 
   // Frames handed to the output so far.

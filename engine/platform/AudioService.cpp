@@ -25,11 +25,18 @@ void AudioService::SetEffectsOn(bool on) {
   if (backend_) backend_->SetEffectsOn(on);
 }
 
+void AudioService::SetMusicPiece(std::string_view piece) {
+  if (piece == piece_) return;
+  piece_ = std::string(piece);
+  if (backend_) backend_->SetMusicPiece(piece_);
+}
+
 void AudioService::SetBackend(AudioBackend* backend) {
   backend_ = backend;
   if (!backend_) return;
   backend_->SetEffectsOn(effectsOn_);
   backend_->SetMusicOn(musicOn_);
+  if (!piece_.empty()) backend_->SetMusicPiece(piece_);
 }
 
 void AudioService::OnStage(FrameStage stage, float) {

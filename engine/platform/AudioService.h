@@ -18,6 +18,10 @@ class Scene;
 struct EffectRequest {
   float semitones = 0.f;  // pitch change; 12 is an octave up
   float volume = 1.f;     // 0..1 of the effect's authored level
+  // For this long from its start the effect holds everything else (the music, the other
+  // effects) down at duckGain: a moment that has to stand out of the mix.
+  float duckSeconds = 0.f;
+  float duckGain = 1.f;
   int64_t frame = 0;      // the game frame that asked (filled in by the service)
 };
 
@@ -27,6 +31,8 @@ class AudioBackend {
   virtual void PlayEffect(std::string_view name, const EffectRequest& request) = 0;
   virtual void SetMusicOn(bool on) = 0;
   virtual void SetEffectsOn(bool on) = 0;
+  // Which piece of the music plays (from the end of the section playing).
+  virtual void SetMusicPiece(std::string_view) {}
   // Once per frame, after the frame's requests.
   virtual void EndFrame() {}
 };
@@ -40,6 +46,9 @@ class AudioService : public SceneService {
   void PlayEffect(std::string_view name, EffectRequest request = {});
   void SetMusicOn(bool on);
   void SetEffectsOn(bool on);
+  // Kept and passed on to every backend attached later.
+  void SetMusicPiece(std::string_view piece);
+  const std::string& MusicPiece() const { return piece_; }
   bool MusicOn() const { return musicOn_; }
   bool EffectsOn() const { return effectsOn_; }
 
@@ -64,6 +73,7 @@ class AudioService : public SceneService {
   AudioBackend* backend_ = nullptr;
   bool musicOn_ = true;
   bool effectsOn_ = true;
+  std::string piece_;
   std::deque<Played> recent_;
   uint64_t played_ = 0;
 };

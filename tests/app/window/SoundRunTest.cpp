@@ -1,8 +1,9 @@
-// The window program's sound end to end: SDL's disk driver writes what the mixer outputs
-// (16-bit stereo at 48 kHz, paced in real time), and the file is measured as a listener
-// would hear it. A scripted run sounds; a tap, a buy and a merge are heard within one frame
-// plus the mixer's buffer; --mute is silence; the music switch is remembered at the next
-// start; a machine without an output plays on; headless runs never read the sound.
+// The window program's sound end to end: --record-audio writes what the mix makes, one game
+// frame's worth of samples per frame (16-bit stereo at 48 kHz), so the file lines up with the
+// game's frames however fast or loaded the machine is, and it is measured as a listener would
+// hear it. A scripted run sounds; a tap, a buy and a merge sound from the frame that handled
+// the finger; --mute is silence; the music switch is remembered at the next start; a machine
+// without an output plays on; headless runs never read the sound unless they record it.
 #include "../AppTestSupport.h"
 
 #include "engine/platform/PreferenceStore.h"
@@ -26,8 +27,8 @@ using namespace apptest;
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int64_t kBufferFrames = 512;  // the player's mix size
 constexpr int64_t kGameFrame = kRate / 60;
+constexpr size_t kWavHeader = 44;
 constexpr int16_t kAudible = 328;       // 1% of full scale, -40 dBFS
 
 const std::string kOffscreen = "SDL_VIDEODRIVER=offscreen ";
@@ -36,11 +37,15 @@ std::string Args(const std::filesystem::path& save, const std::string& rest) {
   return "--save " + save.string() + " --assets " + GameAssets().string() + " " + rest;
 }
 
-// The left channel of the disk driver's file (both channels carry the same mono mix).
+// The left channel of a recording (both channels carry the same mono mix).
 std::vector<int16_t> ReadOutput(const std::filesystem::path& file) {
   const std::string bytes = ReadFile(file);
-  std::vector<int16_t> left(bytes.size() / 4);
-  for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], bytes.data() + 4 * i, sizeof(int16_t));
+  if (bytes.size() < kWavHeader || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+  uint32_t data = 0;
+  std::memcpy(&data, bytes.data() + 40, sizeof data);
+  if (data != bytes.size() - kWavHeader) return {};  // the header tells the length it holds
+  std::vector<int16_t> left((bytes.size() - kWavHeader) / 4);
+  for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], bytes.data() + kWavHeader + 4 * i, sizeof(int16_t));
   return left;
 }
 
@@ -93,39 +98,34 @@ class SoundRunTest : public ::testing::Test {
   ProgramRun Run(const std::string& env, const std::filesystem::path& save, const std::string& args) {
     return RunWithEnv(kOffscreen + env, Args(save, args), dir_);
   }
-  // A run through the disk driver; its output in `file`.
+  // A recorded run; its sound in `file`. No device is opened (the dummy driver would say so).
   ProgramRun RunToFile(const std::filesystem::path& file, const std::filesystem::path& save, const std::string& args) {
-    return Run("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + file.string() + " ROADMERGE_AUDIO_TRACE=1", save, args);
+    return Run("SDL_AUDIODRIVER=no-such-driver ROADMERGE_AUDIO_TRACE=1", save,
+               args + " --record-audio " + file.string());
   }
   TempDir dir_;
 };
 
 }  // namespace
 
-TEST_F(SoundRunTest, ATapABuyAndAMergeAreHeardWithinAFramePlusTheBuffer) {
+TEST_F(SoundRunTest, ATapABuyAndAMergeSoundFromTheFrameThatHandledTheFinger) {
   const auto save = dir_ / "play.sqlite3";
   SaveGame(save, /*musicOn=*/false);  // no music under the onsets
   // The tap lands in frame 10, the buy in 56; the drag lets go in frame 109 (a press, six
   // moves, the release), merging the bought detail (in the first open cell, (1, 0)) into the
-  // saved one. The waits let each
-  // sound end before the next begins, so each onset rises out of silence.
+  // saved one. The waits let each sound end before the next begins, so each onset rises out
+  // of silence.
   WriteFile(dir_ / "play.script", "wait 10\ntap\nwait 45\nclick buy\nwait 45\ndrag 1,0 0,0\nwait 20\n");
-  const auto file = dir_ / "play.raw";
+  const auto file = dir_ / "play.wav";
   const ProgramRun run = RunToFile(file, save, "--seed 3 --frames 140 --script " + (dir_ / "play.script").string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("audio: no sound output"), std::string::npos) << "a recording asks for no device";
   const std::vector<int16_t> out = ReadOutput(file);
-  ASSERT_GT(out.size(), static_cast<size_t>(kRate / 4)) << run.err;
+  ASSERT_EQ(out.size(), static_cast<size_t>(140 * kGameFrame)) << "one frame's worth per game frame";
   EXPECT_GT(Peak(out), kAudible * 10) << "the run is not silent";
   EXPECT_LT(Peak(out), 32767) << "nothing clips";
 
   const auto trace = Trace(run.err);
-  // The device may have written a block of silence before the mixer's count began (a loaded
-  // machine gives its thread the time): output frame F of the trace is frame F + lead of the
-  // file.
-  std::smatch total;
-  ASSERT_TRUE(std::regex_search(run.err, total, std::regex("audio: ([0-9]+) output frames mixed in all"))) << run.err;
-  const int64_t lead = static_cast<int64_t>(out.size()) - std::stoll(total[1].str());
-  ASSERT_GE(lead, 0) << run.err;
   struct Moment {
     const char* sound;
     int64_t inputFrame;
@@ -134,19 +134,39 @@ TEST_F(SoundRunTest, ATapABuyAndAMergeAreHeardWithinAFramePlusTheBuffer) {
     SCOPED_TRACE(m.sound);
     ASSERT_EQ(trace.count(m.sound), 1u) << run.err;
     const Started s = trace.find(m.sound)->second;
-    // Asked for in the very frame that handled the finger, and in the output within one
-    // frame plus the mix's buffer of that.
+    // Asked for in the very frame that handled the finger, and sounding from that frame's
+    // own block of the file.
     EXPECT_EQ(s.frame, m.inputFrame);
-    EXPECT_GE(s.sounding, s.asked);
-    EXPECT_LE(s.sounding - s.asked, kGameFrame + kBufferFrames) << run.err;
-    // And there it is in the file: quiet just before, audible within its first millisecond.
-    const auto at = static_cast<size_t>(s.sounding + lead);
-    ASSERT_LT(at + kBufferFrames, out.size());
+    EXPECT_EQ(s.sounding, s.asked);
+    EXPECT_EQ(s.sounding, m.inputFrame * kGameFrame);
+    // And there it is: quiet just before, audible within its first millisecond.
+    const auto at = static_cast<size_t>(s.sounding);
+    ASSERT_LT(at + static_cast<size_t>(kGameFrame), out.size());
     EXPECT_LT(Peak(out, at > 256 ? at - 256 : 0, at), kAudible) << run.err;
     size_t onset = at;
     while (onset < out.size() && std::abs(static_cast<int>(out[onset])) < kAudible) ++onset;
     EXPECT_LE(static_cast<int64_t>(onset - at), kRate / 1000) << "onset " << onset << " after output frame " << at;
   }
+  // The same run again gives the same file, sample for sample.
+  const auto again = dir_ / "again.wav";
+  SaveGame(save, /*musicOn=*/false);
+  ASSERT_EQ(RunToFile(again, save, "--seed 3 --frames 140 --script " + (dir_ / "play.script").string()).exitCode, 0);
+  EXPECT_EQ(ReadOutput(again), out);
+}
+
+TEST_F(SoundRunTest, ACountedRunRecordsExactlyItsFramesAndHeadlessHearsWhatTheWindowHears) {
+  SaveGame(dir_ / "window.sqlite3", /*musicOn=*/true);
+  SaveGame(dir_ / "headless.sqlite3", /*musicOn=*/true);
+  const std::string bot = "--seed 5 --bot --frames 600";
+  const ProgramRun window = RunToFile(dir_ / "window.wav", dir_ / "window.sqlite3", bot);
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  const ProgramRun headless =
+      RunProgram(Args(dir_ / "headless.sqlite3", bot + " --headless --record-audio " + (dir_ / "headless.wav").string()), dir_);
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  const std::vector<int16_t> shown = ReadOutput(dir_ / "window.wav");
+  EXPECT_EQ(shown.size(), static_cast<size_t>(10 * kRate)) << "600 frames are 10 s";
+  EXPECT_GT(Peak(shown), kAudible * 10);
+  EXPECT_EQ(ReadOutput(dir_ / "headless.wav"), shown);
 }
 
 TEST_F(SoundRunTest, MuteIsSilenceAndTheMusicSwitchIsRememberedAtTheNextStart) {
@@ -168,11 +188,11 @@ TEST_F(SoundRunTest, MuteIsSilenceAndTheMusicSwitchIsRememberedAtTheNextStart) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
-    const auto file = dir_ / ("settings" + std::to_string(i) + ".raw");
+    const auto file = dir_ / ("settings" + std::to_string(i) + ".wav");
     const ProgramRun run = RunToFile(file, save, c.args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<int16_t> out = ReadOutput(file);
-    ASSERT_GT(out.size(), static_cast<size_t>(kRate / 10)) << run.err;
+    ASSERT_GT(out.size(), static_cast<size_t>(kRate / 4)) << run.err;
     if (c.sounds)
       EXPECT_GT(Peak(out), kAudible);
     else
@@ -202,4 +222,7 @@ TEST_F(SoundRunTest, BrokenSoundDataStopsTheWindowButHeadlessNeverReadsIt) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "broken.sqlite3")) << "stopped before the store opened";
   const ProgramRun headless = RunProgram(args + " --headless --frames 5", dir_);
   EXPECT_EQ(headless.exitCode, 0) << headless.err;
+  const ProgramRun recorded = RunProgram(args + " --headless --frames 5 --record-audio " + (dir_ / "x.wav").string(), dir_);
+  EXPECT_EQ(recorded.exitCode, 1) << "a headless recording reads the sound";
+  EXPECT_NE(recorded.err.find("effects.json: entry 'tap'"), std::string::npos) << recorded.err;
 }

@@ -33,7 +33,9 @@ TEST(SoundBank, RendersEveryEffectAndTheLoopAtTheOutputRate) {
   EXPECT_NE(bank.Effect("beep")->Samples(), bank.Effect("boop")->Samples());
   EXPECT_FLOAT_EQ(bank.Effect("beep")->Peak(), 0.5f);
   ASSERT_NE(bank.Music(), nullptr);
-  EXPECT_EQ(bank.Music()->Samples().size(), MusicLoopLength(music, 44100));
+  ASSERT_EQ(bank.Music()->sections.size(), 1u);
+  EXPECT_EQ(bank.Music()->sections[0].body, MusicLoopLength(music, 44100));
+  ASSERT_NE(bank.Music()->Piece("main"), nullptr);
 
   params.effects[1].second.tones[0].attack = -1.f;
   try {
