@@ -34,7 +34,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   // --save PATH, or the platform's default database path when absent.
   std::filesystem::path savePath;
-  // --assets DIR (holds config/), or the default assets folder.
+  // --assets DIR (config/, content/, layout/, audio/), or the assets beside the program.
   std::filesystem::path assetsDir;
   // --screenshot FILE.png (window build): render the frame after the run and write it.
   std::filesystem::path screenshotPath;
@@ -44,6 +44,9 @@ struct AppOptions {
   // --mute: music and sound effects start off for this run (the saved choice stays as it is).
   bool mute = false;
   bool help = false;
+  bool version = false;
+  // --verbose: debug lines (every tap, ...) are logged too.
+  bool verbose = false;
 };
 
 // The window program: plays `options` in a window until it is closed (or --frames ran out)

@@ -9,11 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include <climits>
 #include <unistd.h>
-
-#ifndef ROADMERGE_DEFAULT_ASSETS_DIR
-#define ROADMERGE_DEFAULT_ASSETS_DIR "assets"
-#endif
 
 namespace app {
 namespace {
@@ -33,15 +30,20 @@ std::optional<BotBonus> ParseBotBonus(std::string_view text) {
   return std::nullopt;
 }
 
-std::filesystem::path DefaultAssetsDir() {
-  // The source tree's assets when run from a build tree, else ./assets.
-  std::error_code ec;
-  const std::filesystem::path built(ROADMERGE_DEFAULT_ASSETS_DIR);
-  if (std::filesystem::is_directory(built, ec)) return built;
-  return std::filesystem::path("assets");
+}  // namespace
+
+std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path& programDir) {
+  // Beside the program first (a copied folder, and the build tree, whose bin/assets links to
+  // the sources), then where an install puts it relative to the program, so that an installed
+  // tree still works when its prefix is moved.
+  return {programDir / "assets", programDir.parent_path() / "share" / "roadmerge" / "assets"};
 }
 
-}  // namespace
+std::filesystem::path ProgramDir() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self.parent_path();
+}
 
 std::string HelpText() {
   return "usage: roadmerge [options]\n"
@@ -61,37 +63,57 @@ std::string HelpText() {
          "  --save PATH          progress database (default: " +
          engine::PreferenceStore::DefaultPath().string() +
          ")\n"
-         "  --assets DIR         folder holding config/*.json (default: the game's assets)\n"
+         "  --assets DIR         the game's data: config/, content/ and layout/ (audio/ for the window);\n"
+         "                       default: assets/ beside the program, else ../share/roadmerge/assets\n"
          "  --screenshot FILE    write the frame after the run as PNG (window build)\n"
          "  --record-audio FILE  write the run's sound to FILE (WAV, 48 kHz stereo) in step with its\n"
          "                       frames instead of playing it: 60 frames are one second of sound\n"
          "  --example            the storage example scene instead of the game\n"
          "  --mute               start with music and sound effects off (window build)\n"
+         "  --verbose            also write the debug lines (every tap, ...) to the log\n"
+         "  --version            print the version and stop\n"
          "  --help               this text\n"
          "Headless runs print one JSON summary line on stdout; logs go to stderr.\n"
          "Exit codes: 0 done, 1 cannot start (assets, save in use or unwritable), 2 bad command line\n"
          "or script, 3 no window, 4 progress could not be saved, 128+N ended by signal N.\n";
 }
 
-std::string CheckSavePathWritable(const std::filesystem::path& path) {
+std::string CheckSavePathWritable(const std::filesystem::path& path, SaveFolders folders) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const std::string name = "save path '" + path.string() + "'";
   if (path.empty()) return "the save path is empty";
-  if (fs::exists(path, ec)) {
-    if (fs::is_directory(path, ec)) return name + " is a directory";
+  // "x.sqlite3/" names a folder: taking it would make one and put the save inside.
+  if (!path.has_filename() || path.filename() == "." || path.filename() == "..")
+    return name + " names a folder; give the save file's name";
+  // The store writes "<name>-journal" beside the save: a name with no room for it cannot be saved.
+  const size_t maxName = static_cast<size_t>(NAME_MAX) - std::string_view("-journal").size();
+  if (path.filename().native().size() > maxName)
+    return name + ": the file name is " + std::to_string(path.filename().native().size()) + " bytes, at most " +
+           std::to_string(maxName) + " leave room for the files the save writes beside it";
+  const auto status = fs::status(path, ec);  // through a link: what is written is its target
+  if (fs::exists(status)) {
+    if (fs::is_directory(status)) return name + " is a directory";
+    // A device or a pipe is no database, and the journal would land beside it.
+    if (!fs::is_regular_file(status)) return name + " is not a regular file";
     if (::access(path.c_str(), R_OK | W_OK) != 0) return name + " is not writable";
   }
-  // SQLite writes its journal beside the file: the folder must take new files. A missing
-  // folder is created at open, so the nearest existing ancestor decides.
+  // SQLite writes its journal beside the file: the folder must take new files.
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  while (!fs::exists(dir, ec)) {
-    const fs::path up = dir.parent_path();
-    if (up.empty() || up == dir) return name + ": no existing folder above it";
-    dir = up;
+  if (folders == SaveFolders::MustExist) {
+    const auto dirStatus = fs::status(dir, ec);
+    if (!fs::exists(dirStatus)) return name + ": the folder '" + dir.string() + "' does not exist";
+    if (!fs::is_directory(dirStatus)) return name + ": '" + dir.string() + "' is not a folder";
+  } else {
+    // The game's own folder is made at open: the nearest existing ancestor decides.
+    while (!fs::exists(dir, ec)) {
+      const fs::path up = dir.parent_path();
+      if (up.empty() || up == dir) return name + ": no existing folder above it";
+      dir = up;
+    }
+    if (!fs::is_directory(dir, ec)) return name + ": '" + dir.string() + "' is not a folder";
   }
-  if (!fs::is_directory(dir, ec)) return name + ": '" + dir.string() + "' is not a folder";
   if (::access(dir.c_str(), W_OK | X_OK) != 0) return name + ": folder '" + dir.string() + "' is not writable";
   return {};
 }
@@ -129,6 +151,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string_view v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--bot") {
@@ -188,7 +214,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       return result;
     }
   }
-  if (o.help) return result;
+  if (o.help || o.version) return result;
 
   if (o.headless && !o.frames) {
     result.error = "--headless needs --frames N";
@@ -227,14 +253,34 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       return result;
     }
   }
-  if (!hasAssets) o.assetsDir = DefaultAssetsDir();
+  if (!hasAssets) {
+    const std::filesystem::path programDir = ProgramDir();
+    const std::vector<std::filesystem::path> candidates = AssetsCandidates(programDir);
+    for (const auto& dir : candidates)
+      if (std::filesystem::is_directory(dir / "config", ec)) {
+        o.assetsDir = dir;
+        break;
+      }
+    if (o.assetsDir.empty()) {
+      result.error = "the game's data is not beside the program (looked in";
+      for (size_t i = 0; i < candidates.size(); ++i)
+        result.error += (i ? " and '" : " '") + candidates[i].string() + "'";
+      result.error += "); name it with --assets DIR";
+      result.cannotStart = true;
+      return result;
+    }
+  }
   if (!std::filesystem::is_directory(o.assetsDir, ec)) {
     result.error = "assets folder '" + o.assetsDir.string() + "' does not exist";
     return result;
   }
   if (!hasSave) o.savePath = engine::PreferenceStore::DefaultPath();
-  if (std::string why = CheckSavePathWritable(o.savePath); !why.empty()) {
+  // The game's default folder is its own to make; a folder the player named must be there, or a
+  // typing slip would leave the progress in a tree of new folders nobody looks in.
+  if (std::string why = CheckSavePathWritable(o.savePath, hasSave ? SaveFolders::MustExist : SaveFolders::Create);
+      !why.empty()) {
     result.error = why;
+    result.cannotStart = true;
     return result;
   }
   return result;

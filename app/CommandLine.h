@@ -6,22 +6,38 @@
 #include "app/AppOptions.h"
 
 #include <string>
+#include <vector>
 
 namespace app {
 
 struct ParsedCommandLine {
   AppOptions options;
   std::string error;  // empty when the line is good
+  // The line is sound but names what the run cannot start with (a save that cannot be
+  // written, no data): exit 1, as --help lists, not 2.
+  bool cannotStart = false;
   bool ok() const { return error.empty(); }
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// Where the game's data is looked for when --assets is not given, in order, for a program in
+// `programDir`.
+std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path& programDir);
+
+// The folder of the running program (empty when it cannot be told).
+std::filesystem::path ProgramDir();
+
 // One line per option, for --help.
 std::string HelpText();
 
-// Empty when a database at `path` can be created or opened for writing; otherwise why not.
-// Nothing is created or changed on disk.
-std::string CheckSavePathWritable(const std::filesystem::path& path);
+// Whether the folders above a save may be made at open: only those of the game's own default
+// place; a path the player gives must name an existing folder.
+enum class SaveFolders { Create, MustExist };
+
+// Empty when a database at `path` can be created or opened for writing; otherwise why not
+// (a folder, a device, a name too long for the files beside it, a missing folder when
+// `folders` is MustExist). Nothing is created or changed on disk.
+std::string CheckSavePathWritable(const std::filesystem::path& path, SaveFolders folders = SaveFolders::MustExist);
 
 }  // namespace app

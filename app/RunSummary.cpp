@@ -1,6 +1,7 @@
 #include "app/RunSummary.h"
 
 #include "app/RunTally.h"
+#include "app/Version.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStoreService.h"
 #include "persistent_storage/Json.h"
@@ -32,6 +33,7 @@ Json StoredRecord(engine::Scene& scene, std::string_view key) {
 std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe, const RunTally* tally, int64_t frames,
                             double wallSeconds) {
   Json out = Json::object();
+  out["version"] = Version();
   out["frames"] = frames;
   out["simSeconds"] = static_cast<float>(scene.Time().TimeSinceStart());
   out["wallSeconds"] = static_cast<float>(wallSeconds);

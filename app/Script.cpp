@@ -116,6 +116,8 @@ bool SameAction(const ScriptAction& a, const ScriptAction& b) {
 
 Script ParseScript(std::string_view text) {
   Script script;
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not an action.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   size_t start = 0;
   while (start <= text.size()) {

@@ -5,6 +5,8 @@
 #include "app/ExitCodes.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
+#include "app/Version.h"
+#include "engine/core/Log.h"
 
 #include <cstdio>
 #include <memory>
@@ -14,7 +16,7 @@ int main(int argc, char** argv) {
   const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.ok()) {
     std::fprintf(stderr, "roadmerge: %s\n", parsed.error.c_str());
-    return app::kExitBadCommandLine;
+    return parsed.cannotStart ? app::kExitStartFailed : app::kExitBadCommandLine;
   }
   app::AppOptions options = parsed.options;
   if (options.help) {
@@ -22,6 +24,11 @@ int main(int argc, char** argv) {
     std::fwrite(help.data(), 1, help.size(), stdout);
     return app::kExitOk;
   }
+  if (options.version) {
+    std::printf("roadmerge %s\n", app::Version());
+    return app::kExitOk;
+  }
+  if (options.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
   // A malformed script stops here, before the store is opened or anything is played.
   if (!options.scriptPath.empty()) {
     auto script = std::make_shared<app::Script>(app::LoadScript(options.scriptPath));

@@ -3,12 +3,18 @@
 // back after every frame. The page (roadmerge.html) sizes the canvas to the screen.
 #include "app/AppOptions.h"
 #include "app/web/WebFrameLoop.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
-int main() {
+int main(int argc, char** argv) {
+  // The page passes --verbose when its address asks for it (roadmerge.html?verbose): the
+  // debug lines (every tap, ...) then reach the console too.
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--verbose") engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
   app::AppOptions options;
   // The build packs the assets and the fonts into the page's file system.
   options.assetsDir = "/assets";

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -224,10 +225,27 @@ std::string Timestamp() {
   return text;
 }
 
+// `path` with `tail` added to its file name, the name cut short where that would leave less
+// than `reserve` bytes of a file name (SQLite adds "-journal" to a database's name): a save
+// named near the limit still gets its side files. A cut name ends in a hash of the whole
+// one, so two long saves of one folder that share their start keep apart.
+fs::path FitName(const fs::path& path, std::string_view tail, size_t reserve) {
+  const std::string name = path.filename().string();
+  const size_t limit = static_cast<size_t>(NAME_MAX) - reserve;
+  if (name.size() + tail.size() <= limit) return path.string() + std::string(tail);
+  uint32_t hash = 2166136261u;  // FNV-1a: the same on every build, unlike std::hash
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  char mark[10];
+  std::snprintf(mark, sizeof mark, "~%08x", hash);
+  const size_t keep = limit > tail.size() + 9 ? limit - tail.size() - 9 : 0;
+  return path.parent_path() / (name.substr(0, keep) + mark + std::string(tail));
+}
+
 // Moves the database and its journal files to "<name>.broken-<time>[-n]"; returns the new
 // path of the database, or nothing when it could not be moved.
 std::optional<fs::path> MoveAside(const fs::path& path) {
-  const std::string base = path.string() + ".broken-" + Timestamp();
+  // Room for "-n" and the journals' suffixes, which follow the name.
+  const std::string base = FitName(path, ".broken-" + Timestamp(), 4 + std::string_view("-journal").size()).string();
   fs::path aside = base;
   std::error_code ec;
   for (int n = 1; fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec); ++n)
@@ -244,7 +262,8 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
 constexpr const char* kSalvagedSuffix = ".salvaged";
 constexpr const char* kSalvagingSuffix = ".salvaging";
 
-fs::path SidePath(const fs::path& path, const char* suffix) { return path.string() + suffix; }
+// The salvage is a database too: room for its journal.
+fs::path SidePath(const fs::path& path, const char* suffix) { return FitName(path, suffix, std::string_view("-journal").size()); }
 
 // Makes a rename or a new file in `dir` survive a power cut.
 void SyncFolder(const fs::path& dir) {

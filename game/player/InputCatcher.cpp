@@ -41,7 +41,8 @@ void InputCatcher::OnPointerClick(const engine::PointerEvent&) {
   _isTapping = true;
   OnTap.Raise();
   GetScene().Service<engine::HapticFeedback>().PlayMediumImpact();
-  engine::Log::Info("Tap!");
+  // A debug line: it comes with every tap (thousands an hour), so only --verbose shows it.
+  engine::Log::Debug("Tap!");
 }
 
 void InputCatcher::OnUpdate(float deltaTime) {

@@ -21,8 +21,8 @@ app::ParsedCommandLine Parse(std::initializer_list<std::string> args) {
 TEST(CommandLineTest, HeadlessRunWithEveryOption) {
   apptest::TempDir dir;
   apptest::WriteFile(dir / "play.txt", "tap\n");
-  const auto save = (dir / "sub" / "prefs.sqlite3").string();
-  const auto p = Parse({"--headless", "--frames", "7200", "--bot", "--seed", "42", "--save", save, "--assets",
+  const auto save = (dir / "prefs.sqlite3").string();
+  const auto p = Parse({"--headless", "--frames", "7200", "--bot", "--seed", "42", "--save", save, "--verbose", "--assets",
                         apptest::GameAssets().string(), "--script", (dir / "play.txt").string()});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_TRUE(p.options.headless);
@@ -70,8 +70,25 @@ TEST(CommandLineTest, HelpListsEveryOption) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   const std::string help = app::HelpText();
   for (const char* option : {"--headless", "--frames", "--script", "--bot", "--bot-bonus", "--bot-tap", "--seed", "--save",
-                             "--assets", "--screenshot", "--example", "--help"})
+                             "--assets", "--screenshot", "--example", "--verbose", "--version", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
+  // The data folder is more than its configuration.
+  for (const char* folder : {"config/", "content/", "layout/", "audio/"})
+    EXPECT_NE(help.find(folder), std::string::npos) << folder;
+}
+
+TEST(CommandLineTest, WithoutAssetsTheDataBesideTheProgramIsPlayed) {
+  // Beside the program first, then where an install puts it; the test program sits in the
+  // build's bin/, whose assets/ is the sources'.
+  const std::filesystem::path bin("/opt/game/bin");
+  EXPECT_EQ(app::AssetsCandidates(bin),
+            (std::vector<std::filesystem::path>{bin / "assets", "/opt/game/share/roadmerge/assets"}));
+  apptest::TempDir dir;
+  const std::string save = (dir / "prefs.sqlite3").string();
+  const auto p = Parse({"--save", save});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.options.assetsDir, app::ProgramDir() / "assets");
+  EXPECT_TRUE(std::filesystem::equivalent(p.options.assetsDir, apptest::GameAssets()));
 }
 
 TEST(CommandLineTest, BadInputIsOneClearMessage) {
@@ -80,7 +97,7 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
   const std::string save = (dir / "prefs.sqlite3").string();
   struct Case {
     std::vector<std::string> args;
-    const char* expected;
+    std::string expected;
   };
   const std::vector<Case> cases = {
       {{"--fast"}, "unknown option '--fast'"},
@@ -97,6 +114,9 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
       {{"--assets", (dir / "nowhere").string()}, "assets folder"},
       {{"--save", (dir / "file" / "prefs.sqlite3").string()}, "is not a folder"},
       {{"--save", dir.Path().string()}, "is a directory"},
+      {{"--save", (dir / "missing" / "dir" / "x.sqlite3").string()}, "the folder '" + (dir / "missing" / "dir").string() + "' does not exist"},
+      {{"--save", (dir / "x.sqlite3/").string()}, "names a folder"},
+      {{"--version", "--version"}, "--version is given twice"},
       {{"--example", "--bot"}, "cannot be combined with --example"},
       {{"--headless", "--frames", "5", "--screenshot", (dir / "s.png").string()}, "needs the window"},
       {{"--save", save, "--save", (dir / "other.sqlite3").string()}, "--save is given twice"},
@@ -124,15 +144,47 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
     EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
   }
   EXPECT_FALSE(std::filesystem::exists(save));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.sqlite3"));
 }
 
 TEST(CommandLineTest, SavePathChecks) {
   apptest::TempDir dir;
-  EXPECT_EQ(app::CheckSavePathWritable(dir / "new" / "deeper" / "prefs.sqlite3"), "");
   apptest::WriteFile(dir / "prefs.sqlite3", "");
-  EXPECT_EQ(app::CheckSavePathWritable(dir / "prefs.sqlite3"), "");
-  EXPECT_NE(app::CheckSavePathWritable(""), "");
-  EXPECT_NE(app::CheckSavePathWritable(dir / "prefs.sqlite3" / "x"), "");
+  std::filesystem::create_symlink("/dev/null", dir / "device.sqlite3");
+  std::filesystem::create_symlink(dir / "prefs.sqlite3", dir / "link.sqlite3");
+  using app::SaveFolders;
+  struct Case {
+    std::filesystem::path path;
+    SaveFolders folders;
+    const char* expected;  // "" when the path is good
+  };
+  const std::string longest(247, 'n');
+  const std::vector<Case> cases = {
+      {dir / "prefs.sqlite3", SaveFolders::MustExist, ""},
+      {dir / "fresh.sqlite3", SaveFolders::MustExist, ""},
+      {dir / "link.sqlite3", SaveFolders::MustExist, ""},
+      {dir / longest, SaveFolders::MustExist, ""},
+      // Only the game's own default place grows its folders.
+      {dir / "new" / "deeper" / "prefs.sqlite3", SaveFolders::Create, ""},
+      {dir / "new" / "deeper" / "prefs.sqlite3", SaveFolders::MustExist, "does not exist"},
+      {"", SaveFolders::MustExist, "empty"},
+      {dir / "prefs.sqlite3" / "x", SaveFolders::MustExist, "is not a folder"},
+      {dir / "prefs.sqlite3" / "x", SaveFolders::Create, "is not a folder"},
+      {(dir / "x.sqlite3").string() + "/", SaveFolders::MustExist, "names a folder"},
+      {(dir / "x.sqlite3").string() + "/", SaveFolders::Create, "names a folder"},
+      {dir / "device.sqlite3", SaveFolders::MustExist, "is not a regular file"},
+      {dir / (longest + "x"), SaveFolders::MustExist, "the file name is 248 bytes, at most 247"},
+  };
+  for (const Case& c : cases) {
+    const std::string why = app::CheckSavePathWritable(c.path, c.folders);
+    if (*c.expected == 0) EXPECT_EQ(why, "") << c.path;
+    else EXPECT_NE(why.find(c.expected), std::string::npos) << c.path << " said: " << why;
+  }
+  // Nothing was made on the way, not even for the paths that are good.
+  EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.sqlite3"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/null-journal"));
 }
 
 }  // namespace

@@ -223,13 +223,23 @@ TEST(HeadlessRunTest, BadInputExitsNonZeroAndLeavesTheSaveAlone) {
             std::string::npos)
       << badConfig.err;
   EXPECT_EQ(std::count(badConfig.err.begin(), badConfig.err.end(), '\n'), 1) << badConfig.err;
-  const auto unwritable = RunProgram("--headless --frames 30 --save " + (dir / "file" / "p.sqlite3").string(), dir);
-  EXPECT_NE(unwritable.exitCode, 0);
-  EXPECT_NE(unwritable.err.find("not a folder"), std::string::npos) << unwritable.err;
-  // A folder that passes every check and still cannot be made (root may write anywhere, but
-  // not below /proc): the store would fall back to memory, so the run refuses to start.
-  const auto lost = RunProgram("--headless --frames 30 --save /proc/roadmerge-no-such/p.sqlite3", dir);
-  EXPECT_NE(lost.exitCode, 0);
+  // A save that cannot be written cannot start the run: exit 1, as --help lists.
+  std::filesystem::create_symlink("/dev/null", dir / "device.sqlite3");
+  for (const auto& [save, message] : std::vector<std::pair<std::string, std::string>>{
+           {(dir / "file" / "p.sqlite3").string(), "not a folder"},
+           {(dir / "device.sqlite3").string(), "is not a regular file"},
+           {(dir / "missing" / "p.sqlite3").string(), "does not exist"},
+       }) {
+    const auto unwritable = RunProgram("--headless --frames 30 --save " + save, dir);
+    EXPECT_EQ(unwritable.exitCode, 1) << save;
+    EXPECT_NE(unwritable.err.find(message), std::string::npos) << unwritable.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/dev/null-journal"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  // A file that passes every check and still cannot be made (root may write anywhere, but
+  // not in /proc): the store would fall back to memory, so the run refuses to start.
+  const auto lost = RunProgram("--headless --frames 30 --save /proc/roadmerge-no-such.sqlite3", dir);
+  EXPECT_EQ(lost.exitCode, 1);
   EXPECT_TRUE(lost.out.empty()) << lost.out;
   // (Run as another user, the folder check already says /proc is not writable.)
   EXPECT_TRUE(lost.err.find("cannot save progress") != std::string::npos ||

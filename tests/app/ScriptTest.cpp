@@ -71,11 +71,17 @@ TEST(ScriptTest, EmptyAndCommentOnlyScriptsHaveNoActions) {
   }
 }
 
-TEST(ScriptTest, WindowsLineEndsAreAccepted) {
-  const auto s = ParseScript("tap\r\nwait 5\r\n");
-  ASSERT_TRUE(s.ok()) << s.error;
-  ASSERT_EQ(s.actions.size(), 2u);
-  EXPECT_EQ(s.actions[1].count, 5);
+// What editors write: Windows line ends, a UTF-8 byte-order mark at the start.
+TEST(ScriptTest, EditorsLineEndsAndByteOrderMarkAreAccepted) {
+  for (const char* text : {"tap\r\nwait 5\r\n", "\xEF\xBB\xBFtap\nwait 5\n", "\xEF\xBB\xBFtap\r\nwait 5\r\n"}) {
+    const auto s = ParseScript(text);
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].kind, app::ScriptAction::Kind::Tap);
+    EXPECT_EQ(s.actions[1].count, 5);
+  }
+  // Only at the start: the same bytes inside a line are no action.
+  EXPECT_FALSE(ParseScript("tap\n\xEF\xBB\xBFtap\n").ok());
 }
 
 // Each malformed line is reported with its own line number, and no action survives.

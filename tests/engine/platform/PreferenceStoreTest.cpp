@@ -383,6 +383,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The journal is checkpointed every few pages and cut back after: a small record saved many
 // times never needs more than a few dozen kilobytes beside the file.
+// A save named near the file-name limit is moved aside like any other, its readable keys
+// salvaged on the way (the salvage and the aside names are cut to fit): the longest name the
+// command line takes is 247 bytes, so that "-journal" still fits.
+class LongName : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(LongName, ABrokenSaveIsStillMovedAsideWithItsKeys) {
+  TempDir dir;
+  const fs::path path = dir / (std::string(GetParam() - std::string_view(".sqlite3").size(), 's') + ".sqlite3");
+  Execute(path, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('PlayerStorageObject', '{\"Money\":5.0}')");
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  EXPECT_EQ(log.Count(LogLevel::Error, "moved it to"), 1);
+  ASSERT_TRUE(store->IsPersistent());
+  ASSERT_EQ(MovedAside(dir.Path()).size(), 1u);
+  for (const auto& entry : fs::directory_iterator(dir.Path())) EXPECT_LE(entry.path().filename().string().size(), 255u);
+  EXPECT_EQ(CommittedRows(path).at("PlayerStorageObject"), R"({"Money":5.0})");
+  store->SetString("k", "v");
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(path)->GetString("k"), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongName, ::testing::Values(size_t{200}, size_t{233}, size_t{240}, size_t{247}),
+                         [](const auto& param) { return "Bytes" + std::to_string(param.param); });
+
 TEST(PreferenceStore, TheJournalStaysSmallOverManyCommits) {
   TempDir dir;
   const fs::path path = dir / "prefs.sqlite3";

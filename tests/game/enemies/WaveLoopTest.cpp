@@ -67,7 +67,7 @@ TEST(WaveLoop, TheDeadEnemyDrivesBackToItsSpawnPointAndIsDestroyed) {
 }
 
 TEST(WaveLoop, TappingSpeedsTheFightUp) {
-  engine::LogCapture quiet;  // every tap logs "Tap!"
+  engine::LogCapture quiet;  // every tap logs "Tap!" (debug)
   // The same seed and the same first enemy, with and without a tapping player.
   auto killTime = [](bool tap) {
     GameSceneFixture game;

@@ -74,10 +74,12 @@ TEST(InputCatcher, EachTapRaisesTheBonusUpToTheCeilingAndPulsesOnce) {
     seen.push_back(s.catcher->Bonus());
   }
   EXPECT_EQ(seen, (std::vector<float>{1.5f, 2.f, 2.5f, 3.f, 3.f}));
-  // Also at the ceiling every tap is heard, felt and logged.
+  // Also at the ceiling every tap is heard, felt and logged, at the debug level (the log of an
+  // hour of play is not thousands of taps unless asked for).
   EXPECT_EQ(s.taps, 5);
   EXPECT_EQ(s.scene.Service<engine::HapticFeedback>().PulseCount(), 5);
-  EXPECT_EQ(log.Count(engine::LogLevel::Info, "Tap!"), 5);
+  EXPECT_EQ(log.Count(engine::LogLevel::Debug, "Tap!"), 5);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "Tap!"), 0);
 }
 
 TEST(InputCatcher, BonusHoldsForTheDelayThenDrainsPerFrameToExactlyOne) {
