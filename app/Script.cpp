@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "game/upgrades/BonusKinds.h"
+
 #include <charconv>
 #include <fstream>
 #include <system_error>
@@ -59,12 +61,14 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptAction& a) {
       else return "expected 'click buy|settings|music|sound'";
     }
   } else if (verb == "bonus") {
-    if (auto e = arity(1, "bonus detail|income|firerate"); !e.empty()) return e;
+    namespace Up = Plugins::Code::User::Upgrades;
+    std::string usage = "bonus ";
+    for (const auto& entry : Up::kBonusKinds) usage += std::string(usage.back() == ' ' ? "" : "|") + std::string(entry.name);
+    if (w.size() != 2) return "expected '" + usage + "'";
     a.kind = Kind::Bonus;
-    if (w[1] == "detail") a.bonus = scenes::BonusKind::Detail;
-    else if (w[1] == "income") a.bonus = scenes::BonusKind::Income;
-    else if (w[1] == "firerate") a.bonus = scenes::BonusKind::FireRate;
-    else return "unknown bonus '" + std::string(w[1]) + "' (detail, income or firerate)";
+    const std::optional<scenes::BonusKind> kind = Up::BonusKindNamed(w[1]);
+    if (!kind) return "unknown bonus '" + std::string(w[1]) + "' (" + Up::BonusKindWords() + ")";
+    a.bonus = *kind;
   } else if (verb == "box") {
     if (auto e = arity(0, "box"); !e.empty()) return e;
     a.kind = Kind::Box;

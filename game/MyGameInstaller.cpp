@@ -7,6 +7,8 @@
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/MergeConfig.h"
+#include "game/merge/WaveState.h"
+#include "game/merge/Workshop.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/InputCatcherConfig.h"
 #include "game/player/PlayerDataConfig.h"
@@ -64,6 +66,8 @@ void MyGameInstaller::InstallBindings(engine::InjectionContainer& container) {
   BindComponent(container, detailBox, "detailBox");
   BindComponent(container, detailBoxView, "detailBoxView");
   BindComponent(container, workshopProgress, "workshopProgress");
+  BindComponent(container, workshop, "workshop");
+  BindComponent(container, waveState, "waveState");
 }
 
 }  // namespace Plugins::Code

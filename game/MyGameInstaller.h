@@ -1,5 +1,5 @@
-// The composition root of the game scene: registers the scene's twenty long-lived objects
-// (thirteen components and seven configuration records) with the injection container, each as
+// The composition root of the game scene: registers the scene's twenty-two long-lived objects
+// (fifteen components and seven configuration records) with the injection container, each as
 // the single instance of its exact type, before anything is injected.
 //
 // It is the one list of those objects. A new one is a field here, its Bind line in
@@ -49,6 +49,8 @@ class EnemyActionConfig;
 namespace Merge {
 class DetailGrid;
 class DetailBox;
+class WaveState;
+class Workshop;
 }  // namespace Merge
 namespace UI {
 class MoneyView;
@@ -80,6 +82,8 @@ class MyGameInstaller : public engine::Component, public engine::IInstaller {
   engine::Handle<Merge::DetailBox> detailBox;
   engine::Handle<UI::DetailBoxView> detailBoxView;
   engine::Handle<User::Upgrades::WorkshopProgress> workshopProgress;
+  engine::Handle<Merge::Workshop> workshop;
+  engine::Handle<Merge::WaveState> waveState;
 
   // A field left empty is an authoring fault: InjectionError naming the field, at start-up.
   void InstallBindings(engine::InjectionContainer& container) override;

@@ -6,8 +6,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
-#include "game/base/NumberFormat.h"
 #include "game/ui/BonusView.h"
+#include "game/upgrades/BonusKinds.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
 
@@ -24,6 +24,12 @@ const engine::SpriteAsset kTint{"Tint", engine::SpriteKind::RoundedRect, engine:
 const engine::SpriteAsset kPart{"Part", engine::SpriteKind::Gear, engine::Color::Rgb(0xffffff)};
 const engine::SpriteAsset kCoin{"Coin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f)};
 const engine::SpriteAsset kBolt{"Bolt", engine::SpriteKind::Bolt, engine::Color::Rgb(0xfff27a)};
+
+const engine::SpriteAsset* IconNamed(std::string_view name) {
+  if (name == "Coin") return &kCoin;
+  if (name == "Bolt") return &kBolt;
+  return &kPart;
+}
 
 SceneNode& Child(SceneNode& parent, const std::string& name, Vec2 position, Vec2 size) {
   SceneNode& node = parent.CreateChild(name);
@@ -79,18 +85,22 @@ void BuildBonusView(GameSceneContext& ctx) {
   tint.color = engine::Color::Rgb(0x0b0f1a, 0.f);
 
   const auto& upgrade = ctx.configs.upgrade;
-  using Plugins::Code::UI::NumberFormat;
+  namespace Up = Plugins::Code::User::Upgrades;
   auto& view = node.AddComponent<Plugins::Code::UI::BonusView>();
-  view.getDetailButton = &BonusButton(node, "GetDetailButton", 0x2fb5a8, &kPart, "FREE PART", "a new detail on the board");
+  // One button per kind of the table, top first.
+  for (const Up::BonusKindEntry& entry : Up::kBonusKinds) {
+    const std::string name(entry.node);
+    engine::UIButton& button = BonusButton(node, name, entry.colour, IconNamed(entry.icon), std::string(entry.title),
+                                           Up::BonusSubtitle(upgrade, entry.kind));
+    view.buttons.push_back({entry.kind, &button});
+  }
+  view.getDetailButton = view.ButtonOf(Up::BonusKind::Detail);
+  view.upgradeEnemyKillBonusButton = view.ButtonOf(Up::BonusKind::Income);
+  view.upgradeFireRateButton = view.ButtonOf(Up::BonusKind::FireRate);
   // The heading pops in with the first button (a child of it), after the kill's moment.
-  Label(Child(view.getDetailButton->Node(), "Heading", {0.f, 0.f}, {480.f, 60.f}), "Pick a bonus!", 44.f,
-        engine::TextAlign::Center);
-  view.upgradeEnemyKillBonusButton =
-      &BonusButton(node, "IncomeButton", 0xe8a317, &kCoin, "MORE MONEY",
-                   NumberFormat::Format("+{0:0.#}% money", static_cast<double>(upgrade.AdditionalEnemyDeadBonusMultiplier()) * 100.0));
-  view.upgradeFireRateButton =
-      &BonusButton(node, "FireRateButton", 0xf05a3a, &kBolt, "FASTER FIRE",
-                   NumberFormat::Format("+{0:0.#}% fire rate", static_cast<double>(upgrade.AdditionalFireRate()) * 100.0));
+  if (!view.buttons.empty())
+    Label(Child(view.buttons.front().button->Node(), "Heading", {0.f, 0.f}, {480.f, 60.f}), "Pick a bonus!", 44.f,
+          engine::TextAlign::Center);
   view.tint = &tint;
   view.fadeTime = 0.35f;
   view.fadeForce = 0.72f;

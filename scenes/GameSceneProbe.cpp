@@ -194,8 +194,8 @@ bool GameSceneProbe::BonusChoiceShown() {
 bool GameSceneProbe::BonusButtonsReady() {
   UI::BonusView* view = BonusView();
   if (!BonusChoiceShown()) return false;
-  for (const engine::UIButton* b : {view->getDetailButton.Get(), view->upgradeEnemyKillBonusButton.Get(),
-                                    view->upgradeFireRateButton.Get()}) {
+  for (const auto& entry : view->buttons) {
+    const engine::UIButton* b = entry.button.Get();
     // A button the view does not offer (the free detail of a complete workshop) counts as ready.
     if (!b || !b->Node().ActiveInHierarchy()) return false;
     // Fully popped up: a button still scaling in is smaller than its rect.
@@ -359,20 +359,13 @@ std::optional<engine::Vec2> GameSceneProbe::SettingsPoint(SettingsButton button)
 std::optional<engine::Vec2> GameSceneProbe::BonusPoint(BonusKind kind) {
   UI::BonusView* view = BonusView();
   if (!view) return std::nullopt;
-  switch (kind) {
-    case BonusKind::Detail: return ButtonPoint(view->getDetailButton.Get());
-    case BonusKind::Income: return ButtonPoint(view->upgradeEnemyKillBonusButton.Get());
-    case BonusKind::FireRate: return ButtonPoint(view->upgradeFireRateButton.Get());
-  }
-  return std::nullopt;
+  return ButtonPoint(view->ButtonOf(kind));
 }
 
 bool GameSceneProbe::BonusOffered(BonusKind kind) {
   UI::BonusView* view = BonusView();
   if (!view) return false;
-  const engine::UIButton* button = kind == BonusKind::Detail   ? view->getDetailButton.Get()
-                                   : kind == BonusKind::Income ? view->upgradeEnemyKillBonusButton.Get()
-                                                               : view->upgradeFireRateButton.Get();
+  const engine::UIButton* button = view->ButtonOf(kind);
   return button && button->Interactable();
 }
 

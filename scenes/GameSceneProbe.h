@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsLayerMask.h"
+#include "game/upgrades/BonusKinds.h"
 
 #include <optional>
 #include <cstddef>
@@ -67,7 +68,8 @@ struct DragTarget {
   static DragTarget Off() { return {Kind::Off, {}}; }
 };
 
-enum class BonusKind { Detail, Income, FireRate };
+// The kinds of the bonus choice: the game's one list (game/upgrades/BonusKinds.h).
+using BonusKind = Plugins::Code::User::Upgrades::BonusKind;
 
 struct BonusAmounts {
   float income = 0.f;

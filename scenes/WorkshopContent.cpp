@@ -13,6 +13,8 @@
 #include "game/base/PhysicsLayers.h"
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
+#include "game/merge/WaveState.h"
+#include "game/merge/Workshop.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/ui/BoardCellsView.h"
 #include "game/ui/BoxCountView.h"
@@ -98,6 +100,9 @@ void BuildBoard(GameSceneContext& ctx) {
                                  engine::Handle<engine::SceneNode>(&padlock)});
     }
   ctx.installer.detailGrid = grid;
+  // The rules of buying, storing and taking out, and of the loop between two enemies.
+  ctx.installer.workshop = board.AddComponent<Plugins::Code::Merge::Workshop>();
+  ctx.installer.waveState = ctx.scene.CreateNode("WaveState", ctx.world).AddComponent<Plugins::Code::Merge::WaveState>();
 }
 
 // The box stands right of the board, an open bin that shows pieces inside while it keeps any

@@ -5,30 +5,35 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
-#include "game/enemies/EnemySpawner.h"
-#include "game/merge/DetailGrid.h"
-#include "game/player/PlayerDataHolder.h"
-#include "game/upgrades/UpgradeConfig.h"
-#include "game/upgrades/WorkshopProgress.h"
+#include "game/merge/WaveState.h"
 
 namespace Plugins::Code::UI {
 
-void BonusView::Inject(engine::InjectionContainer& c) {
-  detailGrid = c.Resolve<Merge::DetailGrid>();
-  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
-  upgradeConfig = &c.Resolve<User::Upgrades::UpgradeConfig>();
-  enemySpawner = c.Resolve<Enemies::EnemySpawner>();
-  workshopProgress = c.Resolve<User::Upgrades::WorkshopProgress>();
-}
+void BonusView::Inject(engine::InjectionContainer& c) { waveState = c.Resolve<Merge::WaveState>(); }
 
 void BonusView::OnCreate() {
-  if (getDetailButton) getDetailButton->OnClick.Add(this, &BonusView::CreateDetail);
-  if (upgradeEnemyKillBonusButton)
-    upgradeEnemyKillBonusButton->OnClick.Add(this, &BonusView::AddEnemyDeathBonusMultiplier);
-  if (upgradeFireRateButton) upgradeFireRateButton->OnClick.Add(this, &BonusView::AddFireRateMultiplier);
-  // The spawner says when the road is clear; the choice is this view's to show.
-  if (Enemies::EnemySpawner* spawner = enemySpawner.Get()) spawner->OnRoadCleared.Add(this, &BonusView::Show);
+  for (const KindButton& entry : buttons)
+    if (engine::UIButton* b = entry.button.Get()) {
+      const Choice kind = entry.kind;
+      b->OnClick.Add([self = engine::Handle<BonusView>(this), kind] {
+        if (BonusView* view = self.Get()) view->Press(kind);
+      });
+    }
+  // The wave state says when the choice opens; showing it is this view's.
+  if (Merge::WaveState* wave = waveState.Get()) {
+    wave->OnChoiceOpened.Add(this, &BonusView::Show);
+    wave->OnOffersChanged.Add([self = engine::Handle<BonusView>(this)] {
+      if (BonusView* view = self.Get(); view && view->IsShown()) view->UnlockButtons(true);
+    });
+    wave->OnPicked.Add(this, &BonusView::Picked);
+  }
   Hide();
+}
+
+engine::UIButton* BonusView::ButtonOf(Choice kind) const {
+  for (const KindButton& entry : buttons)
+    if (entry.kind == kind) return entry.button.Get();
+  return nullptr;
 }
 
 void BonusView::Show() {
@@ -52,47 +57,34 @@ void BonusView::InitializeElements() {
   // At once: a zero-length fade would only land on the next tween update, and the tint
   // would show its old alpha for a frame.
   if (engine::UIImage* image = tint.Get()) image->SetAlpha(0.f);
-  for (const auto* button : {&getDetailButton, &upgradeEnemyKillBonusButton, &upgradeFireRateButton})
-    if (engine::UIButton* b = button->Get()) b->Node().SetLocalScale(engine::Vec3(0.f));
+  for (const KindButton& entry : buttons)
+    if (engine::UIButton* b = entry.button.Get()) b->Node().SetLocalScale(engine::Vec3(0.f));
 }
 
 void BonusView::ShowButtons() {
   auto& tweens = GetScene().Service<engine::TweenService>();
   engine::TweenHandle sequence = tweens.Sequence();
-  for (const auto* button : {&getDetailButton, &upgradeEnemyKillBonusButton, &upgradeFireRateButton})
-    if (engine::UIButton* b = button->Get())
+  for (const KindButton& entry : buttons)
+    if (engine::UIButton* b = entry.button.Get())
       sequence.Append(tweens.Scale(b->Node(), engine::Vec3(1.f), buttonScaleTime).SetEase(buttonEase));
 }
 
 void BonusView::UnlockButtons(bool value) {
-  for (const auto* button : {&getDetailButton, &upgradeEnemyKillBonusButton, &upgradeFireRateButton})
-    if (engine::UIButton* b = button->Get()) b->SetInteractable(value);
-  // A complete workshop has no use for a detail: the free detail is not offered.
-  if (engine::UIButton* b = getDetailButton.Get(); b && value && workshopProgress && workshopProgress->IsComplete())
-    b->SetInteractable(false);
+  // A bonus the wave state does not offer (the free part once the workshop is complete) stays
+  // dimmed.
+  for (const KindButton& entry : buttons)
+    if (engine::UIButton* b = entry.button.Get()) b->SetInteractable(value && waveState && waveState->Offers(entry.kind));
 }
 
-void BonusView::CreateDetail() {
-  // With the grid full nothing is granted, but the view still hides and the next enemy comes.
-  detailGrid->CreateDetailFirstLevel();
-  Finish(Choice::Detail);
+void BonusView::Press(Choice kind) {
+  if (!IsShown()) return;
+  if (waveState) waveState->Pick(kind);
 }
 
-void BonusView::AddEnemyDeathBonusMultiplier() {
-  playerDataHolder->AddEnemyDeathBonusMultiplier(upgradeConfig->AdditionalEnemyDeadBonusMultiplier(), true);
-  Finish(Choice::Income);
-}
-
-void BonusView::AddFireRateMultiplier() {
-  playerDataHolder->AddFireRateMultiplier(upgradeConfig->AdditionalFireRate(), true);
-  Finish(Choice::FireRate);
-}
-
-void BonusView::Finish(Choice choice) {
+void BonusView::Picked(Choice kind) {
   UnlockButtons(false);
   Hide();
-  enemySpawner->SpawnEnemy();
-  OnPicked.Raise(choice);
+  OnPicked.Raise(kind);
 }
 
 }  // namespace Plugins::Code::UI

@@ -1,12 +1,16 @@
-// The choice shown between two enemies: a tint fades in, three buttons pop up one after
-// another (a free detail, a higher income multiplier, a faster fire rate), and the first
-// press grants its bonus, hides the view and brings the next enemy.
+// The choice shown between two enemies: a tint fades in, the buttons pop up one after another
+// (one per kind of Upgrades::kBonusKinds: a free part, more money, faster fire), and the first
+// press is forwarded to the wave state, which grants the bonus and brings the next enemy; the
+// view then hides. The wave state decides when the choice opens and what it offers.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+#include "game/upgrades/BonusKinds.h"
+
+#include <vector>
 
 namespace engine {
 class InjectionContainer;
@@ -14,25 +18,24 @@ class UIButton;
 class UIImage;
 }  // namespace engine
 
-namespace Plugins::Code::Enemies {
-class EnemySpawner;
-}
 namespace Plugins::Code::Merge {
-class DetailGrid;
-}
-namespace Plugins::Code::User {
-class PlayerDataHolder;
-}
-namespace Plugins::Code::User::Upgrades {
-class UpgradeConfig;
-class WorkshopProgress;
+class WaveState;
 }
 
 namespace Plugins::Code::UI {
 
 class BonusView : public engine::Component {
  public:
-  // Authored.
+  using Choice = User::Upgrades::BonusKind;
+
+  struct KindButton {
+    Choice kind = Choice::Detail;
+    engine::Handle<engine::UIButton> button;
+  };
+
+  // Authored: one button per bonus kind, in the order they pop up.
+  std::vector<KindButton> buttons;
+  // The first three of them by name.
   engine::Handle<engine::UIButton> getDetailButton;
   engine::Handle<engine::UIButton> upgradeEnemyKillBonusButton;
   engine::Handle<engine::UIButton> upgradeFireRateButton;
@@ -45,16 +48,15 @@ class BonusView : public engine::Component {
   // first. The view is up (and takes the taps) from Show on.
   float showDelay = 0.f;
 
-  // The three bonuses, in the order of their buttons.
-  enum class Choice { Detail, Income, FireRate };
-
   void Show();
   void Hide();
   bool IsShown() const;
+  // The button of `kind`, or null.
+  engine::UIButton* ButtonOf(Choice kind) const;
 
   // Raised after Show has put the view up (the tint starts fading in).
   engine::GameEvent<> OnShown;
-  // Raised after a press has granted its bonus, hidden the view and spawned the next enemy.
+  // Raised after a press was granted (the next enemy called) and the view hid.
   engine::GameEvent<Choice> OnPicked;
 
   void Inject(engine::InjectionContainer& c) override;
@@ -65,17 +67,10 @@ class BonusView : public engine::Component {
   void InitializeElements();
   void ShowButtons();
   void UnlockButtons(bool value);
-  void CreateDetail();
-  void AddEnemyDeathBonusMultiplier();
-  void AddFireRateMultiplier();
-  // Steps 2 to 4 shared by the three buttons.
-  void Finish(Choice choice);
+  void Press(Choice kind);
+  void Picked(Choice kind);
 
-  engine::Handle<Merge::DetailGrid> detailGrid;
-  engine::Handle<User::PlayerDataHolder> playerDataHolder;
-  const User::Upgrades::UpgradeConfig* upgradeConfig = nullptr;
-  engine::Handle<Enemies::EnemySpawner> enemySpawner;
-  engine::Handle<User::Upgrades::WorkshopProgress> workshopProgress;
+  engine::Handle<Merge::WaveState> waveState;
 };
 
 }  // namespace Plugins::Code::UI

@@ -5,6 +5,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
 #include "game/merge/DetailGrid.h"
+#include "game/merge/Workshop.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/upgrades/WorkshopProgress.h"
 
@@ -16,6 +17,7 @@ void BuyDetailButton::Inject(engine::InjectionContainer& c) {
   detailGrid = c.Resolve<Merge::DetailGrid>();
   playerDataHolder = c.Resolve<User::PlayerDataHolder>();
   workshopProgress = c.Resolve<User::Upgrades::WorkshopProgress>();
+  workshop = c.Resolve<Merge::Workshop>();
 }
 
 void BuyDetailButton::OnStart() {
@@ -28,12 +30,9 @@ void BuyDetailButton::OnStart() {
   UpdateButton(playerDataHolder->PlayerData().Money);
 }
 
-bool BuyDetailButton::HasEnoughMoney() const {
-  const auto& data = playerDataHolder->PlayerData();
-  return data.Money >= static_cast<float>(data.CurrentDetailPrice);
-}
+bool BuyDetailButton::HasEnoughMoney() const { return workshop->HasEnoughMoney(); }
 
-bool BuyDetailButton::Complete() const { return workshopProgress && workshopProgress->IsComplete(); }
+bool BuyDetailButton::Complete() const { return !workshop->SellsParts(); }
 
 void BuyDetailButton::UpdatePriceText() {
   if (text) text->SetText(std::to_string(playerDataHolder->PlayerData().CurrentDetailPrice));
@@ -46,9 +45,8 @@ void BuyDetailButton::ShowCompleteState() {
   if (complete) complete->SetActive(done);
 }
 
-// A complete workshop sells nothing: every detail would be of no use.
 void BuyDetailButton::UpdateButton(float) {
-  if (button) button->SetInteractable(HasEnoughMoney() && detailGrid->FreeSlotsCount() > 0 && !Complete());
+  if (button) button->SetInteractable(workshop->CanBuy());
 }
 
 void BuyDetailButton::WorkshopCompleted() {
@@ -58,12 +56,9 @@ void BuyDetailButton::WorkshopCompleted() {
 
 void BuyDetailButton::FreeSlotsChanged(int) { UpdateButton(playerDataHolder->PlayerData().Money); }
 
-// The button is not interactable while the board is full, so no free cell is checked here.
+// The workshop decides; the button shows the new price and passes the moment on.
 void BuyDetailButton::TryBuyDetail() {
-  if (!HasEnoughMoney() || Complete()) return;
-  playerDataHolder->RemoveMoney(playerDataHolder->PlayerData().CurrentDetailPrice, true);
-  playerDataHolder->AddDetailsCost(true);
-  detailGrid->CreateDetailFirstLevel();
+  if (!workshop->Buy()) return;
   UpdatePriceText();
   OnBought.Raise();
 }

@@ -1,5 +1,5 @@
-// The button that buys a first-level detail: shows the price and is interactable only while
-// the player can pay and the board has a free cell.
+// The button that buys a first-level part: shows the price and is interactable only while the
+// workshop would sell (Merge::Workshop decides and buys).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,7 +22,8 @@ class WorkshopProgress;
 }
 namespace Plugins::Code::Merge {
 class DetailGrid;
-}
+class Workshop;
+}  // namespace Plugins::Code::Merge
 
 namespace Plugins::Code::UI {
 
@@ -55,6 +56,7 @@ class BuyDetailButton : public engine::Component {
   engine::Handle<Merge::DetailGrid> detailGrid;
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
   engine::Handle<User::Upgrades::WorkshopProgress> workshopProgress;
+  engine::Handle<Merge::Workshop> workshop;  // buys; this button only shows and forwards
 };
 
 }  // namespace Plugins::Code::UI

@@ -7,15 +7,15 @@
 #include "engine/ui/UIImage.h"
 #include "game/base/NumberFormat.h"
 #include "game/merge/DetailGrid.h"
-#include "game/player/PlayerDataHolder.h"
+#include "game/merge/Workshop.h"
 #include "game/ui/DetailBoxView.h"
 
 namespace Plugins::Code::UI {
 
 void DetailUIView::Inject(engine::InjectionContainer& c) {
   detailGrid = c.Resolve<Merge::DetailGrid>();
-  playerDataHolder = c.Resolve<User::PlayerDataHolder>();
   detailBoxView = c.Resolve<DetailBoxView>();
+  workshop = c.Resolve<Merge::Workshop>();
 }
 
 void DetailUIView::Init(int level) {
@@ -44,9 +44,9 @@ void DetailUIView::Init(int level) {
 
 void DetailUIView::OnClick() {
   // The grid's change reaches every entry's Lock, this one included, before it unsubscribes.
-  detailGrid->CreateDetailWithLevel(_level);
+  // Without a free cell the part stays in the box (the button is locked then anyway).
+  if (!workshop->TakeOut(_level)) return;
   Listen(false);
-  playerDataHolder->RemoveDetailInTrash(_level, true);
   detailBoxView->RemoveDetail(*this);
   OnClickEvent.Raise();
   GetScene().Destroy(Node());

@@ -1,5 +1,6 @@
 // One entry of the box panel: a button with the stored detail's picture and level label;
-// tapping it puts a detail of that level into the first free cell and removes the entry.
+// tapping it asks the workshop to put a part of that level into the first free cell, and the
+// entry goes.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,12 +17,10 @@ class UIImage;
 struct SpriteAsset;
 }  // namespace engine
 
-namespace Plugins::Code::User {
-class PlayerDataHolder;
-}
 namespace Plugins::Code::Merge {
 class DetailGrid;
-}
+class Workshop;
+}  // namespace Plugins::Code::Merge
 
 namespace Plugins::Code::UI {
 
@@ -63,8 +62,8 @@ class DetailUIView : public engine::Component {
   void Listen(bool on);
 
   engine::Handle<Merge::DetailGrid> detailGrid;
-  engine::Handle<User::PlayerDataHolder> playerDataHolder;
   engine::Handle<DetailBoxView> detailBoxView;
+  engine::Handle<Merge::Workshop> workshop;  // takes the part out; this entry only shows it
 
   int _level = 0;
   // Set by the panel that lists this entry (its place in the panel's order of adding).

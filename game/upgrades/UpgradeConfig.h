@@ -1,4 +1,4 @@
-// Bonus steps of the wave choice and the shake of an upgraded weapon or car.
+// Bonus steps of the wave choice, how often it comes, and the shake of an upgraded weapon or car.
 // An authored, read-only configuration record (assets/config/UpgradeConfig.json).
 #pragma once
 
@@ -22,6 +22,9 @@ class UpgradeConfig {
     float shakeTime = 0.25f;                                 // duration of the upgrade shake, seconds
     int32_t shakeVibrato = 1;                                // vibrato of the upgrade shake
     engine::EaseKind shakeEase = engine::EaseKind::OutBack;  // easing of the upgrade shake
+    // The choice comes after the first kill and then after every this many kills; between
+    // them the next enemy drives in at once. 1 offers it after every kill.
+    int32_t bonusEveryKills = 1;
 
     // Bonuses may only add: a negative step would take the multipliers to 0.
     static constexpr auto Members() {
@@ -31,7 +34,8 @@ class UpgradeConfig {
                                            Member("shakeForce", &Values::shakeForce).Within(0, 100),
                                            Member("shakeTime", &Values::shakeTime).Within(0, 60),
                                            Member("shakeVibrato", &Values::shakeVibrato).Within(0, 1000),
-                                           Member("shakeEase", &Values::shakeEase));
+                                           Member("shakeEase", &Values::shakeEase),
+                                           Member("bonusEveryKills", &Values::bonusEveryKills).Within(1, 1000));
     }
     friend bool operator==(const Values&, const Values&) = default;
   };
@@ -45,6 +49,7 @@ class UpgradeConfig {
   float ShakeTime() const { return values.shakeTime; }
   int32_t ShakeVibrato() const { return values.shakeVibrato; }
   engine::EaseKind ShakeEase() const { return values.shakeEase; }
+  int32_t BonusEveryKills() const { return values.bonusEveryKills; }
 
   const Values& GetValues() const { return values; }
 

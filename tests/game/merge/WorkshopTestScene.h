@@ -30,6 +30,7 @@
 #include "game/merge/DetailGrid.h"
 #include "game/merge/MergeConfig.h"
 #include "game/merge/Slot.h"
+#include "game/merge/Workshop.h"
 #include "game/player/PlayerDataConfig.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/ui/BuyDetailButton.h"
@@ -84,6 +85,7 @@ class WorkshopInstaller : public engine::Component, public engine::IInstaller {
   M::DetailBox* box = nullptr;
   UI::DetailBoxView* view = nullptr;
   UP::WorkshopProgress* progress = nullptr;
+  M::Workshop* workshop = nullptr;
   void InstallBindings(engine::InjectionContainer& c) override {
     c.Bind(*holder);
     c.Bind(playerDataConfig);
@@ -93,6 +95,7 @@ class WorkshopInstaller : public engine::Component, public engine::IInstaller {
     c.Bind(*box);
     c.Bind(*view);
     c.Bind(*progress);
+    c.Bind(*workshop);
   }
 };
 
@@ -368,6 +371,7 @@ inline void WorkshopScene::Build() {
   installer.grid = grid;
   installer.box = box;
   installer.view = view;
+  installer.workshop = &grid->Node().AddComponent<M::Workshop>();
 }
 
 // The car: a root with the CarUpgrade and its collider, two wheels, and one marker per level

@@ -85,5 +85,28 @@ TEST_F(BuyDetailButtonTest, APriceThatNeverRises) {
   EXPECT_FALSE(w->buyButton->Interactable());
 }
 
+// The rule behind the button: whatever reaches it (a press the button did not lock, the
+// autoplayer, a script), a purchase without money or room changes nothing.
+TEST_F(BuyDetailButtonTest, TheWorkshopSellsOnlyWithMoneyAndRoom) {
+  Start({.money = 25, .startDetailCost = 10, .additionalDetailCost = 5});
+  auto* workshop = w->scene.Service<engine::InjectionContainer>().TryResolve<M::Workshop>();
+  ASSERT_NE(workshop, nullptr);
+  int bought = 0;
+  workshop->OnBought.Add([&] { ++bought; });
+  EXPECT_TRUE(workshop->Buy());
+  EXPECT_TRUE(workshop->Buy());
+  EXPECT_EQ(w->holder->PlayerData().Money, 0.f);
+  EXPECT_FALSE(workshop->CanBuy());
+  EXPECT_FALSE(workshop->Buy());
+  EXPECT_EQ(w->holder->PlayerData().CurrentDetailPrice, 20);
+
+  w->holder->AddMoney(1000.f);
+  while (w->grid->FreeSlotsCount() > 0) w->grid->CreateDetailWithLevel(3);
+  EXPECT_FALSE(workshop->Buy()) << "a full board takes no money";
+  EXPECT_EQ(w->holder->PlayerData().Money, 1000.f);
+  EXPECT_EQ(w->holder->PlayerData().CurrentDetailPrice, 20);
+  EXPECT_EQ(bought, 2);
+}
+
 }  // namespace
 }  // namespace roadmerge_test

@@ -136,9 +136,14 @@ TEST_F(DetailBoxTest, DisplayOrderHoldsThroughAnyStoresAndTakes) {
     std::stable_sort(expected.begin(), expected.end(), [](auto* a, auto* b) { return a->Level() < b->Level(); });
     if (!added.empty() && random() % 3 == 0) {
       UI::DetailUIView* taken = expected[random() % expected.size()];
+      // A take with the board full keeps the part in the box (its button is locked then; a
+      // press that reaches it anyway must not lose the part).
+      const bool room = w->grid->FreeSlotsCount() > 0;
       taken->button->OnClick.Raise();  // as a tap on it does
-      std::erase(added, taken);
-      std::erase(expected, taken);
+      if (room) {
+        std::erase(added, taken);
+        std::erase(expected, taken);
+      }
     } else {
       const int level = static_cast<int>(random() % 6);
       w->view->AddDetail(level);
@@ -198,6 +203,8 @@ TEST_F(DetailBoxTest, TheCardShowsTheFirstEntriesAndTheOthersComeUpInTurn) {
     }
     if (!added.empty() && random() % 3 == 0) {
       const size_t k = random() % shown.size();  // only what the card shows can be tapped
+      // Only while a cell is free (a full board keeps the part in the box): one is made free.
+      if (w->grid->FreeSlotsCount() == 0) w->grid->GetNotFreeSlots().front()->Take();
       w->view->DisplayedEntry(k)->button->OnClick.Raise();
       const int taken = expected[k].added;
       std::erase_if(added, [&](const Model& m) { return m.added == taken; });
@@ -221,13 +228,19 @@ TEST_F(DetailBoxTest, AnEntryComingUpIsLockedLikeTheOthers) {
   auto card = w->DisplayedEntries();
   ASSERT_EQ(card.size(), 2u);
   EXPECT_FALSE(card[0]->button->Interactable());
-  card[0]->button->OnClick.Raise();  // taken all the same (a full board makes no detail)
+  // A press that reaches a locked entry keeps its part in the box: the board has no cell.
+  card[0]->button->OnClick.Raise();
+  w->Frames();
+  EXPECT_EQ(w->DisplayedEntries(), card);
+  EXPECT_EQ(Stored().DetailsInTrash, (std::vector<int32_t>{0, 1, 2}));
+  w->SlotAt(0, 0).Take();
+  card[0]->button->OnClick.Raise();
   w->Frames();
   card = w->DisplayedEntries();
   ASSERT_EQ(card.size(), 2u);
   EXPECT_EQ(card[1]->Level(), 2) << "the one that waited came up";
   EXPECT_FALSE(card[1]->button->Interactable());
-  w->SlotAt(0, 0).Take();
+  w->SlotAt(1, 0).Take();
   EXPECT_TRUE(card[1]->button->Interactable());
 }
 
