@@ -45,6 +45,9 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   lock_ = engine::InstanceLock::Acquire(options_.savePath, lockError);
   if (!lock_) throw std::runtime_error(lockError);
   store_ = engine::PreferenceStore::Open(options_.savePath);
+  // Opening may have put a new file at the path (a broken one moved aside, a first start):
+  // the lock goes with it, so that a copy started on another name of it meets this one.
+  if (!lock_->Follow(lockError)) throw std::runtime_error(lockError);
   // The store falls back to memory when its file cannot be made; for a run started with a
   // save path that would silently lose the player's progress, so it is a start-up error.
   if (!store_->IsPersistent())

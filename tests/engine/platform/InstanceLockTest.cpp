@@ -22,7 +22,7 @@ TEST(InstanceLock, ASecondHolderIsRefusedWithTheFileAndThePidOfTheFirst) {
   auto first = InstanceLock::Acquire(save, error);
   ASSERT_NE(first, nullptr) << error;
   EXPECT_TRUE(std::filesystem::exists(InstanceLock::LockPathOf(save)));
-  EXPECT_FALSE(std::filesystem::exists(save)) << "the lock never touches the save itself";
+  EXPECT_FALSE(std::filesystem::exists(save)) << "the lock never makes the save itself";
 
   auto second = InstanceLock::Acquire(save, error);
   EXPECT_EQ(second, nullptr);
@@ -65,6 +65,90 @@ TEST(InstanceLock, TheLockOfAKilledHolderIsFreeAgain) {
   waitpid(child, nullptr, 0);
   error.clear();
   EXPECT_NE(InstanceLock::Acquire(save, error), nullptr) << error;
+}
+
+// Every name of one save meets the same lock: a second copy started on a symlink to the save,
+// on a hard link to it, on a path spelt another way, or after the lock file was deleted
+// is refused while the first plays.
+struct OtherName {
+  const char* name;
+  // Makes the other name of `save` (in `dir`) and returns it.
+  std::filesystem::path (*make)(const std::filesystem::path& dir, const std::filesystem::path& save);
+};
+
+class InstanceLockOtherName : public ::testing::TestWithParam<OtherName> {};
+
+TEST_P(InstanceLockOtherName, IsRefusedWhileTheFirstHoldsTheSave) {
+  TempDir dir;
+  const auto save = dir / "saves" / "prefs.sqlite3";
+  std::filesystem::create_directories(save.parent_path());
+  { std::FILE* f = std::fopen(save.c_str(), "w"); std::fclose(f); }  // the store has made it
+  std::string error;
+  auto first = InstanceLock::Acquire(save, error);
+  ASSERT_NE(first, nullptr) << error;
+  const std::filesystem::path other = GetParam().make(dir.Path(), save);
+  auto second = InstanceLock::Acquire(other, error);
+  EXPECT_EQ(second, nullptr) << GetParam().name << " played beside the first";
+  EXPECT_NE(error.find("in use by another running copy"), std::string::npos) << error;
+
+  first.reset();
+  error.clear();
+  EXPECT_NE(InstanceLock::Acquire(other, error), nullptr) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, InstanceLockOtherName,
+    ::testing::Values(
+        OtherName{"symlink",
+                  [](const std::filesystem::path& dir, const std::filesystem::path& save) {
+                    std::filesystem::create_symlink(save, dir / "link.sqlite3");
+                    return dir / "link.sqlite3";
+                  }},
+        OtherName{"symlinked folder",
+                  [](const std::filesystem::path& dir, const std::filesystem::path& save) {
+                    std::filesystem::create_directory_symlink(save.parent_path(), dir / "alias");
+                    return dir / "alias" / "prefs.sqlite3";
+                  }},
+        OtherName{"hard link",
+                  [](const std::filesystem::path& dir, const std::filesystem::path& save) {
+                    std::filesystem::create_hard_link(save, dir / "hard.sqlite3");
+                    return dir / "hard.sqlite3";
+                  }},
+        OtherName{"dot dot",
+                  [](const std::filesystem::path& dir, const std::filesystem::path& save) {
+                    std::filesystem::create_directories(dir / "x");
+                    return dir / "x" / ".." / "saves" / "prefs.sqlite3";
+                  }},
+        OtherName{"lock file deleted",
+                  [](const std::filesystem::path&, const std::filesystem::path& save) {
+                    std::filesystem::remove(InstanceLock::LockPathOf(save));
+                    return save;
+                  }}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+// The store may put a new file at the path (a broken one moved aside, a deleted save
+// written again): the lock follows it, and a copy that took the new file first wins it.
+TEST(InstanceLock, FollowsANewFileAtTheSavePath) {
+  TempDir dir;
+  const auto save = dir / "prefs.sqlite3";
+  std::string error;
+  auto first = InstanceLock::Acquire(save, error);  // no file yet
+  ASSERT_NE(first, nullptr) << error;
+  { std::FILE* f = std::fopen(save.c_str(), "w"); std::fclose(f); }
+  ASSERT_TRUE(first->Follow(error)) << error;
+  std::filesystem::create_hard_link(save, dir / "hard.sqlite3");
+  EXPECT_EQ(InstanceLock::Acquire(dir / "hard.sqlite3", error), nullptr);
+
+  std::filesystem::rename(save, dir / "prefs.sqlite3.broken");
+  { std::FILE* f = std::fopen(save.c_str(), "w"); std::fclose(f); }
+  ASSERT_TRUE(first->Follow(error)) << error;
+  std::filesystem::create_hard_link(save, dir / "hard2.sqlite3");
+  EXPECT_EQ(InstanceLock::Acquire(dir / "hard2.sqlite3", error), nullptr);
 }
 
 TEST(InstanceLock, AFolderThatCannotHoldTheLockFileIsSaid) {
