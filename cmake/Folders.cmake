@@ -72,7 +72,7 @@ macro(roadmerge_folders)
   roadmerge_library(engine_ui engine/ui DEPS engine_core engine_view engine_physics)
   if(EMSCRIPTEN)
     # In the browser the preference store commits to the page's storage, not to SQLite.
-    roadmerge_library(engine_platform engine/platform DEPS engine_core EXCLUDE SqlitePreferenceStore.cpp ADD web)
+    roadmerge_library(engine_platform engine/platform DEPS engine_core EXCLUDE SqlitePreferenceStore.cpp SqliteDiskShim.cpp ADD web)
   else()
     roadmerge_library(engine_platform engine/platform DEPS engine_core SQLite::SQLite3 Threads::Threads)
   endif()
