@@ -72,7 +72,8 @@ class Reader {
   }
 
   CameraPlacement Camera(const Json& json, const std::string& entry) const {
-    OnlyMembers(json, entry, {"active", "position", "euler", "fieldOfView", "viewport", "lensShift", "subject"});
+    OnlyMembers(json, entry, {"active", "position", "euler", "fieldOfView", "viewport", "lensShift", "subject",
+                              "minAspect"});
     CameraPlacement c;
     if (json.contains("active")) {
       if (!json.at("active").is_boolean()) Fail(entry + ".active", "must be true or false");
@@ -98,6 +99,12 @@ class Reader {
       if (!(n[0] <= n[3] && n[1] <= n[4] && n[2] <= n[5]))
         Fail(entry + ".subject", "must be [x0, y0, z0, x1, y1, z1] with each minimum below its maximum");
       c.subject = engine::WorldBounds{{n[0], n[1], n[2]}, {n[3], n[4], n[5]}};
+    }
+    if (json.contains("minAspect")) {
+      const Json& aspect = json.at("minAspect");
+      if (!aspect.is_number() || !(aspect.get<float>() > 0.05f && aspect.get<float>() < 20.f))
+        Fail(entry + ".minAspect", "must be a width over height between 0.05 and 20");
+      c.minAspect = aspect.get<float>();
     }
     return c;
   }

@@ -16,9 +16,14 @@
 // "offsetMin"/"offsetMax"; one with neither is placed by "position" from its parent. "size"
 // and "pivot" are optional. A camera may set "active", "position", "euler", "fieldOfView",
 // "viewport" ([x0, y0, x1, y1], shares of the screen), "lensShift" ([x, y], where the camera's
-// axis meets its viewport, -1 to 1 across it) and "subject" ([x0, y0, z0, x1, y1,
-// z1], the world box an inset camera shows). A missing file, a malformed value or an unknown
-// member stops start-up with a message naming the file and the entry.
+// axis meets its viewport, -1 to 1 across it), "subject" ([x0, y0, z0, x1, y1, z1], the
+// world box an inset camera shows) and "minAspect" (the narrowest viewport, width over height,
+// the field of view is authored for: on a narrower one the vertical field of view widens so
+// that as much of the world shows across as at that aspect; taller phones then see more above
+// and below, never less at the sides). A member one arrangement sets and the other does not
+// goes back to its value as the scene built it when the other arrangement takes over, so any
+// sequence of turns ends on the screen a fresh start gives. A missing file, a malformed value
+// or an unknown member stops start-up with a message naming the file and the entry.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -50,6 +55,7 @@ struct CameraPlacement {
   std::optional<engine::CameraViewport> viewport;
   std::optional<engine::Vec2> lensShift;
   std::optional<engine::WorldBounds> subject;
+  std::optional<float> minAspect;
 };
 
 struct ScreenArrangement {

@@ -33,25 +33,36 @@ class ScreenLayoutSwitch : public engine::Component {
   const ScreenArrangement& Current() const;
 
  private:
+  // A rect's members that an arrangement may set, as the scene built them.
+  struct RectState {
+    engine::Vec2 size{0.f}, pivot{0.f};
+    bool anchored = false, anchorBox = false;
+    engine::Vec2 anchor{0.f}, anchoredPosition{0.f};
+    engine::Vec2 anchorMin{0.f}, anchorMax{0.f}, offsetMin{0.f}, offsetMax{0.f};
+    engine::Vec3 localPosition{0.f};
+  };
+  // One element or camera with its placement in each arrangement (null where one does not
+  // name it) and what it was before any arrangement touched it.
   struct BoundRect {
     engine::Handle<engine::UIRect> rect;
-    const RectPlacement* placement = nullptr;
+    const RectPlacement* portrait = nullptr;
+    const RectPlacement* landscape = nullptr;
+    RectState built;
   };
   struct BoundCamera {
     engine::Handle<engine::SceneCamera> camera;
-    const CameraPlacement* placement = nullptr;
-  };
-  struct Bound {
-    std::vector<BoundRect> rects;
-    std::vector<BoundCamera> cameras;
+    const CameraPlacement* portrait = nullptr;
+    const CameraPlacement* landscape = nullptr;
+    CameraPlacement built;  // every member set
   };
 
   void OnScreenSizeChanged(engine::Vec2 size);
-  void Apply(const ScreenArrangement& arrangement, const Bound& bound);
-  Bound Resolve(const ScreenArrangement& arrangement, const std::string& source, const char* which);
+  void Apply(const ScreenArrangement& arrangement, bool landscape, engine::Vec2 screen);
+  void Resolve(const ScreenArrangement& arrangement, const std::string& source, const char* which, bool landscape);
 
   ScreenLayout layout_;
-  Bound portrait_, landscape_;
+  std::vector<BoundRect> rects_;
+  std::vector<BoundCamera> cameras_;
   std::vector<engine::Handle<engine::Canvas>> canvases_;
 };
 

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -83,6 +84,9 @@ TEST(ScreenLayoutFile, AFaultyLayoutNamesTheEntryAtFault) {
       {R"({"portrait": {"referenceResolution": [540, 960]}, "landscape": {"referenceResolution": [960, 540],)"
        R"( "cameras": {"World/Main Camera": {"viewport": [0.5, 0, 0.2, 1]}}}})",
        "landscape.cameras.World/Main Camera.viewport: must be [x0, y0, x1, y1]"},
+      {R"({"portrait": {"referenceResolution": [540, 960], "cameras": {"World/Main Camera": {"minAspect": 0}}},)"
+       R"( "landscape": {"referenceResolution": [960, 540]}})",
+       "portrait.cameras.World/Main Camera.minAspect: must be a width over height"},
   };
   for (const Case& c : cases) {
     try {
@@ -234,3 +238,118 @@ INSTANTIATE_TEST_SUITE_P(Screens, TouchTargetTest, ::testing::Values(Vec2(540.f,
                          [](const ::testing::TestParamInfo<Vec2>& p) {
                            return std::to_string(int(p.param.x)) + "x" + std::to_string(int(p.param.y));
                          });
+
+namespace {
+
+struct Shape {
+  const char* name;
+  Vec2 size;
+};
+
+// Phones people own, from 4:3 to 21:9, held either way.
+const Shape kShapes[] = {
+    {"4x3_portrait", {768.f, 1024.f}},   {"16x9_portrait", {540.f, 960.f}}, {"19_5x9_portrait", {390.f, 844.f}},
+    {"20x9_portrait", {360.f, 800.f}},   {"21x9_portrait", {360.f, 840.f}}, {"4x3_landscape", {1024.f, 768.f}},
+    {"16x9_landscape", {960.f, 540.f}}, {"19_5x9_landscape", {844.f, 390.f}}, {"20x9_landscape", {800.f, 360.f}},
+    {"21x9_landscape", {840.f, 360.f}},
+};
+
+bool OnScreen(Vec2 p, Vec2 screen) { return p.x >= 0.f && p.y >= 0.f && p.x <= screen.x && p.y <= screen.y; }
+bool OnScreen(const engine::ScreenRect& r, Vec2 screen) { return OnScreen(r.min, screen) && OnScreen(r.max, screen); }
+
+// Everything an arrangement may move: the cameras as they frame the world, every placed
+// element where it lands on the screen.
+std::string Placement(GameSceneFixture& game) {
+  std::ostringstream out;
+  out.precision(4);
+  out << std::fixed;
+  for (const char* path : {"World/Main Camera", "World/Workshop Camera"}) {
+    engine::SceneCamera& c = Camera(game, path);
+    const Vec3 p = c.Node().Position(), f = c.Node().Forward();
+    out << path << ": active " << c.Node().ActiveSelf() << " at " << p.x << "," << p.y << "," << p.z << " looking " << f.x
+        << "," << f.y << "," << f.z << " fov " << c.fieldOfView << " viewport " << c.viewport.min.x << ","
+        << c.viewport.min.y << "," << c.viewport.max.x << "," << c.viewport.max.y << " shift " << c.lensShift.x << ","
+        << c.lensShift.y << " subject " << c.subject.has_value() << "\n";
+  }
+  const auto* layoutSwitch = game.Scene().FindComponent<scenes::ScreenLayoutSwitch>();
+  for (const auto* arrangement : {&layoutSwitch->Layout().portrait, &layoutSwitch->Layout().landscape})
+    for (const auto& [path, placement] : arrangement->rects) {
+      const engine::ScreenRect r = RectOf(game, path.c_str());
+      out << path << ": " << r.min.x << "," << r.min.y << " .. " << r.max.x << "," << r.max.y << "\n";
+    }
+  for (const auto& cell : game.Probe().Cells())
+    if (auto p = game.Probe().CellPoint(cell.x, cell.y)) out << "cell " << p->x << "," << p->y << "\n";
+  return out.str();
+}
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.size.x << "x" << shape.size.y; }
+
+class ScreenShapeTest : public ::testing::TestWithParam<Shape> {};
+
+}  // namespace
+
+TEST_P(ScreenShapeTest, ShowsTheWholeRoadBoardBoxBuyButtonAndTopBar) {
+  const Vec2 screen = GetParam().size;
+  GameSceneFixture game;
+  game.Scene().SetScreenSize(screen);
+  game.Step(2);
+
+  // The top bar and everything on it, and the buy button, inside the screen.
+  const engine::ScreenRect topBar = RectOf(game, "Hud/TopBar");
+  EXPECT_TRUE(topBar.min.x <= 0.f && topBar.max.x >= screen.x && std::abs(topBar.max.y - screen.y) < 0.5f && topBar.min.y > 0.f)
+      << "the top bar spans the top of the screen";
+  for (const char* path : {"Hud/Money", "Hud/WeaponBadge", "Hud/CarBadge", "Hud/SoundSettings",
+                           "Hud/BuyDetailButton"})
+    EXPECT_TRUE(OnScreen(RectOf(game, path), screen)) << path;
+
+  // The board with its frame, every cell, and the box, each inside the camera that shows it.
+  engine::SceneCamera& workshop = Camera(game, "World/Workshop Camera");
+  const auto inWorkshop = [&](Vec3 world, const std::string& what) {
+    const auto p = game.Probe().Project(world);
+    ASSERT_TRUE(p) << what;
+    EXPECT_TRUE(workshop.ViewportContains(*p) && OnScreen(*p, screen)) << what << " at " << p->x << "," << p->y;
+  };
+  const Vec3 o = layout::kBoardOrigin;
+  const float c = layout::kCellSize, frame = 0.06f;
+  const Vec3 far = o + Vec3(layout::kBoardColumns * c, 0.f, layout::kBoardRows * c);
+  for (const Vec3& corner : {Vec3(o.x - frame, o.y, o.z - frame), Vec3(far.x + frame, o.y, o.z - frame),
+                             Vec3(o.x - frame, o.y, far.z + frame), Vec3(far.x + frame, o.y, far.z + frame)})
+    inWorkshop(corner, "board corner");
+  const Vec3 b = layout::kBoxPosition, h = layout::kBoxSize * 0.5f;
+  for (const Vec3& corner : {b + Vec3(-h.x, 0.f, -h.z), b + Vec3(h.x, 0.f, -h.z), b + Vec3(-h.x, 2.f * h.y, h.z),
+                             b + Vec3(h.x, 2.f * h.y, h.z)})
+    inWorkshop(corner, "box corner");
+
+  // Both edges of the road from the car to the far end of the enemies' range, in the road's
+  // view and below the top bar.
+  engine::SceneCamera& road = Camera(game, "World/Main Camera");
+  const float carZ = game.Probe().Player()->Node().Position().z;
+  for (float z : {carZ, carZ + layout::kEnemyMaxZ})
+    for (float x : {-layout::kRoadWidth * 0.5f, layout::kRoadWidth * 0.5f}) {
+      const Vec3 p = road.WorldToScreenPoint({x, 0.f, z});
+      EXPECT_TRUE(p.z > 0.f && road.ViewportContains(Vec2(p)) && p.y < topBar.min.y)
+          << "road edge " << x << " at z " << z << " -> " << p.x << "," << p.y;
+    }
+  // The workshop does not reach under the top bar.
+  EXPECT_LE(game.Probe().Project(Vec3(o.x, o.y, far.z))->y, topBar.min.y);
+}
+
+TEST_P(ScreenShapeTest, AnySequenceOfTurnsEndsOnTheScreenOfAFreshStart) {
+  const Vec2 screen = GetParam().size;
+  const Vec2 turned(screen.y, screen.x);
+  GameSceneFixture fresh;
+  fresh.Scene().SetScreenSize(screen);
+  fresh.Step(8);  // as many frames as below: the hand's pulse is at the same point
+  const std::string expected = Placement(fresh);
+
+  GameSceneFixture game;
+  for (const Vec2 size : {screen, turned, screen, Vec2(540.f, 960.f), Vec2(960.f, 540.f), turned, screen}) {
+    game.Scene().SetScreenSize(size);
+    game.Step(1);
+  }
+  game.Step(1);
+  EXPECT_EQ(Placement(game), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapeTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
