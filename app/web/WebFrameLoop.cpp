@@ -20,6 +20,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // clang-format off
 EM_JS(void, roadmerge_show_problem, (const char* text), {
@@ -30,8 +31,6 @@ EM_JS(void, roadmerge_show_problem, (const char* text), {
 namespace app {
 namespace {
 
-// A frame longer than this (a stalled tab, a debugger) advances the game by this much only.
-constexpr double kMaxFrameSeconds = 0.1;
 constexpr const char* kCanvas = "#canvas";
 
 std::unique_ptr<WebFrameLoop> gLoop;
@@ -80,7 +79,8 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
   emscripten_set_resize_callback(
       EMSCRIPTEN_EVENT_TARGET_WINDOW, loop.get(), 1,
       [](int, const EmscriptenUiEvent*, void* self) -> EM_BOOL {
-        static_cast<WebFrameLoop*>(self)->FitCanvas();
+        auto* loop = static_cast<WebFrameLoop*>(self);
+        if (loop->FitCanvas()) loop->redraw_ = true;
         return 0;
       });
   emscripten_set_visibilitychange_callback(
@@ -100,15 +100,22 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
   emscripten_set_main_loop_arg([](void* self) { static_cast<WebFrameLoop*>(self)->Step(); }, gLoop.get(), 0, 0);
 }
 
-void WebFrameLoop::FitCanvas() {
+bool WebFrameLoop::FitCanvas() {
   // The canvas's CSS size is the screen's (the page pins it to the viewport); its pixels are
   // that times the device pixel ratio, which SDL applies for a high-DPI window.
   const engine::Vec2i css = CanvasCssSize();
-  if (css != window_->WindowSize()) SDL_SetWindowSize(window_->Sdl(), css.x, css.y);
+  bool changed = false;
+  if (css != window_->WindowSize()) {
+    SDL_SetWindowSize(window_->Sdl(), css.x, css.y);
+    changed = true;
+  }
   const engine::Vec2i pixels = window_->DrawableSize();
   // The same layout path as the window program's: the scene learns its screen size.
-  if (pixels.x > 0 && pixels.y > 0 && engine::Vec2(pixels) != session_->Scene().ScreenSize())
+  if (pixels.x > 0 && pixels.y > 0 && engine::Vec2(pixels) != session_->Scene().ScreenSize()) {
     session_->Scene().SetScreenSize(engine::Vec2(pixels));
+    changed = true;
+  }
+  return changed;
 }
 
 void WebFrameLoop::StartSound() {
@@ -127,6 +134,7 @@ void WebFrameLoop::SetHidden(bool hidden) {
   } else if (!hidden && paused_) {
     paused_ = false;
     lastMs_ = 0.0;  // the time away is not game time
+    clock_.Reset();
     engine::Log::Info("web: resumed");
   }
 }
@@ -142,15 +150,22 @@ void WebFrameLoop::Step() {
   // A page cannot quit: Esc and the like only make sure the progress is stored.
   if (events.quit) session_->Store().Flush();
   if (paused_) return;
-  FitCanvas();
+  // A resized canvas has lost its picture: it is drawn again even without a step.
+  const bool resized = FitCanvas() || std::exchange(redraw_, false);
 
+  // The game steps at the fixed 1/60 s as the display's time earns them; a display frame that
+  // earned none (a 120 Hz screen every other frame) draws nothing, and the browser keeps
+  // showing the last picture.
   const double now = emscripten_get_now();
-  const double dt = lastMs_ > 0.0 ? std::clamp((now - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds) : 1.0 / 60.0;
+  int steps = lastMs_ > 0.0 ? clock_.StepsFor((now - lastMs_) / 1000.0) : 1;
   lastMs_ = now;
-  session_->Frame(static_cast<float>(dt));
-  renderer_->Render(scene, window_->DrawableSize());
+  for (int i = 0; i < steps; ++i) session_->Frame(static_cast<float>(FixedStep::kStepSeconds));
+  if (steps > 0 || resized || shown_ == 0) {
+    renderer_->Render(scene, window_->DrawableSize());
+    ++shown_;
+  }
   input_->SyncTextInput(scene);
-  if (session_->Frames() == 1) {
+  if (firstFrameMs_ == 0.0 && session_->Frames() >= 1) {
     // Milliseconds since the page started loading, for the load-time measurement.
     firstFrameMs_ = emscripten_get_now();
     engine::Log::Info("web: first frame shown " + std::to_string(firstFrameMs_ / 1000.0) + " s after the page started");
@@ -162,6 +177,7 @@ std::string WebFrameLoop::Status() {
   Json out = Json::parse(session_->Summary(emscripten_get_now() / 1000.0));
   out["firstFrameMs"] = firstFrameMs_;
   out["paused"] = paused_;
+  out["framesShown"] = shown_;
   out["audioFramesMixed"] = sound_ ? sound_->MixedFrames() : 0;
   const engine::Vec2i pixels = window_->DrawableSize();
   const engine::Vec2i css = window_->WindowSize();

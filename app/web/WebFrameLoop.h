@@ -6,8 +6,10 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "app/FixedStep.h"
 #include "game/audio/AudioAssets.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,7 +42,7 @@ class WebFrameLoop {
  private:
   WebFrameLoop() = default;
   void Step();
-  void FitCanvas();
+  bool FitCanvas();  // true when the canvas changed size
   void SetHidden(bool hidden);
   void StartSound();
 
@@ -51,7 +53,10 @@ class WebFrameLoop {
   std::unique_ptr<engine::SdlInput> input_;
   Plugins::Code::Audio::AudioAssets audio_;
   std::unique_ptr<WindowSound> sound_;  // null until the first touch
+  FixedStep clock_;
   double lastMs_ = 0.0;
+  int64_t shown_ = 0;     // pictures drawn
+  bool redraw_ = false;   // the canvas was resized between two display frames
   double firstFrameMs_ = 0.0;
   bool paused_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/window/Window.h"
 
 #include "app/ExitCodes.h"
+#include "app/FixedStep.h"
 #include "app/GameSession.h"
 #include "app/SoundRecording.h"
 #include "app/window/WindowSound.h"
@@ -31,9 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-constexpr float kFixedFrame = 1.f / 60.f;
-// A frame longer than this (a stall, a debugger) advances the game by this much only.
-constexpr float kMaxFrame = 0.1f;
+constexpr float kFixedFrame = static_cast<float>(FixedStep::kStepSeconds);
 
 }  // namespace
 
@@ -99,15 +98,18 @@ int RunWindow(const AppOptions& options) {
                     window.Description() + " (" + window.Driver() + ")");
 
   // A counted run steps fixed frames as fast as it can, like the headless runner, so it
-  // plays the same game and measures the renderer; a played run follows the clock.
+  // plays the same game and measures the renderer; a played run draws at the display's rate
+  // and steps the same fixed frames as the clock earns them.
   const bool counted = options.frames.has_value();
   window.SetVsync(!counted);
   engine::SdlInput input(window.Sdl());
   bool paused = false;
   bool quit = false;
   Clock::time_point last = Clock::now();
+  FixedStep clock;
   Clock::time_point firstShown{};
   double renderSeconds = 0.0;
+  int64_t drawn = 0;  // frames shown (a played run steps the game at its own rate)
 
   while (!quit && !session->Done() && StopSignals::Received() == 0) {
     engine::SdlInput::Result events;
@@ -127,6 +129,7 @@ int RunWindow(const AppOptions& options) {
       paused = false;
       sound.Pause(false);
       last = Clock::now();  // the time away is not game time
+      clock.Reset();
       engine::Log::Info("window: resumed");
     }
     if (paused) continue;
@@ -136,13 +139,15 @@ int RunWindow(const AppOptions& options) {
     }
 
     const Clock::time_point now = Clock::now();
-    const float dt = counted ? kFixedFrame : std::clamp(static_cast<float>(Seconds(now - last)), 0.f, kMaxFrame);
+    int steps = counted ? 1 : clock.StepsFor(Seconds(now - last));
     last = now;
-    session->Frame(dt);
+    if (session->Frames() == 0) steps = std::max(steps, 1);  // something to show at once
+    for (int i = 0; i < steps && !session->Done(); ++i) session->Frame(kFixedFrame);
 
     const Clock::time_point renderStart = Clock::now();
     renderer.Render(scene, pixels);
     window.Swap();
+    ++drawn;
     renderSeconds += Seconds(Clock::now() - renderStart);
     if (session->Frames() == 1) {
       firstShown = Clock::now();
@@ -169,12 +174,13 @@ int RunWindow(const AppOptions& options) {
   else if (code == 0 && StopSignals::Received() != 0) code = ExitForSignal(StopSignals::Received());
   if (recording && !recording->Finish(scene) && code == 0) code = 1;
   sound.Stop(scene);
-  if (frames > 1 && firstShown != Clock::time_point{}) {
+  if (drawn > 1 && firstShown != Clock::time_point{}) {
     const double wall = Seconds(loopEnd - firstShown);
-    char line[200];
-    std::snprintf(line, sizeof line, "window: %lld frames, %.1f frames per second, %.2f ms rendering per frame",
-                  static_cast<long long>(frames), static_cast<double>(frames - 1) / std::max(wall, 1e-9),
-                  1000.0 * renderSeconds / static_cast<double>(frames));
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "window: %lld frames shown, %.1f frames per second, %.2f ms rendering per frame; %lld game steps",
+                  static_cast<long long>(drawn), static_cast<double>(drawn - 1) / std::max(wall, 1e-9),
+                  1000.0 * renderSeconds / static_cast<double>(drawn), static_cast<long long>(frames));
     engine::Log::Info(line);
     const engine::RenderStats& s = renderer.Stats();
     engine::Log::Info("window: last frame drew " + std::to_string(s.meshInstances) + " meshes (" +
