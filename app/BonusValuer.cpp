@@ -34,7 +34,7 @@ void BonusValuer::Update() {
   if (!listeningToMoney_)
     if (auto* holder = probe_.Holder(); holder && holder->IsLoaded()) {
       lastMoney_ = holder->PlayerData().Money;
-      moneyListener_ = holder->OnMoneyChanged.Add([this](float money) { MoneyChanged(money); });
+      moneyListener_ = holder->OnMoneyChanged.Add([this](double money) { MoneyChanged(money); });
       listeningToMoney_ = true;
     }
   auto* player = probe_.Player();
@@ -48,9 +48,9 @@ void BonusValuer::Update() {
   earned_ = 0.0;
 }
 
-void BonusValuer::MoneyChanged(float money) {
+void BonusValuer::MoneyChanged(double money) {
   // Rises are earnings; drops are purchases.
-  if (money > lastMoney_) earned_ += static_cast<double>(money) - static_cast<double>(lastMoney_);
+  if (money > lastMoney_) earned_ += money - lastMoney_;
   lastMoney_ = money;
 }
 

@@ -54,14 +54,14 @@ class BonusValuer {
  private:
   void Follow(Plugins::Code::User::Weapons::Weapon* weapon);
   void Shot();
-  void MoneyChanged(float money);
+  void MoneyChanged(double money);
 
   scenes::GameSceneProbe& probe_;
   engine::Handle<Plugins::Code::User::Weapons::Weapon> weapon_;
   engine::ListenerId shotListener_ = 0;
   bool listeningToMoney_ = false;
   engine::ListenerId moneyListener_ = 0;
-  float lastMoney_ = 0.f;
+  double lastMoney_ = 0.0;
   double earned_ = 0.0;  // since the last Update
   double moneyPerSecond_ = 0.0;
 

@@ -35,8 +35,8 @@ std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe,
   Json out = Json::object();
   out["version"] = Version();
   out["frames"] = frames;
-  out["simSeconds"] = static_cast<float>(scene.Time().TimeSinceStart());
-  out["wallSeconds"] = static_cast<float>(wallSeconds);
+  out["simSeconds"] = scene.Time().TimeSinceStart();
+  out["wallSeconds"] = wallSeconds;
   out["record"] = StoredRecord(scene, probe ? Plugins::Code::StorageObjects::PlayerStorageObject::kPrefKey : std::string_view("PlayerData"));
   Json board = Json::array();
   Json boxPanel = Json::array();

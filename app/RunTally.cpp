@@ -35,7 +35,7 @@ RunTally::RunTally(scenes::GameSceneProbe& probe) : probe_(probe), holder_(probe
   }
   // Every change of the money is announced with the new amount, one change at a time, so the
   // step from the last amount is exactly what one hit, kill or purchase moved.
-  if (auto* holder = holder_.Get()) moneyListener_ = holder->OnMoneyChanged.Add([this](float money) { OnMoneyChanged(money); });
+  if (auto* holder = holder_.Get()) moneyListener_ = holder->OnMoneyChanged.Add([this](double money) { OnMoneyChanged(money); });
   if (auto* grid = grid_.Get()) {
     detail_ = HighestOnBoard(*grid);
     // A merged detail can go onto the weapon a few frames later: the board is read when a cell
@@ -61,8 +61,8 @@ void RunTally::Reach(const char* kind, int level, int& highest) {
   reached_.push_back({kind, level, Now()});
 }
 
-void RunTally::OnMoneyChanged(float money) {
-  const double step = static_cast<double>(money) - static_cast<double>(lastMoney_);
+void RunTally::OnMoneyChanged(double money) {
+  const double step = money - lastMoney_;
   lastMoney_ = money;
   if (step > 0.0) {
     moneyEarned_ += step;
@@ -98,8 +98,8 @@ PersistentStorage::Json RunTally::ToJson() const {
   using PersistentStorage::Json;
   Json out = Json::object();
   out["kills"] = kills_ - killsAtStart_;
-  out["moneyEarned"] = static_cast<float>(moneyEarned_);
-  out["moneySpent"] = static_cast<float>(moneySpent_);
+  out["moneyEarned"] = moneyEarned_;
+  out["moneySpent"] = moneySpent_;
   out["purchases"] = purchases_;
   out["merges"] = merges_;
   out["incomeBonuses"] = incomeBonuses_;
@@ -109,7 +109,7 @@ PersistentStorage::Json RunTally::ToJson() const {
     Json entry = Json::object();
     entry["kind"] = r.kind;
     entry["level"] = r.level;
-    entry["simSeconds"] = static_cast<float>(r.simSeconds);
+    entry["simSeconds"] = r.simSeconds;
     reached.push_back(std::move(entry));
   }
   out["reached"] = std::move(reached);

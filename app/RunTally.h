@@ -56,7 +56,7 @@ class RunTally {
   PersistentStorage::Json ToJson() const;
 
  private:
-  void OnMoneyChanged(float money);
+  void OnMoneyChanged(double money);
   void OnBoardChanged(int freeSlots);
   void OnMerged();
   void Reach(const char* kind, int level, int& highest);
@@ -69,10 +69,9 @@ class RunTally {
   engine::ListenerId boardListener_ = 0;
   engine::ListenerId mergeListener_ = 0;
 
-  // Money is a 32-bit float in the record; the sums are kept in double so that a long run's
-  // small gains still add up. A gain is what the balance moved: a hit too small to change it
-  // earns the player nothing and counts as nothing here.
-  float lastMoney_ = 0.f;
+  // A gain is what the balance moved: a hit too small to change it earns the player nothing
+  // and counts as nothing here.
+  double lastMoney_ = 0.0;
   double moneyEarned_ = 0.0;
   double moneySpent_ = 0.0;
   int64_t purchases_ = 0;

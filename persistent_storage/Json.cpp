@@ -31,9 +31,7 @@ std::optional<Json> ParseJson(std::string_view text, std::string& error) {
 
 namespace {
 
-// The same JSON with double numbers, so that the parser itself never rejects a large number.
-using WideJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                      std::uint64_t, double>;
+using WideJson = Json;
 
 // Builds the record's JSON value from the parser's events, narrowing numbers as
 // ParseStoredJson says and refusing nesting deeper than kMaxJsonDepth.
@@ -51,9 +49,9 @@ class StoredTextReader {
   bool number_unsigned(std::uint64_t value) { return Put(Json(value)) != nullptr; }
   bool number_float(double value, const std::string&) {
     if (value == std::trunc(value) && std::fabs(value) < 9.2e18) return Put(Json(static_cast<std::int64_t>(value)));
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-      return Put(Json(Json::value_t::discarded)) != nullptr;
-    return Put(Json(static_cast<float>(value))) != nullptr;
+    // Text holds no infinity: one here is a number too large for any member.
+    if (!std::isfinite(value)) return Put(Json(Json::value_t::discarded)) != nullptr;
+    return Put(Json(value)) != nullptr;
   }
   bool string(std::string& value) { return Put(Json(std::move(value))) != nullptr; }
   bool binary(binary_t&) { return Put(Json(nullptr)) != nullptr; }  // JSON text has none
@@ -135,6 +133,18 @@ void AppendJsonFloat(std::string& out, float value) {
     out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
   } else {
     // The library's own shortest-form writer, so text matches what it would print.
+    std::array<char, 64> buffer;
+    char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
+  }
+}
+
+void AppendJsonDouble(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "\"NaN\"";
+  } else if (std::isinf(value)) {
+    out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+  } else {
     std::array<char, 64> buffer;
     char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.append(buffer.data(), static_cast<size_t>(end - buffer.data()));

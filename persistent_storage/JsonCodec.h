@@ -1,8 +1,8 @@
 // Writing and reading the JSON text of records, driven by their member tables (Members.h).
 //
-// Text rules: members in declaration order, named as declared; 32-bit integers as integers;
-// floats in the shortest form that reads back to the same float (".0" added when needed) and
-// non-finite floats as "NaN", "Infinity", "-Infinity"; bools; lists as arrays; empty optionals
+// Text rules: members in declaration order, named as declared; integers as integers;
+// floats in the shortest form that reads back to the same float (".0" added when needed),
+// doubles likewise in their shortest double form, and non-finite ones as "NaN", "Infinity", "-Infinity"; bools; lists as arrays; empty optionals
 // as null; Vec3 / Vec3i as {"x","y","z"}; enums by name where names are known, else as numbers.
 // Reading matches a member by its exact name first, then ignoring letter case; missing
 // members keep the value the type's parameterless constructor gives; unknown members are
@@ -165,26 +165,55 @@ struct Codec<T> {
   }
 };
 
+namespace detail {
+
+// A number member read as F (float or double): integers convert, the strings "NaN",
+// "Infinity" and "-Infinity" are the non-finite values; a number beyond F's range fails
+// (it would read as an infinity nobody wrote).
+template <class F>
+bool ReadFloating(const Json& json, F& target, ReadContext& context) {
+  if (json.is_number_float()) {
+    const double v = json.get<double>();
+    if (!std::isfinite(v)) return context.Fail("number out of range");
+    if constexpr (std::same_as<F, float>) {
+      // Half a float step past the largest float rounds to infinity; anything below it rounds
+      // to a float (3.4028235e+38 is the largest one's text).
+      constexpr double kFloatLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+      if (std::fabs(v) >= kFloatLimit) return context.Fail("number out of range");
+    }
+    target = static_cast<F>(v);
+  } else if (json.is_number_unsigned()) {
+    target = static_cast<F>(json.get<uint64_t>());
+  } else if (json.is_number_integer()) {
+    target = static_cast<F>(json.get<int64_t>());
+  } else if (json.is_string()) {
+    const auto& text = json.get_ref<const std::string&>();
+    if (text == "NaN") target = std::numeric_limits<F>::quiet_NaN();
+    else if (text == "Infinity") target = std::numeric_limits<F>::infinity();
+    else if (text == "-Infinity") target = -std::numeric_limits<F>::infinity();
+    else return context.WrongType("a number", json);
+  } else {
+    return context.WrongType("a number", json);
+  }
+  return true;
+}
+
+}  // namespace detail
+
 template <>
 struct Codec<float> {
   static void Write(std::string& out, float value) { AppendJsonFloat(out, value); }
   static bool Read(const Json& json, float& target, ReadContext& context) {
-    if (json.is_number_float()) {
-      target = json.get<float>();
-    } else if (json.is_number_unsigned()) {
-      target = static_cast<float>(json.get<uint64_t>());
-    } else if (json.is_number_integer()) {
-      target = static_cast<float>(json.get<int64_t>());
-    } else if (json.is_string()) {
-      const auto& text = json.get_ref<const std::string&>();
-      if (text == "NaN") target = std::numeric_limits<float>::quiet_NaN();
-      else if (text == "Infinity") target = std::numeric_limits<float>::infinity();
-      else if (text == "-Infinity") target = -std::numeric_limits<float>::infinity();
-      else return context.WrongType("a number", json);
-    } else {
-      return context.WrongType("a number", json);
-    }
-    return true;
+    return detail::ReadFloating(json, target, context);
+  }
+};
+
+// Doubles (money) in their shortest double form: 1e12 + 1 writes and reads back as itself.
+template <>
+struct Codec<double> {
+  static void Write(std::string& out, double value) { AppendJsonDouble(out, value); }
+  static bool Read(const Json& json, double& target, ReadContext& context) {
+    return detail::ReadFloating(json, target, context);
   }
 };
 

@@ -162,7 +162,7 @@ struct PunchLook {
 struct KillLook {
   BurstLook burst;
   CalloutLook reward{84.f, Rgba(engine::Color::Rgb(0xffd23f)), 30.f, 1.0f, 1.3f, 0.7f};
-  std::string rewardText = "+{0:0.##}$";
+  std::string rewardText = "+{0:short}$";
   int coins = 9;               // at most kMaxCoins
   float coinSize = 40.f;
   float scatter = 90.f;        // how far the coins fly out first, reference pixels
@@ -193,7 +193,7 @@ struct BuyLook {
   float pop = 1.08f;           // a new piece grows past its size before it settles
   float mergePop = 1.25f;      // and a merged one further
   CalloutLook cost{40.f, Rgba(engine::Color::Rgb(0xff5a4e)), -46.f, 0.8f, 1.15f, 0.5f};
-  std::string costText = "-{0}$";
+  std::string costText = "-{0:short}$";
   Xy costOffset{70.f, -56.f};  // from the money counter's coin
   PunchLook pricePunch{1.35f, 0.3f};  // the price label
   Rgba priceFlash{engine::Color::Rgb(0xfff27a)};

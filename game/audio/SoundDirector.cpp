@@ -117,7 +117,7 @@ void SoundDirector::EnemyDestroyed(Enemies::Enemy&) { Play(Moment::EnemyDestroye
 
 void SoundDirector::PartFellOff(Enemies::FlyingPart&) { Play(Moment::PartOff); }
 
-void SoundDirector::MoneyShown(float) { Play(Moment::Money); }
+void SoundDirector::MoneyShown(double) { Play(Moment::Money); }
 
 void SoundDirector::Bought() {
   PressHadItsSound();

@@ -101,7 +101,7 @@ class SoundDirector : public engine::Component {
   void EnemyHit(float hp);
   void EnemyDestroyed(Enemies::Enemy& enemy);
   void PartFellOff(Enemies::FlyingPart& part);
-  void MoneyShown(float amount);
+  void MoneyShown(double amount);
   void Bought();
   void Merged(Merge::Detail& detail);
   void DetailCreated(Merge::Detail& detail);

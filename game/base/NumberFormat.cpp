@@ -4,6 +4,7 @@
 
 #include "engine/core/CharConv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -154,23 +155,74 @@ std::string Expand(std::string_view composite, Render render) {
 
 std::string NumberFormat::Format(std::string_view composite, double value) {
   return Expand(composite, [value](std::string_view pattern, bool custom) {
+    if (custom && pattern == "short") return NumberFormat::Short(value);
     return custom ? ApplyCustom(pattern, value) : ApplyPlain(value);
   });
 }
 
 std::string NumberFormat::Format(std::string_view composite, int value) {
   return Expand(composite, [value](std::string_view pattern, bool custom) {
+    if (custom && pattern == "short") return NumberFormat::Short(value);
     return custom ? ApplyCustom(pattern, static_cast<double>(value)) : std::to_string(value);
   });
 }
 
-std::string NumberFormat::Amount(float money) { return Format("{0:0.##}$", static_cast<double>(money)); }
-
-std::string NumberFormat::Total(float money) {
-  // Rounded in floating point (the default rounding mode sends halves to the even neighbour)
-  // rather than through an int, so a total beyond the int range still prints.
-  return Format("{0}$", std::nearbyint(static_cast<double>(money)));
+std::string NumberFormat::ShortSuffix(int group) {
+  static constexpr const char* kNamed[] = {"", "K", "M", "B", "T"};
+  if (group < 0) return "";
+  if (group < 5) return kNamed[group];
+  const int index = group - 5;  // aa, ab, ..., az, ba, ...: 26 * 26 suffixes reach past any double
+  std::string letters;
+  letters += static_cast<char>('a' + (index / 26) % 26);
+  letters += static_cast<char>('a' + index % 26);
+  return letters;
 }
+
+std::string NumberFormat::Short(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  // Rounded on the value's shortest decimal text, halves away from zero, so that what the
+  // player reads is what the digits say (1234.5 -> 1.23K, 0.125 -> 0.13) and never a binary
+  // neighbour of it.
+  const std::string text = ShortestFixed(std::fabs(value));
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+  const int digits = whole == "0" ? 0 : static_cast<int>(whole.size());
+  std::string integer, decimals, suffix;
+  if (digits <= 3) {
+    // Three significant digits, two decimals at most (a coin has cents, no finer).
+    RoundDecimal(text, std::clamp(3 - digits, 0, 2), integer, decimals);
+  }
+  if (digits > 3 || integer.size() > 3) {  // 999.5 rounds to 1000: it shows as 1.00K
+    const std::string all = digits > 3 ? whole + fraction : integer;
+    const int allDigits = digits > 3 ? digits : static_cast<int>(integer.size());
+    int group = (allDigits - 1) / 3;
+    int lead = allDigits - 3 * group;  // digits before the point: 1, 2 or 3
+    const std::string mantissa = all.substr(0, static_cast<size_t>(lead)) + "." + all.substr(static_cast<size_t>(lead));
+    RoundDecimal(mantissa, 3 - lead, integer, decimals);
+    if (static_cast<int>(integer.size()) > lead) {  // 9.995 -> 10.0, 999.5 -> 1.00 of the next group
+      ++lead;
+      if (lead > 3) {
+        lead = 1;
+        ++group;
+      }
+      integer = std::string("100").substr(0, static_cast<size_t>(lead));
+      decimals = std::string("100").substr(static_cast<size_t>(lead));
+    }
+    suffix = ShortSuffix(group);
+  } else {
+    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  }
+  const bool isZero = integer.find_first_not_of('0') == std::string::npos &&
+                      decimals.find_first_not_of('0') == std::string::npos;
+  std::string out = value < 0 && !isZero ? "-" : "";
+  out += integer;
+  if (!decimals.empty()) out += '.' + decimals;
+  return out + suffix;
+}
+
+std::string NumberFormat::ShortMoney(double money) { return Short(money) + "$"; }
 
 // The label shows the level plus one; the largest int has no "plus one" in an int.
 std::string NumberFormat::Level(int level) {

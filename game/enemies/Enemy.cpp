@@ -91,9 +91,9 @@ void Enemy::Death() {
       .OnComplete([&scene, &node] { scene.Destroy(node); });
 
   // The reward follows the weapon that is current at the moment of death.
-  const float moneyPerHit = player->CurrentMoneyPerHit();
-  playerDataHolder->EarnMoney(playerDataHolder->PlayerData().IncomeMultiplier * static_cast<float>(deathMoneyBonus) *
-                              moneyPerHit);
+  const double moneyPerHit = player->CurrentMoneyPerHit();
+  playerDataHolder->EarnMoney(static_cast<double>(playerDataHolder->PlayerData().IncomeMultiplier) *
+                              static_cast<double>(deathMoneyBonus) * moneyPerHit);
 
   IsAlive = false;
   _onRoad = false;

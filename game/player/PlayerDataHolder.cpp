@@ -30,7 +30,7 @@ void PlayerDataHolder::OnCreate() {
   User::PlayerData defaults;
   defaults.CarLevel = config.CarLevel();
   defaults.WeaponLevel = config.WeaponLevel();
-  defaults.Money = static_cast<float>(config.Money());
+  defaults.Money = static_cast<double>(config.Money());
   defaults.CurrentDetailPrice = config.StartDetailCost();
   defaults.IncomeMultiplier = config.StartEnemyDeathBonusMultiplier();
   defaults.FireRateMultiplier = config.StartFireRateMultiplier();
@@ -46,7 +46,7 @@ void PlayerDataHolder::OnCreate() {
   if (!data.Details) data.Details.emplace();
   // A record may read well and still break the game (edited by hand, written by an older
   // build): its unsound values are repaired before anything reads them.
-  LogRepairs(PlayerDataRepair::Repair(data, {.money = static_cast<float>(config.Money()),
+  LogRepairs(PlayerDataRepair::Repair(data, {.money = static_cast<double>(config.Money()),
                                              .incomeMultiplier = config.StartEnemyDeathBonusMultiplier(),
                                              .fireRateMultiplier = config.StartFireRateMultiplier()}));
 }
@@ -127,19 +127,19 @@ void PlayerDataHolder::RemoveDetailInTrash(int level, bool isSave) {
   SaveIf(isSave);
 }
 
-void PlayerDataHolder::RemoveMoney(int money, bool isSave) {
-  PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, -static_cast<float>(money));
+void PlayerDataHolder::RemoveMoney(int64_t money, bool isSave) {
+  PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, -static_cast<double>(money));
   SaveIf(isSave);
   OnMoneyChanged.Raise(PlayerData().Money);
 }
 
-void PlayerDataHolder::AddMoney(float money, bool isSave) {
+void PlayerDataHolder::AddMoney(double money, bool isSave) {
   PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, money);
   SaveIf(isSave);
   OnMoneyChanged.Raise(PlayerData().Money);
 }
 
-void PlayerDataHolder::EarnMoney(float money) {
+void PlayerDataHolder::EarnMoney(double money) {
   AddMoney(money, true);
   OnMoneyEarned.Raise(money);
 }
@@ -166,7 +166,7 @@ void PlayerDataHolder::AddFireRateMultiplier(float count, bool isSave) {
 
 void PlayerDataHolder::AddDetailsCost(bool isSave) {
   const int step = playerDataConfig ? playerDataConfig->AdditionalDetailCost() : 0;
-  PlayerData().CurrentDetailPrice = PlayerDataRepair::SaturatingAdd(PlayerData().CurrentDetailPrice, step);
+  PlayerData().CurrentDetailPrice = PlayerDataRepair::AddPrice(PlayerData().CurrentDetailPrice, step);
   SaveIf(isSave);
   OnMoneyChanged.Raise(PlayerData().Money);
 }

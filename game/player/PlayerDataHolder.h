@@ -32,9 +32,9 @@ class PlayerDataConfig;
 class PlayerDataHolder : public engine::Component {
  public:
   // Raised with the money after every money change (and after AddDetailsCost).
-  engine::GameEvent<float> OnMoneyChanged;
+  engine::GameEvent<double> OnMoneyChanged;
   // Raised with the amount after EarnMoney credited it (saved, OnMoneyChanged raised).
-  engine::GameEvent<float> OnMoneyEarned;
+  engine::GameEvent<double> OnMoneyEarned;
   // Raised with the new car level after AddCarLevel (after the save): the board opens cells
   // with the car's stage.
   engine::GameEvent<int> OnCarLevelChanged;
@@ -55,12 +55,12 @@ class PlayerDataHolder : public engine::Component {
   void AddDetailInTrash(int level, bool isSave = true);
   // Removes the first entry equal to `level`, if any; saves either way.
   void RemoveDetailInTrash(int level, bool isSave = true);
-  void RemoveMoney(int money, bool isSave = true);
-  void AddMoney(float money, bool isSave = true);
+  void RemoveMoney(int64_t money, bool isSave = true);
+  void AddMoney(double money, bool isSave = true);
   // Credits an amount earned in combat (a hit, a kill) as AddMoney does, saving the record,
   // then raises OnMoneyEarned: the rules pay here, the money pop-ups only show what was paid.
   // Any amount, also 0 or below, is credited and announced.
-  void EarnMoney(float money);
+  void EarnMoney(double money);
   // The given list becomes the record's list.
   void SaveDetailsGrid(std::vector<User::PlayerData::SlotData> grid, bool isSave = true);
   void AddEnemyDeathBonusMultiplier(float count, bool isSave = true);

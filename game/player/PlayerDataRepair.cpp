@@ -4,22 +4,25 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 namespace Plugins::Code::User {
 namespace {
 
-std::string Number(double value) {
+std::string Number(double value, int digits) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char text[40];
-  std::snprintf(text, sizeof text, "%.9g", value);
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
   return text;
 }
 
 template <class T>
 void Note(std::vector<std::string>& notes, const char* member, T from, T to) {
-  notes.push_back(std::string(member) + ": " + Number(static_cast<double>(from)) + " -> " +
-                  Number(static_cast<double>(to)));
+  // As many digits as tell the type's values apart: a float's 9, a double's or a 64-bit count's 17.
+  constexpr int digits = std::is_same_v<T, float> || std::is_same_v<T, int32_t> ? 9 : 17;
+  notes.push_back(std::string(member) + ": " + Number(static_cast<double>(from), digits) + " -> " +
+                  Number(static_cast<double>(to), digits));
 }
 
 // A multiplier of 0, below 0 or not a number stops the weapon (the pause divides by it) or
@@ -39,10 +42,10 @@ std::vector<std::string> PlayerDataRepair::Repair(PlayerData& data, const NewGam
     Note(notes, member, field, sound);
     field = sound;
   };
-  const float money = std::isnan(data.Money) ? newGame.money : std::clamp(data.Money, -kMaxMoney, kMaxMoney);
+  const double money = std::isnan(data.Money) ? newGame.money : std::clamp(data.Money, -kMaxMoney, kMaxMoney);
   fix("Money", data.Money, money);
   // A negative price would pay the player for every detail bought.
-  fix("CurrentDetailPrice", data.CurrentDetailPrice, std::max(data.CurrentDetailPrice, 0));
+  fix("CurrentDetailPrice", data.CurrentDetailPrice, std::clamp<int64_t>(data.CurrentDetailPrice, 0, kMaxPrice));
   fix("IncomeMultiplier", data.IncomeMultiplier, SoundMultiplier(data.IncomeMultiplier, newGame.incomeMultiplier));
   fix("FireRateMultiplier", data.FireRateMultiplier,
       SoundMultiplier(data.FireRateMultiplier, newGame.fireRateMultiplier));
@@ -79,9 +82,15 @@ int32_t PlayerDataRepair::SaturatingAdd(int32_t a, int32_t b) {
   return b > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
-float PlayerDataRepair::AddMoney(float money, float amount) {
+int64_t PlayerDataRepair::AddPrice(int64_t price, int64_t step) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(price, step, &sum)) sum = step > 0 ? kMaxPrice : 0;
+  return std::clamp<int64_t>(sum, 0, kMaxPrice);
+}
+
+double PlayerDataRepair::AddMoney(double money, double amount) {
   if (std::isnan(amount)) return money;
-  const float sum = money + amount;
+  const double sum = money + amount;
   if (std::isnan(sum)) return money;
   return std::clamp(sum, -kMaxMoney, kMaxMoney);
 }

@@ -13,14 +13,16 @@
 namespace Plugins::Code::User {
 
 struct PlayerDataRepair {
-  // Money is kept within +-kMaxMoney: beyond it a float cannot count a single coin.
-  static constexpr float kMaxMoney = 1e15f;
+  // Money (and the price) is kept within +-kMaxMoney, 2^53: beyond it a double cannot count a
+  // single coin.
+  static constexpr double kMaxMoney = 9007199254740992.0;
+  static constexpr int64_t kMaxPrice = 9007199254740992;
   // Multipliers only grow, by bonuses of a fraction each: a million is far beyond any game.
   static constexpr float kMaxMultiplier = 1e6f;
 
   // What a new game starts with, for values that have no nearer sound one.
   struct NewGame {
-    float money = 0.f;
+    double money = 0.0;
     float incomeMultiplier = 1.f;
     float fireRateMultiplier = 1.f;
   };
@@ -32,8 +34,10 @@ struct PlayerDataRepair {
 
   // a + b without signed overflow: stops at the type's ends.
   static int32_t SaturatingAdd(int32_t a, int32_t b);
+  // A price after adding `step`, within [0, kMaxPrice].
+  static int64_t AddPrice(int64_t price, int64_t step);
   // Money after adding `amount`: a NaN amount changes nothing, the sum stays within kMaxMoney.
-  static float AddMoney(float money, float amount);
+  static double AddMoney(double money, double amount);
   // A multiplier after adding `amount`, within [0, kMaxMultiplier] (a NaN amount changes nothing).
   static float AddMultiplier(float multiplier, float amount);
 };

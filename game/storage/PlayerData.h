@@ -27,8 +27,11 @@ struct PlayerData {
 
   int32_t WeaponLevel = 0;
   int32_t CarLevel = 0;
-  float Money = 0.f;
-  int32_t CurrentDetailPrice = 0;
+  // Money in double and the price in 64 bits: a hit of 1 still counts on a balance of 10^12,
+  // and nothing overflows before 10^15. Records written with a float and a 32-bit price read
+  // into them unchanged.
+  double Money = 0.0;
+  int64_t CurrentDetailPrice = 0;
   float IncomeMultiplier = 0.f;
   float FireRateMultiplier = 0.f;
   int32_t EnemyKilled = 0;
@@ -41,6 +44,9 @@ struct PlayerData {
   bool DetailMergeTutorialWasShown = false;
   bool WeaponMergeTutorialWasShown = false;
   bool BoxTutorialWasShown = false;
+  // Wall clock of the last save, in Unix seconds (0: never; a record from before it was kept).
+  // Time away is counted from it when the game starts or comes back to the front.
+  int64_t LastSaveTime = 0;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
@@ -54,7 +60,8 @@ struct PlayerData {
         Member("TapWasShown", &PlayerData::TapWasShown),
         Member("DetailMergeTutorialWasShown", &PlayerData::DetailMergeTutorialWasShown),
         Member("WeaponMergeTutorialWasShown", &PlayerData::WeaponMergeTutorialWasShown),
-        Member("BoxTutorialWasShown", &PlayerData::BoxTutorialWasShown));
+        Member("BoxTutorialWasShown", &PlayerData::BoxTutorialWasShown),
+        Member("LastSaveTime", &PlayerData::LastSaveTime));
   }
   friend bool operator==(const PlayerData&, const PlayerData&) = default;
 };

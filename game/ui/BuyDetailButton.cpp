@@ -4,6 +4,7 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
+#include "game/base/NumberFormat.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Workshop.h"
 #include "game/player/PlayerDataHolder.h"
@@ -35,7 +36,7 @@ bool BuyDetailButton::HasEnoughMoney() const { return workshop->HasEnoughMoney()
 bool BuyDetailButton::Complete() const { return !workshop->SellsParts(); }
 
 void BuyDetailButton::UpdatePriceText() {
-  if (text) text->SetText(std::to_string(playerDataHolder->PlayerData().CurrentDetailPrice));
+  if (text) text->SetText(NumberFormat::Short(static_cast<double>(playerDataHolder->PlayerData().CurrentDetailPrice)));
 }
 
 void BuyDetailButton::ShowCompleteState() {
@@ -45,7 +46,7 @@ void BuyDetailButton::ShowCompleteState() {
   if (complete) complete->SetActive(done);
 }
 
-void BuyDetailButton::UpdateButton(float) {
+void BuyDetailButton::UpdateButton(double) {
   if (button) button->SetInteractable(workshop->CanBuy());
 }
 

@@ -46,7 +46,7 @@ class BuyDetailButton : public engine::Component {
  private:
   bool HasEnoughMoney() const;
   void UpdatePriceText();
-  void UpdateButton(float money);
+  void UpdateButton(double money);
   void TryBuyDetail();
   void FreeSlotsChanged(int count);
   void WorkshopCompleted();

@@ -27,7 +27,7 @@ void BuyFeedback::Bought() {
   if (playerDataHolder) _price = playerDataHolder->PlayerData().CurrentDetailPrice;
   if (Callouts* texts = callouts.Get(); texts && counter) {
     const float scale = screen ? screen->ScaleFactor() : 1.f;
-    texts->Show(NumberFormat::Format(costText, _lastPaid), engine::Vec2(counter->Position()) + costOffset * scale, cost);
+    texts->Show(NumberFormat::Format(costText, static_cast<double>(_lastPaid)), engine::Vec2(counter->Position()) + costOffset * scale, cost);
   }
 
   BuyDetailButton* buy = buyButton.Get();

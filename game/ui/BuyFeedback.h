@@ -33,22 +33,22 @@ class BuyFeedback : public engine::Component {
   engine::Handle<Callouts> callouts;
   engine::Handle<engine::Canvas> screen;
   CalloutStyle cost;
-  std::string costText = "-{0}$";
+  std::string costText = "-{0:short}$";
   float pricePunch = 1.35f;
   float punchTime = 0.3f;
   engine::Color priceFlash{1.f, 0.95f, 0.5f, 1.f};
   float flashTime = 0.45f;  // the price's colour back from the flash
 
   // The price paid last (a test's handle on it).
-  int LastPaid() const { return _lastPaid; }
+  int64_t LastPaid() const { return _lastPaid; }
 
   void OnStart() override;
 
  private:
   void Bought();
 
-  int _price = 0;
-  int _lastPaid = 0;
+  int64_t _price = 0;
+  int64_t _lastPaid = 0;
   engine::Vec3 _priceScale{1.f};
   engine::Color _priceColor;
   engine::TweenHandle _punch, _flash;

@@ -7,10 +7,10 @@
 
 namespace Plugins::Code::UI {
 
-void FlyMoney::Init(float count) {
+void FlyMoney::Init(double count) {
   auto& tweens = GetScene().Service<engine::TweenService>();
   if (engine::TextLabel* label = moneyPlace.Get()) {
-    label->SetText(NumberFormat::Amount(count));
+    label->SetText(NumberFormat::ShortMoney(count));
     tweens.Fade(*label, *label, 0.f, fadeTime);
   }
   engine::Scene& scene = GetScene();

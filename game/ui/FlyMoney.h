@@ -17,7 +17,7 @@ class FlyMoney : public engine::Component {
   float fadeTime = 0.f;    // seconds of both the fade and the rise
   float upOffset = 100.f;  // how far it rises, in screen pixels
 
-  void Init(float count);
+  void Init(double count);
 };
 
 }  // namespace Plugins::Code::UI

@@ -23,16 +23,16 @@ void FlyMoneyViewManager::Inject(engine::InjectionContainer& c) {
 
 void FlyMoneyViewManager::OnCreate() { dataHolder->OnMoneyEarned.Add(this, &FlyMoneyViewManager::Show); }
 
-void FlyMoneyViewManager::AddMoneyAndShow(float count) { dataHolder->EarnMoney(count); }
+void FlyMoneyViewManager::AddMoneyAndShow(double count) { dataHolder->EarnMoney(count); }
 
-void FlyMoneyViewManager::Show(float count) {
+void FlyMoneyViewManager::Show(double count) {
   // The pop-up is decoration: the holder has credited the money whether it shows or not.
   _last = engine::Handle<FlyMoney>();
   if (flyMoneyPrefab) {
     FlyMoney& popUp = container->Instantiate<FlyMoney>(flyMoneyPrefab, &Node());
     popUp.Node().SetPosition(GetRandomPosition());
     // Before Init, which aims the rise from where the pop-up is.
-    KeepApart(popUp, NumberFormat::Amount(count).size());
+    KeepApart(popUp, NumberFormat::ShortMoney(count).size());
     popUp.Init(count);
     _last = engine::Handle<FlyMoney>(&popUp);
   }

@@ -36,10 +36,10 @@ class FlyMoneyViewManager : public engine::Component {
 
   // Earns `count` through the progress holder, which credits it, saves the record and
   // announces it, so that it is shown here; any amount, also 0 or below, is added and shown.
-  void AddMoneyAndShow(float count);
+  void AddMoneyAndShow(double count);
 
   // Raised with the amount after it was shown and credited (the record saved).
-  engine::GameEvent<float> OnMoneyShown;
+  engine::GameEvent<double> OnMoneyShown;
 
   // The pop-up of the last amount while it is up, else null: a view that shows an amount its
   // own way (a kill's reward in large) hides it.
@@ -51,7 +51,7 @@ class FlyMoneyViewManager : public engine::Component {
 
  private:
   // Shows an amount the holder credited, then raises OnMoneyShown.
-  void Show(float count);
+  void Show(double count);
   engine::Vec3 GetRandomPosition() const;
   // Moves the new pop-up off the others, inside the area.
   void KeepApart(FlyMoney& popUp, size_t characters);

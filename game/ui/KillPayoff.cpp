@@ -30,7 +30,7 @@ void KillPayoff::OnStart() {
 void KillPayoff::Track(Enemies::Enemy& enemy) { enemy.OnDead.Add(this, &KillPayoff::Pay); }
 
 // The reward is the last amount shown before the death is told: the enemy pays it first.
-void KillPayoff::Shown(float amount) { _lastAmount = amount; }
+void KillPayoff::Shown(double amount) { _lastAmount = amount; }
 
 void KillPayoff::Pay(Enemies::Enemy& enemy) {
   ++_paid;
@@ -47,7 +47,7 @@ void KillPayoff::Pay(Enemies::Enemy& enemy) {
   if (!camera) return;
   const engine::Vec3 s = camera->WorldToScreenPoint(wreck);
   const engine::Vec2 at(s);
-  if (Callouts* texts = callouts.Get()) texts->Show(NumberFormat::Format(rewardText, static_cast<double>(_lastAmount)), at, reward, camera);
+  if (Callouts* texts = callouts.Get()) texts->Show(NumberFormat::Format(rewardText, _lastAmount), at, reward, camera);
 
   auto& tweens = scene.Service<engine::TweenService>();
   const float scale = screen ? screen->ScaleFactor() : 1.f;

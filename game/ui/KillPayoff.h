@@ -48,7 +48,7 @@ class KillPayoff : public engine::Component {
   engine::Handle<engine::ParticleEffect> burst;        // in the world
   float burstHeight = 0.9f;                            // over the wreck's base, world units
   CalloutStyle reward;
-  std::string rewardText = "+{0:0.##}$";
+  std::string rewardText = "+{0:short}$";
   float scatter = 90.f;  // reference pixels
   float scatterTime = 0.22f;
   float flightTime = 0.45f;
@@ -65,11 +65,11 @@ class KillPayoff : public engine::Component {
 
  private:
   void Track(Enemies::Enemy& enemy);
-  void Shown(float amount);
+  void Shown(double amount);
   void Pay(Enemies::Enemy& enemy);
   void Punch();
 
-  float _lastAmount = 0.f;
+  double _lastAmount = 0.0;
   int _paid = 0;
   std::vector<engine::TweenHandle> _flights;
   engine::TweenHandle _punch;

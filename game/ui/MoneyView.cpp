@@ -10,6 +10,13 @@
 #include "game/base/NumberFormat.h"
 
 namespace Plugins::Code::UI {
+namespace {
+
+// The counter shows whole coins, rounded down: it never shows a price as affordable before
+// the buy button takes it.
+std::string Counter(double money) { return NumberFormat::ShortMoney(std::isfinite(money) ? std::floor(money) : money); }
+
+}  // namespace
 
 void MoneyView::Inject(engine::InjectionContainer& c) { playerDataHolder = c.Resolve<User::PlayerDataHolder>(); }
 
@@ -18,27 +25,27 @@ void MoneyView::OnStart() {
   ShowMoney(playerDataHolder->PlayerData().Money);
 }
 
-void MoneyView::ShowMoney(float money) {
+void MoneyView::ShowMoney(double money) {
   // A count under way ends on the total it reads at each step.
   if (_counting.IsActive()) return;
-  if (engine::TextLabel* label = moneyPlace.Get()) label->SetText(NumberFormat::Total(money));
+  if (engine::TextLabel* label = moneyPlace.Get()) label->SetText(Counter(money));
 }
 
-void MoneyView::CountUpFrom(float shown, float delay, float time, int steps) {
+void MoneyView::CountUpFrom(double shown, float delay, float time, int steps) {
   _counting.Kill();
   engine::TextLabel* label = moneyPlace.Get();
   if (!label || !playerDataHolder) return;
   _countFrom = shown;
-  label->SetText(NumberFormat::Total(shown));
+  label->SetText(Counter(shown));
   engine::Handle<engine::TextLabel> text(label);
   _counting = GetScene()
                   .Service<engine::TweenService>()
                   .To(*this, [] { return 0.f; },
                       [this, text, steps](float t) {
-                        const float total = playerDataHolder->PlayerData().Money;
-                        const float step = steps > 0 ? std::floor(t * static_cast<float>(steps)) / static_cast<float>(steps) : t;
+                        const double total = playerDataHolder->PlayerData().Money;
+                        const double step = steps > 0 ? std::floor(static_cast<double>(t) * steps) / steps : t;
                         if (engine::TextLabel* l = text.Get())
-                          l->SetText(NumberFormat::Total(_countFrom + (total - _countFrom) * step));
+                          l->SetText(Counter(_countFrom + (total - _countFrom) * step));
                       },
                       1.f, time)
                   .SetDelay(delay)

@@ -1,4 +1,4 @@
-// The money counter: shows the player's total as a whole number and follows every change.
+// The money counter: shows the player's total in whole coins, abbreviated (NumberFormat::ShortMoney), and follows every change.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,18 +25,18 @@ class MoneyView : public engine::Component {
   // (whatever the total is by then) in `steps` even steps. Every change of the total before
   // that only moves where the count ends. Each number shown is a text drawn anew, so a count
   // of a large reward shows a few of them, not every one on the way.
-  void CountUpFrom(float shown, float delay, float time, int steps);
+  void CountUpFrom(double shown, float delay, float time, int steps);
   bool IsCounting() const { return _counting.IsActive(); }
 
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;
 
  private:
-  void ShowMoney(float money);
+  void ShowMoney(double money);
 
   engine::Handle<User::PlayerDataHolder> playerDataHolder;
   engine::TweenHandle _counting;
-  float _countFrom = 0.f;
+  double _countFrom = 0.0;
 };
 
 }  // namespace Plugins::Code::UI

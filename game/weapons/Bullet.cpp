@@ -12,7 +12,7 @@ using ::Plugins::Code::Enemies::Enemy;
 
 void Bullet::Inject(engine::InjectionContainer& c) { playerDataHolder = c.Resolve<PlayerDataHolder>(); }
 
-void Bullet::Init(Enemy& target, engine::ParticleEffect* ps, float money, int damage) {
+void Bullet::Init(Enemy& target, engine::ParticleEffect* ps, double money, int damage) {
   _enemy = &target;
   _ps = ps;
   _money = money;

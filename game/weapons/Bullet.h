@@ -26,7 +26,7 @@ class Bullet : public engine::Component {
   float speed = 5.f;  // authored, units per second
 
   // Money and damage are fixed here, when the bullet is fired.
-  void Init(::Plugins::Code::Enemies::Enemy& target, engine::ParticleEffect* ps, float money, int damage);
+  void Init(::Plugins::Code::Enemies::Enemy& target, engine::ParticleEffect* ps, double money, int damage);
   float Age() const { return time; }
 
   void Inject(engine::InjectionContainer& c) override;
@@ -38,7 +38,7 @@ class Bullet : public engine::Component {
 
   engine::Handle<::Plugins::Code::Enemies::Enemy> _enemy;
   engine::Handle<engine::ParticleEffect> _ps;
-  float _money = 0.f;
+  double _money = 0.0;
   int _damage = 0;
   float time = 0.f;
   bool _hit = false;  // a bullet pays once, even if it touches two enemies in one step

@@ -119,7 +119,7 @@ engine::TimedRoutine Weapon::ShootCoroutine() {
 void Weapon::Shoot(Enemy& target, engine::ParticleEffect* ps) {
   Bullet& bullet = container->Instantiate<Bullet>(bulletPrefab, &bulletsHolder->Node());
   if (engine::SceneNode* spawn = bulletSpawnPoint.Get()) bullet.Node().SetPosition(spawn->Position());
-  bullet.Init(target, ps, weaponConfig->MoneyPerHit() * playerDataHolder->PlayerData().IncomeMultiplier,
+  bullet.Init(target, ps, static_cast<double>(weaponConfig->MoneyPerHit()) * playerDataHolder->PlayerData().IncomeMultiplier,
               weaponConfig->Damage());
   if (MuzzleFlash* flash = muzzleFlash.Get()) flash->Flash();
   OnShot.Raise(*this);

@@ -93,7 +93,10 @@ TEST(JsonCodec, EveryFiniteFloatPatternRoundTrips) {
 
 TEST(JsonCodec, TextMatchesWhatTheJsonLibraryPrints) {
   // Our writer skips building a JSON tree; parsing its text and printing it again with the
-  // library must give the same text for every record the game can hold.
+  // library (with float numbers, as the members are) must give the same text for every record
+  // the game can hold.
+  using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                         std::uint64_t, float>;
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> money(-1e7f, 1e7f);
   for (int i = 0; i < 300; ++i) {
@@ -105,11 +108,31 @@ TEST(JsonCodec, TextMatchesWhatTheJsonLibraryPrints) {
     s.Items = std::vector<Inner>(static_cast<size_t>(i % 5), Inner{i, i % 2 ? std::optional<int32_t>(i) : std::nullopt});
     s.Position = {money(rng), money(rng) * 1e-9f, 1e30f};
     const std::string text = ToJson(s);
-    std::string error;
-    const auto json = ParseJson(text, error);
-    ASSERT_TRUE(json.has_value()) << error;
-    EXPECT_EQ(json->dump(), text);
+    EXPECT_EQ(FloatJson::parse(text).dump(), text);
   }
+}
+
+// Money and other 64-bit members: one coin on 10^12 and on 2^53 - 1 survives writing and
+// reading; a float or 32-bit text written before reads into them unchanged; beyond a double
+// is refused, not read as an infinity.
+TEST(JsonCodec, DoublesAndWideIntegersKeepEveryUnit) {
+  for (const double money : {1e12 + 1.0, 1e15 + 1.0, 9007199254740991.0, 0.35, -12.5, 0.1 + 0.2}) {
+    std::string text;
+    AppendJson(text, money);
+    std::string error;
+    const auto back = FromJson<double>(text, error);
+    ASSERT_TRUE(back.has_value()) << text << " " << error;
+    EXPECT_EQ(*back, money) << text;
+  }
+  std::string error;
+  EXPECT_EQ(FromJson<double>("1.5e+07", error).value_or(0), 15000000.0);  // a float's text
+  EXPECT_EQ(FromJson<double>("0.35", error).value_or(0), 0.35);
+  EXPECT_EQ(FromJson<int64_t>("2147483647", error).value_or(0), 2147483647);
+  EXPECT_EQ(FromJson<int64_t>("1e+15", error).value_or(0), 1000000000000000);
+  EXPECT_EQ(FromJson<int64_t>("4000000000000", error).value_or(0), 4000000000000);
+  EXPECT_FALSE(FromJson<double>("1e999", error).has_value());
+  EXPECT_FALSE(FromJson<float>("1e39", error).has_value());
+  EXPECT_EQ(FromJson<float>("3.4028235e+38", error).value_or(0), std::numeric_limits<float>::max());
 }
 
 TEST(JsonCodec, MoneyAfterManySmallAdditionsRoundTripsExactly) {

@@ -354,8 +354,9 @@ TEST_P(GameSceneFeelRenderTest, EveryActionAnswersOnScreen) {
   OffscreenRenderer::Dump(OffscreenRenderer::Get().Render(game.Scene()), Name("bonus", size));
 }
 
-// A late kill's reward is a long number: it stays inside the road's view (on a landscape
-// screen the left half, not over the workshop), drawn smaller when it would not fit.
+// A late kill's reward is as long as an abbreviated amount gets ("+5.15M$"): it stays inside
+// the road's view (on a landscape screen the left half, not over the workshop), drawn smaller
+// when it would not fit.
 TEST_P(GameSceneFeelRenderTest, AKillsRewardStaysInsideTheRoadsViewHoweverLong) {
   REQUIRE_OFFSCREEN_GL();
   const Vec2i size = GetParam();
@@ -372,7 +373,7 @@ TEST_P(GameSceneFeelRenderTest, AKillsRewardStaysInsideTheRoadsViewHoweverLong) 
   for (const auto& h : game.Scene().FindComponent<Plugins::Code::UI::Callouts>()->labels)
     if (TextLabel* l = h.Get(); l && l->Node().ActiveInHierarchy() && l->Text().front() == '+') reward = l;
   ASSERT_NE(reward, nullptr);
-  ASSERT_GE(reward->Text().size(), 9u) << reward->Text();
+  ASSERT_GE(reward->Text().size(), 7u) << reward->Text();
 
   const Picture shown = OffscreenRenderer::Get().Render(game.Scene());
   OffscreenRenderer::Dump(shown, Name("kill_long", size));

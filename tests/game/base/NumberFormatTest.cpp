@@ -1,4 +1,4 @@
-// The composite formats the player reads: pop-up amounts, the money total and level labels.
+// The formats the player reads: abbreviated amounts, composite texts and level labels.
 #include "game/base/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +11,38 @@ namespace {
 
 using Plugins::Code::UI::NumberFormat;
 
-TEST(NumberFormat, AmountShowsAtMostTwoDecimalsWithoutTrailingZeros) {
-  const struct {
-    float value;
-    const char* text;
-  } cases[] = {
-      {12.f, "12$"},      {12.5f, "12.5$"},   {0.35f, "0.35$"},  {2.5f, "2.5$"},   {0.004f, "0$"},
-      {0.005f, "0.01$"},  {0.125f, "0.13$"},  {1.999f, "2$"},    {99.995f, "100$"}, {-3.f, "-3$"},
-      {-0.004f, "0$"},    {-2.345f, "-2.35$"}, {1234567.f, "1234567$"}, {0.1f, "0.1$"}, {10.20f, "10.2$"},
+struct ShortCase {
+  double value;
+  const char* text;
+};
+
+// Every shown amount goes through Short: the boundaries of each group, rounding that carries
+// into the next group, the smallest amounts, signs, and the letter suffixes past T.
+TEST(NumberFormat, ShortKeepsThreeSignificantDigitsAndNamesEachThousand) {
+  const ShortCase cases[] = {
+      {0.0, "0"},           {-0.0, "0"},          {0.004, "0"},          {-0.004, "0"},
+      {0.005, "0.01"},      {0.125, "0.13"},      {0.35, "0.35"},        {0.1, "0.1"},
+      {1.999, "2"},         {2.5, "2.5"},         {12.0, "12"},          {12.34, "12.3"},
+      {99.95, "100"},       {123.4, "123"},       {999.0, "999"},        {999.4, "999"},
+      {999.5, "1.00K"},     {999.999, "1.00K"},   {1000.0, "1.00K"},     {1234.0, "1.23K"},
+      {1235.0, "1.24K"},    {9995.0, "10.0K"},    {45600.0, "45.6K"},    {99950.0, "100K"},
+      {999499.0, "999K"},   {999500.0, "1.00M"},  {999999.0, "1.00M"},   {45.6e6, "45.6M"},
+      {7.89e9, "7.89B"},    {999.5e9, "1.00T"},   {1.23e12, "1.23T"},    {999.9e12, "1.00aa"},
+      {1e15, "1.00aa"},     {4.56e16, "45.6aa"},  {1e18, "1.00ab"},      {1e90, "1.00az"},
+      {1e93, "1.00ba"},     {1.7e308, "170dt"},
+      {-3.0, "-3"},         {-2.345, "-2.35"},    {-1234.0, "-1.23K"},   {-999.999, "-1.00K"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NumberFormat::Amount(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(NumberFormat::Short(c.value), c.text) << c.value;
 }
 
-TEST(NumberFormat, TotalRoundsHalvesToTheEvenNeighbour) {
-  const struct {
-    float value;
-    const char* text;
-  } cases[] = {{2.5f, "2$"}, {3.5f, "4$"}, {4.5f, "4$"}, {102.5f, "102$"}, {0.f, "0$"},       {-0.4f, "0$"},
-               {-2.5f, "-2$"}, {7.49f, "7$"}, {7.51f, "8$"}, {3e9f, "3000000000$"}};
-  for (const auto& c : cases) EXPECT_EQ(NumberFormat::Total(c.value), c.text) << c.value;
+TEST(NumberFormat, ShortMoneyAndComposedAmountsUseTheSameAbbreviation) {
+  EXPECT_EQ(NumberFormat::ShortMoney(0.35), "0.35$");
+  EXPECT_EQ(NumberFormat::ShortMoney(1234567.0), "1.23M$");
+  EXPECT_EQ(NumberFormat::Format("+{0:short}$", 7.89e9), "+7.89B$");
+  EXPECT_EQ(NumberFormat::Format("-{0:short}$", 20), "-20$");
+  EXPECT_EQ(NumberFormat::ShortSuffix(4), "T");
+  EXPECT_EQ(NumberFormat::ShortSuffix(5), "aa");
+  EXPECT_EQ(NumberFormat::ShortSuffix(31), "ba");
 }
 
 TEST(NumberFormat, LevelLabelShowsTheZeroBasedLevelPlusOne) {
@@ -50,9 +63,9 @@ TEST(NumberFormat, CompositeStringsKeepTheirTextAroundThePlaceholder) {
 }
 
 TEST(NumberFormat, NonFiniteValuesHaveNames) {
-  EXPECT_EQ(NumberFormat::Amount(std::numeric_limits<float>::quiet_NaN()), "NaN$");
-  EXPECT_EQ(NumberFormat::Amount(std::numeric_limits<float>::infinity()), "Infinity$");
-  EXPECT_EQ(NumberFormat::Amount(-std::numeric_limits<float>::infinity()), "-Infinity$");
+  EXPECT_EQ(NumberFormat::ShortMoney(std::numeric_limits<double>::quiet_NaN()), "NaN$");
+  EXPECT_EQ(NumberFormat::ShortMoney(std::numeric_limits<double>::infinity()), "Infinity$");
+  EXPECT_EQ(NumberFormat::ShortMoney(-std::numeric_limits<double>::infinity()), "-Infinity$");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/platform/PreferenceStoreService.h"
 #include "game/player/PlayerDataConfig.h"
+#include "game/player/PlayerDataRepair.h"
 #include "persistent_storage/JsonCodec.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_F(HolderTest, DefaultRecordOfAnUnauthoredConfigIsStoredAsTheKnownText) {
             R"({"WeaponLevel":0,"CarLevel":0,"Money":0.0,"CurrentDetailPrice":0,"IncomeMultiplier":1.0,)"
             R"("FireRateMultiplier":1.0,"EnemyKilled":0,"LastEnemyOrder":0,"Details":[],"DetailsInTrash":[],)"
             R"("TapWasShown":false,"DetailMergeTutorialWasShown":false,"WeaponMergeTutorialWasShown":false,)"
-            R"("BoxTutorialWasShown":false})");
+            R"("BoxTutorialWasShown":false,"LastSaveTime":0})");
 }
 
 TEST_F(HolderTest, MoneyEventsComeAfterTheSaveWithTheNewTotal) {
@@ -174,19 +175,61 @@ TEST_F(HolderTest, RemoveDetailInTrashTakesTheFirstMatchAndAlwaysSaves) {
 // The counters of a very long game stop at their ends instead of overflowing.
 TEST_F(HolderTest, CountersNearTheirEndsStopThere) {
   store.SetString("PlayerStorageObject",
-                  R"({"EnemyKilled":2147483647,"CurrentDetailPrice":2147483646,"CarLevel":2147483647,)"
+                  R"({"EnemyKilled":2147483647,"CurrentDetailPrice":9007199254740990,"CarLevel":2147483647,)"
                   R"("WeaponLevel":2147483647,"Money":1e15,"IncomeMultiplier":1.0,"FireRateMultiplier":1.0})");
   Create();
   holder->AddDeadEnemy();
   holder->AddDetailsCost();
   holder->AddCarLevel();
   holder->AddWeaponLevel();
-  holder->AddMoney(std::numeric_limits<float>::infinity());
+  holder->AddMoney(std::numeric_limits<double>::infinity());
   EXPECT_EQ(holder->PlayerData().EnemyKilled, INT_MAX);
-  EXPECT_EQ(holder->PlayerData().CurrentDetailPrice, INT_MAX);
+  EXPECT_EQ(holder->PlayerData().CurrentDetailPrice, PlayerDataRepair::kMaxPrice);
   EXPECT_EQ(holder->PlayerData().CarLevel, INT_MAX);
   EXPECT_EQ(holder->PlayerData().WeaponLevel, INT_MAX);
   EXPECT_TRUE(std::isfinite(holder->PlayerData().Money));
+}
+
+// A record saved before money was kept in double and the price in 64 bits (its text, as that
+// build wrote it) loads with every value as it was, and keeps them when it is saved again.
+TEST_F(HolderTest, ARecordWithAFloatMoneyAndA32BitPriceLoadsUnchanged) {
+  const std::string before =
+      R"({"WeaponLevel":4,"CarLevel":4,"Money":500.01553,"CurrentDetailPrice":610,"IncomeMultiplier":1.35,)"
+      R"("FireRateMultiplier":1.0,"EnemyKilled":61,"LastEnemyOrder":2,"Details":[{"GridPosition":{"x":0,"y":0,"z":0},)"
+      R"("DetailLevel":4},{"GridPosition":{"x":0,"y":0,"z":1},"DetailLevel":null}],"DetailsInTrash":[2],)"
+      R"("TapWasShown":true,"DetailMergeTutorialWasShown":true,"WeaponMergeTutorialWasShown":true,)"
+      R"("BoxTutorialWasShown":true})";
+  store.SetString("PlayerStorageObject", before);
+  engine::LogCapture log;
+  Create();
+  const PlayerData& d = holder->PlayerData();
+  EXPECT_EQ(static_cast<float>(d.Money), 500.01553f);
+  EXPECT_EQ(d.CurrentDetailPrice, 610);
+  EXPECT_EQ(d.IncomeMultiplier, 1.35f);
+  EXPECT_EQ(d.EnemyKilled, 61);
+  EXPECT_EQ(d.LastSaveTime, 0) << "no time was kept: it counts as never";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+  holder->Save();
+  const std::string after = store.GetString("PlayerStorageObject");
+  EXPECT_EQ(after.substr(0, before.size() - 1), before.substr(0, before.size() - 1)) << after;
+}
+
+// Money keeps every coin at every size the game reaches: a hit of 1 on 10^12 and on 10^15,
+// a price beyond 32 bits paid and saved.
+TEST_F(HolderTest, AHitOfOneCountsOnATrillionAndAPriceBeyond32BitsIsPaid) {
+  Create();
+  for (const double balance : {1e12, 1e15}) {
+    holder->PlayerData().Money = balance;
+    holder->EarnMoney(1.0);
+    EXPECT_EQ(holder->PlayerData().Money, balance + 1.0);
+    EXPECT_EQ(Stored().Money, balance + 1.0);
+  }
+  holder->PlayerData().CurrentDetailPrice = 4'000'000'000'000;
+  holder->PlayerData().Money = 5e12;
+  holder->RemoveMoney(holder->PlayerData().CurrentDetailPrice);
+  holder->AddDetailsCost();
+  EXPECT_EQ(Stored().Money, 1e12);
+  EXPECT_EQ(Stored().CurrentDetailPrice, 4'000'000'000'005);
 }
 
 // A record that reads well but cannot be played is repaired after loading, and says so.

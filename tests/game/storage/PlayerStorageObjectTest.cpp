@@ -56,8 +56,8 @@ TEST(PlayerStorageObject, KeepsTheRecordUnderItsKeyAndRoundTripsIt) {
 TEST(PlayerStorageObject, MoneyOverflowingToInfinityStillLoads) {
   auto store = engine::PreferenceStore::InMemory();
   PlayerStorageObject object = PersistentStorage::Load(PlayerStorageObject(NewGame()), *store);
-  object.Data().Money = 3.0e38f;
-  object.Data().Money += 3.0e38f;  // a very long game
+  object.Data().Money = 1.5e308;
+  object.Data().Money += 1.5e308;  // a very long game
   ASSERT_TRUE(std::isinf(object.Data().Money));
   PersistentStorage::Save(object, *store);
   EXPECT_NE(store->GetString("PlayerStorageObject").find(R"("Money":"Infinity")"), std::string::npos);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -72,7 +73,7 @@ TEST(KillPayoff, TheCounterCountsUpWithTheCoinsToTheWholeTotal) {
   }
   // Each number is a text drawn anew: a count shows a few, however large the reward.
   EXPECT_LE(numbers.size(), static_cast<size_t>(payoff.countSteps + 2));
-  EXPECT_EQ(view.moneyPlace->Text(), NumberFormat::Total(total + 500.f));
+  EXPECT_EQ(view.moneyPlace->Text(), NumberFormat::ShortMoney(std::floor(total + 500.0)));
   game.RunSeconds(0.5f);
   EXPECT_EQ(CoinsUp(payoff), 0) << "every coin landed";
 }

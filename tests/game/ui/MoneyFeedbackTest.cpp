@@ -46,16 +46,21 @@ TEST(MoneyFeedback, AnAmountPopsUpIsAddedAndSavedAndTheCounterFollows) {
   auto popUps = PopUps(game.Scene());
   ASSERT_EQ(popUps.size(), 1u);
   EXPECT_EQ(popUps[0]->moneyPlace->Text(), "2.5$");
-  EXPECT_FLOAT_EQ(game.Record().Money, 102.5f);
+  EXPECT_DOUBLE_EQ(game.Record().Money, 102.5);
   EXPECT_NE(game.StoredRecordText().find("\"Money\":102.5"), std::string::npos);
-  EXPECT_EQ(Counter(game.Scene()), "102$");  // halves go to the even neighbour
+  EXPECT_EQ(Counter(game.Scene()), "102$");  // whole coins, rounded down
   manager->AddMoneyAndShow(1.f);
-  EXPECT_EQ(Counter(game.Scene()), "104$");  // 103.5
+  EXPECT_EQ(Counter(game.Scene()), "103$");  // 103.5
+  game.Record().Money = 1234567.0;
+  manager->AddMoneyAndShow(1.f);
+  EXPECT_EQ(Counter(game.Scene()), "1.23M$");
+  EXPECT_EQ(PopUps(game.Scene()).back()->moneyPlace->Text(), "1$");
+  game.Record().Money = 103.5;
 
   // A tiny amount still counts, though it shows as 0$.
-  manager->AddMoneyAndShow(0.004f);
+  manager->AddMoneyAndShow(0.004);
   EXPECT_EQ(PopUps(game.Scene()).back()->moneyPlace->Text(), "0$");
-  EXPECT_FLOAT_EQ(game.Record().Money, 103.504f);
+  EXPECT_DOUBLE_EQ(game.Record().Money, 103.504);
 }
 
 TEST(MoneyFeedback, PopUpsLandInsideTheAreaRiseFadeAndGo) {
