@@ -149,17 +149,26 @@ TEST(EnemySpawner, ATierTakesOverAtTheNextCycleOnceTheKillsReachIt) {
 
 TEST(EnemySpawner, HitPointsGrowByTheConfiguredAmountPerKillEver) {
   // Seven kills saved give seven times the game's additionalHp more hit points.
-  const float perKill = testing_support::ShippedConfigs().enemyAction.AdditionalHp();
+  const auto& configs = testing_support::ShippedConfigs();
+  const float perKill = configs.enemyAction.AdditionalHp();
+  // The shipped hit points of the first two templates of the first tier, in order.
+  auto hpOf = [&](size_t i) {
+    const std::string& name = configs.content.enemies.tiers.at(0).templates.at(i);
+    for (const auto& t : configs.content.enemies.templates)
+      if (t.name == name) return static_cast<float>(t.hp);
+    ADD_FAILURE() << "no template " << name;
+    return 0.f;
+  };
   GameSceneFixture game(Stored(0, 7));
   game.Step();
   Enemy* first = LiveEnemy(game.Scene());
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Order(), 1);
-  EXPECT_FLOAT_EQ(first->StartHp(), 20.f + 7.f * perKill);
+  EXPECT_FLOAT_EQ(first->StartHp(), hpOf(0) + 7.f * perKill);
   EXPECT_FLOAT_EQ(first->hp, first->StartHp());
   NextWave(game);
   EXPECT_EQ(game.Record().EnemyKilled, 8);
-  EXPECT_FLOAT_EQ(LiveEnemy(game.Scene())->StartHp(), 40.f + 8.f * perKill);
+  EXPECT_FLOAT_EQ(LiveEnemy(game.Scene())->StartHp(), hpOf(1) + 8.f * perKill);
 }
 
 TEST(EnemySpawner, AKillShowsTheChoiceThenCountsAndSavesAndNothingElseComes) {

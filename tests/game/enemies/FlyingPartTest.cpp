@@ -43,24 +43,26 @@ TEST(FlyingPart, EachPartFallsAtItsThresholdOnceAndTheKillTakesTheRest) {
   FlyingPart* lid = parts.at("TrunkLid");
   auto* bumperEffect = bumper->psHolder->Child(bumper->Node().SiblingIndex()).GetComponent<engine::ParticleEffect>();
 
-  enemy->TakeDamage(7.f);  // 13 / 20 = 0.65: above every threshold
+  // In shares of the shipped hit points: the part thresholds (0.6 and 0.3) are what is tested.
+  const float full = enemy->StartHp();
+  enemy->TakeDamage(0.35f * full);  // 0.65 left: above every threshold
   EXPECT_FALSE(bumper->IsFallOff());
-  enemy->TakeDamage(1.f);  // 12 / 20 = 0.6: the bumper's own threshold
+  enemy->TakeDamage(0.06f * full);  // 0.59: past the bumper's own threshold
   EXPECT_TRUE(bumper->IsFallOff());
   EXPECT_EQ(bumper->Node().Parent(), nullptr);  // torn loose, keeping its place in the world
   EXPECT_NE(bumper->Node().GetComponent<engine::RigidBody>(), nullptr);
   EXPECT_EQ(bumperEffect->PlayCount(), 1);
   EXPECT_FALSE(door->IsFallOff());
 
-  enemy->TakeDamage(1.f);  // later hits leave the fallen part alone
+  enemy->TakeDamage(0.04f * full);  // later hits leave the fallen part alone
   EXPECT_EQ(bumperEffect->PlayCount(), 1);
   EXPECT_EQ(bumper->Node().GetComponents<engine::RigidBody>().size(), 1u);
 
-  enemy->TakeDamage(5.f);  // 6 / 20 = 0.3
+  enemy->TakeDamage(0.26f * full);  // 0.29
   EXPECT_TRUE(door->IsFallOff());
   EXPECT_FALSE(lid->IsFallOff());  // a 0 threshold waits for the kill
 
-  enemy->TakeDamage(100.f);
+  enemy->TakeDamage(2.f * full);
   EXPECT_TRUE(lid->IsFallOff());
 }
 
@@ -71,7 +73,7 @@ TEST(FlyingPart, AFallenPartIsRemovedAfterFiveSecondsOfPhysicsEvenWithItsEnemyAl
   // The weapon stands down, so the enemy lives however soon it would have arrived.
   game.Probe().Player()->CurrentWeapon()->Node().SetActive(false);
   engine::Handle<FlyingPart> bumper(PartsOf(*enemy).at("RearBumper"));
-  enemy->TakeDamage(8.f);
+  enemy->TakeDamage(0.45f * enemy->StartHp());  // past the bumper's threshold (0.6), not the kill
   ASSERT_TRUE(bumper->IsFallOff());
   const engine::Vec3 start = bumper->Node().Position();
   game.RunSeconds(1.f);

@@ -116,9 +116,15 @@ TEST(MoneyFeedback, AKillPaysIncomeTimesBonusTimesTheCurrentWeaponsMoneyPerHit) 
   game.Record().IncomeMultiplier = 1.5f;
   const float before = game.Record().Money;
   combat_test::Kill(*enemy);
-  // The sedan's deathMoneyBonus is 5.
-  const float perHit = testing_support::ShippedConfigs().weapons.at(0).MoneyPerHit();
-  EXPECT_FLOAT_EQ(game.Record().Money - before, 1.5f * 5.f * perHit);
+  const auto& configs = testing_support::ShippedConfigs();
+  const float perHit = configs.weapons.at(0).MoneyPerHit();
+  // The first template of the first tier comes first; its deathMoneyBonus as shipped.
+  const std::string& first = configs.content.enemies.tiers.at(0).templates.at(0);
+  float bonus = 0.f;
+  for (const auto& t : configs.content.enemies.templates)
+    if (t.name == first) bonus = static_cast<float>(t.deathMoneyBonus);
+  ASSERT_GT(bonus, 0.f) << first;
+  EXPECT_FLOAT_EQ(game.Record().Money - before, 1.5f * bonus * perHit);
 }
 
 }  // namespace
