@@ -78,12 +78,13 @@ class PersistentStorage {
   }
 
   template <StorageObject S>
-  static S& Save(S& storageObject, engine::PreferenceStore& store) {
+  static S& Save(S& storageObject, engine::PreferenceStore& store,
+                 engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now) {
     storageObject.BeforeSaving();
     std::string text;
     text.reserve(SizeHint(store, storageObject.PrefKey()));
     AppendJson(text, storageObject.Data());
-    store.SetString(storageObject.PrefKey(), std::move(text));
+    store.SetString(storageObject.PrefKey(), std::move(text), urgency);
     return storageObject;
   }
 

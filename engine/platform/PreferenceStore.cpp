@@ -16,7 +16,7 @@ PreferenceStore::~PreferenceStore() {
   if (!writer_) return;
   // Right after a flush that failed, with nothing set since, another try would only wait out
   // the same lock or the same full disk.
-  if (!lastFlushFailed_ || !changed_.empty()) Flush();
+  if (!lastFlushFailed_ || !changed_.empty() || !waiting_.empty()) Flush();
   // A commit still under way finishes here: only what it did not cover is lost.
   writer_->Close();
   const std::vector<std::string> lost = UnsavedKeys();
@@ -40,7 +40,7 @@ const std::string* PreferenceStore::Find(std::string_view key) const {
   return it != values_.end() ? &it->second : nullptr;
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string value) {
+void PreferenceStore::SetString(std::string_view key, std::string value, Urgency urgency) {
   auto it = values_.find(key);
   if (it != values_.end()) {
     if (it->second == value) return;
@@ -48,10 +48,30 @@ void PreferenceStore::SetString(std::string_view key, std::string value) {
   } else {
     it = values_.emplace(std::string(key), std::move(value)).first;
   }
-  if (!changed_.contains(key)) changed_.insert(it->first);
+  if (changed_.contains(key)) return;  // already going at the end of this frame
+  if (urgency == Urgency::CanWait) {
+    if (waiting_.empty()) waitedSeconds_ = 0.f;
+    if (!waiting_.contains(key)) waiting_.insert(it->first);
+    return;
+  }
+  if (auto w = waiting_.find(key); w != waiting_.end()) waiting_.erase(w);
+  changed_.insert(it->first);
+}
+
+uint64_t PreferenceStore::EndFrame(float frameSeconds) {
+  if (changed_.empty()) {
+    if (waiting_.empty()) return 0;
+    waitedSeconds_ += frameSeconds;
+    if (waitedSeconds_ < kLongestWaitSeconds) return 0;
+  }
+  return EndFrame();
 }
 
 uint64_t PreferenceStore::EndFrame() {
+  if (!waiting_.empty()) {
+    changed_.merge(waiting_);
+    waiting_.clear();
+  }
   if (changed_.empty()) return 0;
   ++handedGeneration_;
   lastFlushFailed_ = false;
@@ -81,8 +101,9 @@ std::vector<std::string> PreferenceStore::UnsavedKeys() const {
   const uint64_t committed = writer_->GetStats().committedGeneration;
   for (const auto& [key, generation] : handedIn_)
     if (generation > committed) keys.push_back(key);
-  for (const auto& key : changed_)
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  for (const auto* pending : {&changed_, &waiting_})
+    for (const auto& key : *pending)
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   std::sort(keys.begin(), keys.end());
   return keys;
 }

@@ -56,12 +56,24 @@ class PreferenceStore {
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
   // The stored text without a copy; null when the key is absent. Valid until the next SetString.
   const std::string* Find(std::string_view key) const;
-  // Setting the text a key already holds changes nothing and commits nothing.
-  void SetString(std::string_view key, std::string value);
+  // How soon a change must reach the disk. Most changes (a purchase, a merge, a kill) go at
+  // the end of their frame. A change that may wait (money from a hit, every few frames) rides
+  // along with the next one that may not, or goes by itself once it has waited
+  // kLongestWaitSeconds: a crash then costs at most that much of it, and a long fight does
+  // not commit on every frame.
+  enum class Urgency { Now, CanWait };
+  static constexpr float kLongestWaitSeconds = 1.f;
 
-  // Hands this frame's changes to the writer. Returns the generation handed over (it grows by
-  // one per hand-over that carried changes), or 0 when nothing had changed.
+  // Setting the text a key already holds changes nothing and commits nothing.
+  void SetString(std::string_view key, std::string value, Urgency urgency = Urgency::Now);
+
+  // Hands every change made since the last hand-over to the writer, waiting ones too. Returns
+  // the generation handed over (it grows by one per hand-over that carried changes), or 0
+  // when nothing had changed.
   uint64_t EndFrame();
+  // The end of a frame of `frameSeconds`: hands over as EndFrame() does when a change may
+  // not wait or a waiting one has waited long enough, else keeps the waiting ones (0).
+  uint64_t EndFrame(float frameSeconds);
   // Hands over and waits (see the contract above). True when everything is committed.
   bool Flush();
   // The keys whose newest text is not known to be committed, sorted (empty for a store in
@@ -124,6 +136,8 @@ class PreferenceStore {
 
   Map values_;
   std::unordered_set<std::string, KeyHash, std::equal_to<>> changed_;  // set since the last hand-over
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> waiting_;  // set since, and all of them may wait
+  float waitedSeconds_ = 0.f;  // by the oldest of waiting_
   std::unordered_map<std::string, uint64_t, KeyHash, std::equal_to<>> handedIn_;  // generation of each key's newest text
   uint64_t handedGeneration_ = 0;
   bool lastFlushFailed_ = false;  // and nothing was handed over since

@@ -1,5 +1,6 @@
 // Gives the scene's components their preference store and drives its commits: the frame's
-// changes are handed to the writer at the end of every frame, and quitting flushes.
+// changes are handed to the writer at the end of every frame (those that may wait once they
+// have waited long enough), and quitting flushes.
 // Going to the background is the program's to report: it calls Store().Flush().
 #pragma once
 
@@ -25,6 +26,7 @@ class PreferenceStoreService : public SceneService {
   void OnApplicationQuit() override;
 
  private:
+  Scene& scene_;
   std::unique_ptr<PreferenceStore> owned_;
   PreferenceStore* store_;
 };

@@ -115,7 +115,10 @@ void EnemySpawner::SpawnEnemy() {
   const engine::ObjectTemplate chosen = *lowest;
   _avaliableEnemies.erase(lowest);
 
-  playerDataHolder->SetLastEnemyOrder(PeekEnemy(chosen)->Order(), true);
+  // Which enemy comes next may wait for the next commit: after a crash the one before it
+  // comes again at worst.
+  playerDataHolder->SetLastEnemyOrder(PeekEnemy(chosen)->Order(), false);
+  playerDataHolder->Save(engine::PreferenceStore::Urgency::CanWait);
   Enemy& enemy = container->Instantiate<Enemy>(chosen, spawnPoint->Position(), engine::QuatIdentity(), road->EnemyHolder());
   enemy.Init(actionConfig->AdditionalHp() * static_cast<float>(data.EnemyKilled));
   enemy.OnDead.Add(this, &EnemySpawner::OnEnemyDead);

@@ -71,11 +71,11 @@ engine::PreferenceStore& PlayerDataHolder::Store() const {
   return GetScene().Service<engine::PreferenceStoreService>().Store();
 }
 
-void PlayerDataHolder::Save() {
+void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
   if (!_playerStorageObject) throw std::logic_error("PlayerDataHolder: saving before the record was loaded");
   auto& trash = _playerStorageObject->Data().DetailsInTrash;
   if (!trash || trash->size() < kKeptListTextFrom) {
-    PersistentStorage::Save(*_playerStorageObject, Store());
+    PersistentStorage::Save(*_playerStorageObject, Store(), urgency);
     return;
   }
   // Late in the game the box list is nearly all of the record and every hit saves, while the
@@ -94,14 +94,14 @@ void PlayerDataHolder::Save() {
   *trash = std::move(held);
   const size_t at = rest.find(kEmptyListMember);
   if (at == std::string::npos) {
-    PersistentStorage::Save(*_playerStorageObject, Store());  // never: the member is always written
+    PersistentStorage::Save(*_playerStorageObject, Store(), urgency);  // never: the member is always written
     return;
   }
   const size_t listAt = at + kEmptyListMember.size() - 2;  // the "[]"
   std::string text;
   text.reserve(rest.size() + _trashText.text.size());
   text.append(rest, 0, listAt).append(_trashText.text).append(rest, listAt + 2, std::string::npos);
-  Store().SetString(StorageObjects::PlayerStorageObject::kPrefKey, std::move(text));
+  Store().SetString(StorageObjects::PlayerStorageObject::kPrefKey, std::move(text), urgency);
 }
 
 void PlayerDataHolder::SaveIf(bool isSave) {
@@ -139,8 +139,10 @@ void PlayerDataHolder::AddMoney(double money, bool isSave) {
   OnMoneyChanged.Raise(PlayerData().Money);
 }
 
-void PlayerDataHolder::EarnMoney(double money) {
-  AddMoney(money, true);
+void PlayerDataHolder::EarnMoney(double money, engine::PreferenceStore::Urgency urgency) {
+  PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, money);
+  Save(urgency);
+  OnMoneyChanged.Raise(PlayerData().Money);
   OnMoneyEarned.Raise(money);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/core/GameEvent.h"
 #include "game/base/ExecutionOrders.h"
 #include "game/storage/PlayerData.h"
@@ -48,8 +49,9 @@ class PlayerDataHolder : public engine::Component {
   User::PlayerData& PlayerData();
   bool IsLoaded() const { return _playerStorageObject.has_value(); }
 
-  // Writes the whole record to the preference store.
-  void Save();
+  // Writes the whole record to the preference store, to be committed at the end of the frame
+  // or, for a change that may wait (money from a hit), with the next commit.
+  void Save(engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now);
 
   void AddDeadEnemy(bool isSave = true);
   void AddDetailInTrash(int level, bool isSave = true);
@@ -59,8 +61,10 @@ class PlayerDataHolder : public engine::Component {
   void AddMoney(double money, bool isSave = true);
   // Credits an amount earned in combat (a hit, a kill) as AddMoney does, saving the record,
   // then raises OnMoneyEarned: the rules pay here, the money pop-ups only show what was paid.
-  // Any amount, also 0 or below, is credited and announced.
-  void EarnMoney(double money);
+  // Any amount, also 0 or below, is credited and announced. Money from a hit comes every few
+  // frames of a fight and may wait for the next commit (CanWait): a crash costs at most a
+  // second of it, never a purchase, a merge or a kill.
+  void EarnMoney(double money, engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now);
   // The given list becomes the record's list.
   void SaveDetailsGrid(std::vector<User::PlayerData::SlotData> grid, bool isSave = true);
   void AddEnemyDeathBonusMultiplier(float count, bool isSave = true);

@@ -42,7 +42,7 @@ void Bullet::OnCollisionBegin(engine::SceneNode& other) {
   if (!enemy || !enemy->IsAlive) return;
   _hit = true;
   enemy->TakeDamage(static_cast<float>(_damage));
-  playerDataHolder->EarnMoney(_money);
+  playerDataHolder->EarnMoney(_money, engine::PreferenceStore::Urgency::CanWait);
   if (engine::ParticleEffect* ps = _ps.Get()) ps->Play();
   GetScene().Destroy(Node());
 }

@@ -246,6 +246,43 @@ TEST(PreferenceStore, NewerValueWinsOverARetriedOne) {
   EXPECT_EQ(CommittedRows(path).at("money"), "2");
 }
 
+// A change that may wait goes with the next change that may not, or by itself once it has
+// waited a second of frames; quitting (a flush) takes it at once.
+TEST(PreferenceStore, AChangeThatMayWaitRidesAlongOrGoesWithinASecond) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  auto store = PreferenceStore::Open(path);
+  constexpr float kFrame = 1.f / 60.f;
+  using Urgency = PreferenceStore::Urgency;
+
+  store->SetString("record", "hit 1", Urgency::CanWait);
+  int frames = 0;
+  while (store->EndFrame(kFrame) == 0 && frames < 600) {
+    ++frames;
+    store->SetString("record", "hit " + std::to_string(frames + 1), Urgency::CanWait);
+  }
+  EXPECT_GE(frames, 58);
+  EXPECT_LE(frames, 60) << "a waiting change waits a second at most";
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(CommittedRows(path).at("record"), "hit " + std::to_string(frames + 1));
+
+  store->SetString("record", "hit", Urgency::CanWait);
+  EXPECT_EQ(store->EndFrame(kFrame), 0u);
+  EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"record"}) << "waiting is not saved";
+  store->SetString("box", "a part", Urgency::Now);
+  EXPECT_NE(store->EndFrame(kFrame), 0u) << "the purchase goes in its frame and takes the hit along";
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(CommittedRows(path).at("record"), "hit");
+
+  // A change that may not wait is not held back by a later one that may.
+  store->SetString("record", "bought", Urgency::Now);
+  store->SetString("record", "bought, then hit", Urgency::CanWait);
+  EXPECT_NE(store->EndFrame(kFrame), 0u);
+  store->SetString("record", "last hit", Urgency::CanWait);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(CommittedRows(path).at("record"), "last hit");
+}
+
 class BrokenFile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BrokenFile, IsMovedAsideAndPlayStartsOnAFreshStore) {
@@ -326,6 +363,29 @@ void Execute(const fs::path& path, const std::string& sql) {
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "") << sql;
   sqlite3_free(message);
   sqlite3_close(db);
+}
+
+// A commit writes whole pages to the journal: a save made with the old 4 KiB pages gets the
+// store's smaller ones once, with every row kept.
+TEST(PreferenceStore, AnOldSaveWithLargePagesIsRepagedKeepingItsRows) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  Execute(path, "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; "
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); "
+                "INSERT INTO prefs VALUES('PlayerStorageObject', '{\"Money\":5.0}'), ('other', 'kept')");
+  ASSERT_EQ(Pragma(path, "PRAGMA page_size"), "4096");
+  {
+    auto store = PreferenceStore::Open(path);
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetString("other"), "kept");
+    store->SetString("other", "changed");
+    ASSERT_TRUE(store->Flush());
+  }
+  EXPECT_EQ(Pragma(path, "PRAGMA page_size"), "2048");
+  EXPECT_EQ(Pragma(path, "PRAGMA journal_mode"), "wal");
+  const auto rows = CommittedRows(path);
+  EXPECT_EQ(rows.at("PlayerStorageObject"), R"({"Money":5.0})");
+  EXPECT_EQ(rows.at("other"), "changed");
 }
 
 // A file whose `prefs` another program made accepts no saves of ours: it is moved aside like
