@@ -26,7 +26,7 @@ int HighestOnBoard(const Plugins::Code::Merge::DetailGrid& grid) {
 RunTally::RunTally(scenes::GameSceneProbe& probe) : probe_(probe), holder_(probe.Holder()), grid_(probe.Grid()) {
   if (const auto* record = probe_.Record()) {
     lastMoney_ = record->Money;
-    killsAtStart_ = kills_ = record->EnemyKilled;
+    kills_ = record->EnemyKilled;
     lastIncome_ = record->IncomeMultiplier;
     lastFireRate_ = record->FireRateMultiplier;
     weapon_ = record->WeaponLevel;
@@ -82,11 +82,24 @@ void RunTally::OnMerged() { ++merges_; }
 void RunTally::AfterFrame() {
   const auto* record = probe_.Record();
   if (!record) return;
+  // A new round starts the weapon, the car and the round's kills again from the start: its
+  // stages are reached anew, and the kills before it stay counted.
+  const bool newRound = record->EnemyKilled < kills_ || record->WeaponLevel < weapon_ || record->CarLevel < car_;
+  if (newRound) {
+    reached_.push_back({"round", ++rounds_, Now()});
+    weapon_ = record->WeaponLevel;
+    car_ = record->CarLevel;
+    enemy_ = record->LastEnemyOrder;
+    detail_ = -1;
+    kills_ = record->EnemyKilled;
+  }
   for (int k = kills_; k < record->EnemyKilled; ++k) killTimes_.push_back(static_cast<float>(Now()));
+  killCount_ += std::max(0, record->EnemyKilled - kills_);
   kills_ = record->EnemyKilled;
-  // A bonus pick shows only as its multiplier moving (a detail pick as a new detail).
-  if (record->IncomeMultiplier != lastIncome_) ++incomeBonuses_;
-  if (record->FireRateMultiplier != lastFireRate_) ++fireRateBonuses_;
+  // A bonus pick shows only as its multiplier moving (a detail pick as a new detail); the
+  // boost of a new round is no pick.
+  if (!newRound && record->IncomeMultiplier != lastIncome_) ++incomeBonuses_;
+  if (!newRound && record->FireRateMultiplier != lastFireRate_) ++fireRateBonuses_;
   lastIncome_ = record->IncomeMultiplier;
   lastFireRate_ = record->FireRateMultiplier;
   Reach("weapon", record->WeaponLevel, weapon_);
@@ -97,7 +110,7 @@ void RunTally::AfterFrame() {
 PersistentStorage::Json RunTally::ToJson() const {
   using PersistentStorage::Json;
   Json out = Json::object();
-  out["kills"] = kills_ - killsAtStart_;
+  out["kills"] = killCount_;
   out["moneyEarned"] = moneyEarned_;
   out["moneySpent"] = moneySpent_;
   out["purchases"] = purchases_;

@@ -1,7 +1,8 @@
 // What happened during one run that the state at its end cannot tell: the money earned (every
 // gain, also what was spent again before the end), the money spent and the purchases, the
 // kills, the bonus picks that move a multiplier, and the game time at which the weapon, the
-// car, the board's highest detail and the enemy order first rose to each new level. Balance
+// car, the board's highest detail and the enemy order first rose to each new level (in each
+// round: a new round starts them again). Balance
 // reports chain runs of an hour on one save and time the stages within each hour from this.
 //
 // It only watches (one money listener, one board listener, a few fields read after each
@@ -35,7 +36,9 @@ class RunTally {
  public:
   // Something reaching a level above any it had in this run, at `simSeconds` of game time.
   struct Reached {
-    std::string kind;  // "weapon", "car", "detail" (the board's highest), "enemy" (order spawned)
+    // "weapon", "car", "detail" (the board's highest), "enemy" (order spawned); "round" (level:
+    // the how-manieth new round of this run) when the weapon, the car or the kills start again.
+    std::string kind;
     int level = 0;
     double simSeconds = 0.0;
   };
@@ -81,8 +84,9 @@ class RunTally {
   std::vector<float> killTimes_;
   std::vector<float> purchaseTimes_;
 
-  int killsAtStart_ = 0;
-  int kills_ = 0;
+  int kills_ = 0;      // the record's count of this round's kills, last read
+  int64_t killCount_ = 0;  // kills in this run, over every round it saw
+  int rounds_ = 0;     // new rounds started in this run
   float lastIncome_ = 0.f;
   float lastFireRate_ = 0.f;
   int64_t incomeBonuses_ = 0;

@@ -21,12 +21,17 @@ RUN_COLUMNS = [
 ]
 # One row per seed and first time something reached a level: the weapon, the car, the
 # board's highest detail, the order of the enemy spawned.
-STAGE_COLUMNS = ["seed", "kind", "level", "hoursPlayed", "simSeconds", "run"]
+# A stage of a later round (the game starts the workshop again) has its round; an enemy tier or
+# road look that came with the kill count is kind "unlock" with the kills as its level and its
+# name; a new round is kind "round" with the round as its level.
+STAGE_COLUMNS = ["seed", "kind", "level", "hoursPlayed", "simSeconds", "run", "round", "name"]
 # Kinds the summary knows today, in the report's order; a kind added to the summary later is
 # shown after these under its own name.
 STAGE_KINDS = {"weapon": "Weapon", "car": "Car", "detail": "Highest detail", "enemy": "Enemy order"}
 # A new detail level is a step on the way; every other kind is something new a player meets.
 NOT_NEWS = ("detail",)
+# Kinds that are no level of a thing: not in the stage table, news all the same.
+NOT_STAGES = ("unlock", "round")
 # One row per seed, session hour and policy: a session of a few minutes played from a copy of
 # the seed's save at that hour, by the default autoplayer, the idle one, or a bonus policy.
 SESSION_COLUMNS = ["seed", "hour", "policy", "minutes", "kills", "secondsPerKill", "purchases", "merges",
@@ -54,9 +59,10 @@ def format_value(v):
 
 
 class Chain:
-    """The rows of one seed's chained runs, built as the runs finish."""
+    """The rows of one seed's chained runs, built as the runs finish. `unlocks` are the
+    (kills, name) of what the content brings by the round's kill count (kill_unlocks)."""
 
-    def __init__(self, seed):
+    def __init__(self, seed, unlocks=()):
         self.seed = seed
         self.rows = []
         self.stages = []
@@ -64,6 +70,17 @@ class Chain:
         self.sim = 0.0
         self.kills = 0
         self.earned = 0.0
+        self.unlocks = sorted(unlocks)
+        self.round = 1
+        self.round_kills = 0  # this round's kills at the end of the last run
+
+    def _stage(self, kind, level, t, run, rnd, name=""):
+        key = (kind, level, rnd)
+        if key in self.seen:
+            return
+        self.seen.add(key)
+        self.stages.append({"seed": self.seed, "kind": kind, "level": int(level), "hoursPlayed": round(t / 3600.0, 7),
+                            "simSeconds": round(t, 3), "run": run, "round": rnd, "name": name})
 
     def add(self, summary, run_seed, wall, memory):
         record = summary.get("record") or {}
@@ -71,14 +88,29 @@ class Chain:
         enemy = summary.get("enemy") or {}
         board = summary.get("board") or []
         run = len(self.rows) + 1
-        for r in tally.get("reached", []):
-            key = (r["kind"], r["level"])
-            if key in self.seen:
-                continue
-            self.seen.add(key)
+        reached = tally.get("reached", [])
+        rnd = self.round
+        for r in reached:
             t = self.sim + float(r["simSeconds"])
-            self.stages.append({"seed": self.seed, "kind": r["kind"], "level": int(r["level"]),
-                                "hoursPlayed": round(t / 3600.0, 7), "simSeconds": round(t, 3), "run": run})
+            if r["kind"] == "round":
+                rnd += 1
+                self._stage("round", rnd, t, run, rnd)
+            else:
+                self._stage(r["kind"], r["level"], t, run, rnd)
+        # What comes with the kill count, timed by the kill that brought it; a new round counts
+        # its kills from zero again.
+        starts = sorted(float(r["simSeconds"]) for r in reached if r["kind"] == "round")
+        rnd, kills = self.round, self.round_kills
+        for t in sorted(float(k) for k in tally.get("killTimes", [])):
+            while starts and starts[0] <= t:
+                starts.pop(0)
+                rnd, kills = rnd + 1, 0
+            kills += 1
+            for at, name in self.unlocks:
+                if at == kills:
+                    self._stage("unlock", at, self.sim + t, run, rnd, name)
+        rnd, kills = rnd + len(starts), (0 if starts else kills)
+        self.round, self.round_kills = rnd, kills
         self.sim += float(summary["simSeconds"])
         self.kills += int(tally.get("kills", 0))
         self.earned += float(tally.get("moneyEarned", 0.0))
@@ -134,7 +166,8 @@ def _read_csv(path):
     if not path.is_file():
         return []
     with open(path, newline="") as f:
-        return [{k: (v if k in ("kind", "policy") else _number(v)) for k, v in row.items()} for row in csv.DictReader(f)]
+        return [{k: (v if k in ("kind", "policy", "name") else _number(v)) for k, v in row.items()}
+                for row in csv.DictReader(f)]
 
 
 def kill_unlocks(assets):
@@ -193,25 +226,45 @@ class Report:
                 pts.append((statistics.median(x for x, _ in values), statistics.median(v for _, v in values)))
         return pts
 
+    def first_round(self):
+        """The stages of the first round (a report of older tables has no round: all)."""
+        return [st for st in self.stages if st.get("round") in (None, "", 1)]
+
     def stage_levels(self, kind):
-        return sorted({st["level"] for st in self.stages if st["kind"] == kind})
+        return sorted({st["level"] for st in self.first_round() if st["kind"] == kind})
 
     def time_to(self, kind, level):
         """Per seed: first play time (s) at which `kind` stood at `level` or above, or None."""
         out = {}
         for s in self.seeds:
-            times = [st["simSeconds"] for st in self.stages if st["seed"] == s and st["kind"] == kind
+            times = [st["simSeconds"] for st in self.first_round() if st["seed"] == s and st["kind"] == kind
                      and st["level"] >= level]
             out[s] = min(times) if times else None
         return out
 
     def steps(self, kind, seed):
         """Play time (s) and level of each rise of `kind` for `seed`, in order."""
-        pts = sorted((st["simSeconds"], st["level"]) for st in self.stages if st["seed"] == seed and st["kind"] == kind)
+        # Every round: a new round starts the levels again from the bottom.
+        pts = sorted((st["simSeconds"], st.get("round") or 1, st["level"]) for st in self.stages
+                     if st["seed"] == seed and st["kind"] == kind)
         out = []
-        for t, level in pts:
-            if not out or level > out[-1][1]:
-                out.append((t, level))
+        for t, rnd, level in pts:
+            if not out or rnd > out[-1][2] or level > out[-1][1]:
+                out.append((t, level, rnd))
+        return [(t, level) for t, level, _ in out]
+
+    def has_unlock_rows(self):
+        return any(st["kind"] == "unlock" for st in self.stages)
+
+    def unlock_times(self, kills):
+        """Per seed: the first round's play time at which `kills` kills brought their unlock."""
+        if not self.has_unlock_rows():
+            return {s: self.unlock_time(s, kills) for s in self.seeds}
+        out = {}
+        for s in self.seeds:
+            times = [st["simSeconds"] for st in self.first_round() if st["seed"] == s and st["kind"] == "unlock"
+                     and st["level"] == kills]
+            out[s] = min(times) if times else None
         return out
 
     def unlock_time(self, seed, kills):
@@ -229,12 +282,23 @@ class Report:
     def news(self, seed):
         """Play times (s) and names of everything new for `seed`: the weapon, car and enemy
         stages reached and the enemy tiers and road looks that came with the kills."""
-        out = [(st["simSeconds"], f"{st['kind']} {st['level']}") for st in self.stages
-               if st["seed"] == seed and st["kind"] not in NOT_NEWS]
-        for kills, name in self.unlocks:
-            t = self.unlock_time(seed, kills)
-            if t is not None:
-                out.append((t, f"{name} ({kills} kills)"))
+        out = []
+        for st in self.stages:
+            if st["seed"] != seed or st["kind"] in NOT_NEWS:
+                continue
+            rnd = st.get("round") or 1
+            later = f" (round {rnd})" if rnd > 1 else ""
+            if st["kind"] == "round":
+                out.append((st["simSeconds"], f"round {st['level']}"))
+            elif st["kind"] == "unlock":
+                out.append((st["simSeconds"], f"{st.get('name')} ({st['level']} kills){later}"))
+            else:
+                out.append((st["simSeconds"], f"{st['kind']} {st['level']}{later}"))
+        if not self.has_unlock_rows():
+            for kills, name in self.unlocks:
+                t = self.unlock_time(seed, kills)
+                if t is not None:
+                    out.append((t, f"{name} ({kills} kills)"))
         return sorted(out)
 
     def longest_wait(self, seed):
@@ -365,7 +429,7 @@ def kind_name(kind):
 
 
 def kinds(*reports):
-    found = {st["kind"] for r in reports if r for st in r.stages}
+    found = {st["kind"] for r in reports if r for st in r.stages} - set(NOT_STAGES)
     return list(STAGE_KINDS) + sorted(found - set(STAGE_KINDS))
 
 
@@ -414,7 +478,7 @@ def text_summary(report, baseline=None):
     if report.unlocks:
         lines.append("enemy tiers and road looks, by kills (median time over the seeds that got there):")
         for kills, name in report.unlocks:
-            times = [t for t in (report.unlock_time(s, kills) for s in report.seeds) if t is not None]
+            times = [t for t in report.unlock_times(kills).values() if t is not None]
             when = duration(statistics.median(times)) if times else "not reached"
             lines.append(f"  {name + f' ({kills} kills)':<36} {when:>8}   ({len(times)}/{len(report.seeds)} seeds)")
     waits = report.longest_waits()

@@ -177,6 +177,27 @@ class ContentNewsTest(unittest.TestCase):
         self.assertIsNone(report.next_news(1, 4.0))
         self.assertIn("longest wait for something new: 2 h 30 min", balance_report.wait_line(report))
 
+    def test_a_new_round_brings_its_stages_and_unlocks_again(self):
+        # Run 1: the weapon reaches 1, three kills (the second brings the tier); run 2: a new
+        # round starts at 100 s, the kill count starts again, and the weapon and the tier come
+        # again: news of the second round, placed by the kill that brought them.
+        def summary(reached, kills, record_kills):
+            return {"simSeconds": 200.0, "frames": 12000, "record": {"EnemyKilled": record_kills},
+                    "tally": {"kills": len(kills), "reached": reached, "killTimes": kills, "purchaseTimes": []}}
+
+        chain = balance_report.Chain(1, [(2, "enemies City")])
+        chain.add(summary([{"kind": "weapon", "level": 1, "simSeconds": 50.0}], [10.0, 20.0, 30.0], 3), 1, 0.1, 1.0)
+        chain.add(summary([{"kind": "round", "level": 1, "simSeconds": 100.0},
+                           {"kind": "weapon", "level": 1, "simSeconds": 150.0}], [90.0, 120.0, 160.0], 2), 2, 0.1, 1.0)
+        rows = [dict(r, killsTotal=r["killsTotal"]) for r in chain.rows]
+        report = balance_report.Report(Path("x"), rows, chain.stages, {}, [(2, "enemies City")])
+        self.assertEqual(report.news(1), [(20.0, "enemies City (2 kills)"), (50.0, "weapon 1"),
+                                          (300.0, "round 2"), (350.0, "weapon 1 (round 2)"),
+                                          (360.0, "enemies City (2 kills) (round 2)")])
+        # The stage table is the first round's.
+        self.assertEqual(report.time_to("weapon", 1), {1: 50.0})
+        self.assertEqual(rows[-1]["killsTotal"], 6)
+
     def test_unlocks_are_read_from_the_shipped_content(self):
         unlocks = balance_report.kill_unlocks(REPO / "assets")
         self.assertTrue(any(name.startswith("enemies ") for _, name in unlocks))
