@@ -17,7 +17,10 @@
 #include "game/ui/BoardFeedback.h"
 #include "game/ui/BuyDetailButton.h"
 #include "game/ui/BuyFeedback.h"
+#include "game/player/InputCatcher.h"
 #include "game/ui/Callouts.h"
+
+#include <algorithm>
 #include "game/ui/DragFeedback.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "game/ui/KillPayoff.h"
@@ -82,6 +85,16 @@ Plugins::Code::UI::Callouts& BuildCallouts(GameSceneContext& ctx) {
   callouts.canvas = ctx.effects->GetComponent<engine::Canvas>();
   for (int i = 0; i < 6; ++i)
     callouts.labels.emplace_back(&EffectLabel(*ctx.effects, ("Callout" + std::to_string(i)).c_str(), 56.f, engine::Color::Rgb(0xffffff)));
+  // The one place that decides where passing texts go: the money pop-ups ask it too.
+  callouts.road = ctx.installer.road;
+  callouts.gap = std::max(0.f, ctx.configs.effects.flyMoney.gap);
+  if (Plugins::Code::User::InputCatcher* tap = ctx.installer.inputCatcher.Get())
+    callouts.roadView = tap->Node().GetComponent<engine::UIRect>();
+  if (Plugins::Code::UI::FlyMoneyViewManager* money = ctx.installer.flyMoneyViewManager.Get()) {
+    money->callouts = &callouts;
+    money->road = ctx.installer.road;
+    money->roadView = callouts.roadView;
+  }
   return callouts;
 }
 

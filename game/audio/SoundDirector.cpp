@@ -35,7 +35,7 @@ void SoundDirector::Inject(engine::InjectionContainer& c) {
 void SoundDirector::OnStart() {
   inputCatcher->OnTap.Add(this, &SoundDirector::Tapped);
   road->OnEnemyOnRoad.Add(this, &SoundDirector::EnemyArrived);
-  flyMoneyViewManager->OnMoneyShown.Add(this, &SoundDirector::MoneyShown);
+  flyMoneyViewManager->OnNumberStarted.Add(this, &SoundDirector::MoneyShown);
   detailGrid->OnMerged.Add(this, &SoundDirector::Merged);
   detailGrid->OnDetailCreated.Add(this, &SoundDirector::DetailCreated);
   // The details rebuilt from the record came before this start step.

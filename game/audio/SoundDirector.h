@@ -11,7 +11,7 @@
 //   hit            Enemy::remainsHp (enemies as they reach the road, Road::OnEnemyOnRoad)
 //   partOff        FlyingPart::OnFellOff (the parts of those enemies)
 //   enemyDestroyed Enemy::OnDead
-//   money          FlyMoneyViewManager::OnMoneyShown
+//   money          FlyMoneyViewManager::OnNumberStarted  a new number, not each hit it gathers
 //   buy            BuyDetailButton::OnBought
 //   merge          DetailGrid::OnMerged                 pitch rises with the new level
 //   dropRefused    Detail::OnDropRefused (every detail, through DetailGrid::OnDetailCreated)

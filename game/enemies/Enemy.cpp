@@ -75,6 +75,12 @@ void Enemy::TakeDamage(float damage) {
   if (hp <= 0.f) Death();
 }
 
+void Enemy::TakeDamage(float damage, engine::Vec3 at) {
+  _lastHitPoint = at;
+  _lastHitFrame = GetScene().Time().FrameCount();
+  TakeDamage(damage);
+}
+
 engine::ParticleEffect* Enemy::GetRandomPoint() const {
   return VantoUtils::RandomExt::ChooseOne(decals).Get();
 }

@@ -3,6 +3,8 @@
 // spawn point and is destroyed.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameEvent.h"
 #include "engine/core/Math.h"
@@ -54,6 +56,11 @@ class Enemy : public engine::Component {
   // Called by the spawner right after instantiation; creates the events anew.
   void Init(float additionalHp);
   void TakeDamage(float damage);
+  // A hit that landed at `at` (world): kept, for views that show the hit where it was.
+  void TakeDamage(float damage, engine::Vec3 at);
+  engine::Vec3 LastHitPoint() const { return _lastHitPoint; }
+  // The frame of the latest hit with a place (-1: none yet).
+  int64_t LastHitFrame() const { return _lastHitFrame; }
   // One target point, or null when the template has none.
   engine::ParticleEffect* GetRandomPoint() const;
   // True from the end of the drive onto the road until death.
@@ -74,6 +81,8 @@ class Enemy : public engine::Component {
   engine::Vec3 _startPosition{0.f};
   bool _onRoad = false;
   float startHp = 0.f;
+  engine::Vec3 _lastHitPoint{0.f};
+  int64_t _lastHitFrame = -1;
 };
 
 }  // namespace Plugins::Code::Enemies

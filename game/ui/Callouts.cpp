@@ -4,11 +4,132 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
 #include "engine/view/SceneCamera.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/HpBar.h"
+#include "game/road/Road.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Plugins::Code::UI {
+
+namespace {
+
+engine::ScreenRect Grow(engine::ScreenRect r, float by) {
+  r.min -= by;
+  r.max += by;
+  return r;
+}
+
+float Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+  const float w = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+  const float h = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+  return w > 0.f && h > 0.f ? w * h : 0.f;
+}
+
+// The screen box of an enemy's bar: the corners of its background (the bar's canvas and
+// everything on it), facing as it does now.
+std::optional<engine::ScreenRect> BarBox(engine::Scene& scene, const Enemies::Enemy& enemy) {
+  const Enemies::HpBar* bar = enemy.hpBar.Get();
+  const engine::UIImage* fill = bar ? bar->image.Get() : nullptr;
+  const engine::SceneNode* canvas = fill ? fill->Node().Parent() : nullptr;
+  if (!canvas || !canvas->ActiveInHierarchy()) return std::nullopt;
+  engine::Vec2 size(0.f);
+  for (const auto& child : canvas->Children())
+    if (const auto* rect = child->GetComponent<engine::UIRect>()) size = glm::max(size, rect->size);
+  const engine::Vec3 at = canvas->Position();
+  const engine::SceneCamera* camera = engine::SceneCamera::Showing(scene, at);
+  if (!camera) return std::nullopt;
+  const engine::Vec3 scale = canvas->LossyScale();
+  const engine::Vec3 right = canvas->Right() * (size.x * 0.5f * std::abs(scale.x));
+  const engine::Vec3 up = canvas->Up() * (size.y * 0.5f * std::abs(scale.y));
+  engine::ScreenRect box{engine::Vec2(1e30f), engine::Vec2(-1e30f)};
+  for (const engine::Vec3 corner : {at - right - up, at + right - up, at + right + up, at - right + up}) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(corner);
+    if (p.z <= 0.f) return std::nullopt;
+    box.min = glm::min(box.min, engine::Vec2(p));
+    box.max = glm::max(box.max, engine::Vec2(p));
+  }
+  return box;
+}
+
+}  // namespace
+
+engine::Vec2 Callouts::TextHalf(const std::string& text, float fontSize) {
+  return {0.31f * fontSize * static_cast<float>(text.size()), 0.5f * fontSize};
+}
+
+void Callouts::KeepClear(std::function<std::optional<engine::ScreenRect>()> rect) { _keepClear.push_back(std::move(rect)); }
+
+std::vector<engine::ScreenRect> Callouts::KeptClear() const {
+  std::vector<engine::ScreenRect> out;
+  if (Levels::Road* r = road.Get())
+    if (Levels::Road::EnemyList* enemies = r->Enemies())
+      for (const auto& h : *enemies)
+        if (const Enemies::Enemy* enemy = h.Get(); enemy && enemy->IsAlive)
+          if (auto box = BarBox(const_cast<Callouts*>(this)->GetScene(), *enemy)) out.push_back(*box);
+  for (const auto& rect : _keepClear)
+    if (auto box = rect()) out.push_back(*box);
+  return out;
+}
+
+std::vector<engine::ScreenRect> Callouts::Claimed() const {
+  std::vector<engine::ScreenRect> out;
+  const double now = const_cast<Callouts*>(this)->GetScene().Time().TimeSinceStart();
+  for (const Claimed_& c : _claims)
+    if (c.until > now) out.push_back(c.box);
+  return out;
+}
+
+engine::Vec2 Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within) {
+  const double now = GetScene().Time().TimeSinceStart();
+  std::erase_if(_claims, [now](const Claimed_& c) { return c.until <= now; });
+  const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+  const float g = gap * scale;
+  std::vector<engine::ScreenRect> blocked = KeptClear();
+  for (auto& b : blocked) b = Grow(b, g);
+  for (const Claimed_& c : _claims) blocked.push_back(Grow(c.box, g * 0.5f));
+  // The box a text at `centre` sweeps while it rises (or sinks).
+  const auto swept = [&](engine::Vec2 centre) {
+    engine::ScreenRect box{centre - half, centre + half};
+    if (rise >= 0.f)
+      box.max.y += rise;
+    else
+      box.min.y += rise;
+    return Grow(box, g * 0.5f);
+  };
+  const auto inside = [&](engine::Vec2 c) {
+    const float lowY = within.min.y + half.y - std::min(0.f, rise), highY = within.max.y - half.y - std::max(0.f, rise);
+    c.x = within.max.x - within.min.x < 2.f * half.x ? within.Center().x : std::clamp(c.x, within.min.x + half.x, within.max.x - half.x);
+    c.y = highY < lowY ? within.Center().y : std::clamp(c.y, lowY, highY);
+    return c;
+  };
+  const float dy = 2.f * half.y + g, dx = half.x + g;
+  std::vector<engine::Vec2> places{inside(want)};
+  for (int r = 1; r <= 8; ++r) {
+    const float fr = static_cast<float>(r);
+    for (const engine::Vec2 step : {engine::Vec2(0.f, dy * fr), engine::Vec2(0.f, -dy * fr), engine::Vec2(dx * fr, 0.f),
+                                    engine::Vec2(-dx * fr, 0.f), engine::Vec2(dx * fr, dy * fr), engine::Vec2(-dx * fr, dy * fr),
+                                    engine::Vec2(dx * fr, -dy * fr), engine::Vec2(-dx * fr, -dy * fr)})
+      places.push_back(inside(want + step));
+  }
+  engine::Vec2 best = places.front();
+  float bestOverlap = 1e30f;
+  for (const engine::Vec2 at : places) {
+    const engine::ScreenRect box = swept(at);
+    float overlap = 0.f;
+    for (const auto& b : blocked) overlap += Overlap(box, b);
+    if (overlap < bestOverlap) {
+      bestOverlap = overlap;
+      best = at;
+      if (overlap <= 0.f) break;
+    }
+  }
+  _claims.push_back({swept(best), now + static_cast<double>(time)});
+  return best;
+}
 
 void Callouts::OnCreate() {
   _slots.assign(labels.size(), Slot{});
@@ -42,21 +163,24 @@ engine::TextLabel* Callouts::Show(const std::string& text, engine::Vec2 screenPo
   engine::SceneNode& node = label->Node();
   const engine::Canvas* screen = canvas.Get();
   const float scale = screen ? screen->ScaleFactor() : 1.f;
-  // Wholly in its view, however near its edge it is called: bold letters are about 0.62 of
-  // the size wide, and the pop grows it a little past that.
+  // Wholly in its view, however near its edge it is called, and clear of every other text
+  // and of the bars; a text too long for its view is drawn smaller.
   float fontSize = style.size;
   if (screen) {
-    float left = 0.f, width = screen->ReferenceSize().x * scale;
-    if (within) {
-      left = within->ViewportOrigin().x;
-      width = within->ViewportSize().x;
+    engine::ScreenRect view{engine::Vec2(0.f), screen->ReferenceSize() * scale};
+    if (within) view = {within->ViewportOrigin(), within->ViewportOrigin() + within->ViewportSize()};
+    if (const engine::UIRect* road = roadView.Get(); road && within && within == engine::SceneCamera::Main(scene)) {
+      const engine::ScreenRect r = road->GetScreenRect();
+      view = {glm::max(view.min, r.min), glm::min(view.max, r.max)};
     }
-    float half = 0.31f * fontSize * static_cast<float>(text.size()) * style.pop * scale;
-    if (half * 2.f > width && half > 0.f) {
-      fontSize *= width / (half * 2.f);
-      half = width * 0.5f;
+    const float width = view.max.x - view.min.x;
+    // The pop grows it a little past its size.
+    engine::Vec2 half = TextHalf(text, fontSize) * style.pop * scale;
+    if (half.x * 2.f > width && half.x > 0.f) {
+      fontSize *= width / (half.x * 2.f);
+      half *= width / (half.x * 2.f);
     }
-    screenPoint.x = std::clamp(screenPoint.x, left + half, left + width - half);
+    screenPoint = Claim(screenPoint, half, style.rise * scale, style.time, view);
   }
   label->SetText(text);
   label->fontSize = fontSize;

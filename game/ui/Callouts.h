@@ -1,6 +1,12 @@
 // Texts that pop up on the screen and go (a kill's reward, a level reached, a price paid),
 // drawn from a few labels made once and reused: a new callout takes a free label, or the one
 // shown longest.
+//
+// It is also the one place that decides where a passing text goes, so that no two overlap:
+// every text (these callouts, the money pop-ups) claims the box it sweeps from where it
+// starts to where it ends, for as long as it is up, and a new one takes the nearest place
+// whose box meets no claim and nothing kept clear: the enemies' hit-point bars, and whatever
+// else registers a box (a banner).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -8,6 +14,10 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
+#include "engine/ui/UIRect.h"
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +26,10 @@ class Canvas;
 class SceneCamera;
 class TextLabel;
 }  // namespace engine
+
+namespace Plugins::Code::Levels {
+class Road;
+}
 
 namespace Plugins::Code::UI {
 
@@ -33,6 +47,12 @@ class Callouts : public engine::Component {
   // Authored: the labels to reuse, on `canvas`.
   engine::Handle<engine::Canvas> canvas;
   std::vector<engine::Handle<engine::TextLabel>> labels;
+  // The enemies, whose hit-point bars no text covers.
+  engine::Handle<Levels::Road> road;
+  // The road's view on screen (the tap area): a callout of something on the road stays in it.
+  engine::Handle<engine::UIRect> roadView;
+  // The least room between two texts, and between a text and a box kept clear, reference pixels.
+  float gap = 8.f;
 
   // Shows `text` centred on `screenPoint` (pixels); the label it uses, or null. A callout of
   // something in the world stays across the view of `within` (the camera showing it: on a
@@ -41,9 +61,29 @@ class Callouts : public engine::Component {
   engine::TextLabel* Show(const std::string& text, engine::Vec2 screenPoint, const CalloutStyle& style,
                           const engine::SceneCamera* within = nullptr);
 
+  // Claims the place nearest `want` (pixels, a text's centre) for a text of half size `half`
+  // that rises by `rise` over `time` seconds, inside `within`, and returns its centre. When no
+  // place is clear (a screen full of texts) the one overlapping least.
+  engine::Vec2 Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within);
+  // A box no text may cover while `rect` returns one (a celebration's banner, say).
+  void KeepClear(std::function<std::optional<engine::ScreenRect>()> rect);
+  // What texts keep clear of now: the hit-point bars and the registered boxes.
+  std::vector<engine::ScreenRect> KeptClear() const;
+  // The boxes claimed by texts still up (tests, and views that place their own).
+  std::vector<engine::ScreenRect> Claimed() const;
+  // Half the box of `text` at `fontSize` pixels (bold letters are about 0.62 of the size wide).
+  static engine::Vec2 TextHalf(const std::string& text, float fontSize);
+
   void OnCreate() override;
 
  private:
+  struct Claimed_ {
+    engine::ScreenRect box;
+    double until = 0.0;
+  };
+  std::vector<Claimed_> _claims;
+  std::vector<std::function<std::optional<engine::ScreenRect>()>> _keepClear;
+
   struct Slot {
     engine::TweenHandle pop, motion, fade;
     double shownAt = -1.0;

@@ -4,11 +4,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
-#include "engine/tween/Ease.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
+#include "engine/view/SceneCamera.h"
 #include "game/base/NumberFormat.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/PlayerDataHolder.h"
+#include "game/road/Road.h"
+#include "game/ui/Callouts.h"
 #include "game/ui/FlyMoney.h"
 
 #include <algorithm>
@@ -25,16 +28,64 @@ void FlyMoneyViewManager::OnCreate() { dataHolder->OnMoneyEarned.Add(this, &FlyM
 
 void FlyMoneyViewManager::AddMoneyAndShow(double count) { dataHolder->EarnMoney(count); }
 
+Enemies::Enemy* FlyMoneyViewManager::HitNow() const {
+  Levels::Road* r = road.Get();
+  Levels::Road::EnemyList* enemies = r ? r->Enemies() : nullptr;
+  if (!enemies) return nullptr;
+  const int64_t frame = const_cast<FlyMoneyViewManager*>(this)->GetScene().Time().FrameCount();
+  for (const auto& h : *enemies)
+    if (Enemies::Enemy* enemy = h.Get(); enemy && enemy->LastHitFrame() == frame) return enemy;
+  return nullptr;
+}
+
+FlyMoney* FlyMoneyViewManager::Gathering(const Enemies::Enemy& enemy) const {
+  FlyMoney* popUp = _gathering.Get();
+  if (!popUp || popUp->Node().IsPendingDestroy() || !popUp->Node().ActiveSelf()) return nullptr;
+  if (_gatheringOn.Get() != &enemy) return nullptr;
+  const double now = const_cast<FlyMoneyViewManager*>(this)->GetScene().Time().TimeSinceStart();
+  return now - _gatheringSince <= static_cast<double>(gatherTime) ? popUp : nullptr;
+}
+
 void FlyMoneyViewManager::Show(double count) {
   // The pop-up is decoration: the holder has credited the money whether it shows or not.
   _last = engine::Handle<FlyMoney>();
   if (flyMoneyPrefab) {
+    Enemies::Enemy* hit = HitNow();
+    // A kill's reward is paid before its hit's own money: the kill shows it in large, so it
+    // is not gathered (KillPayoff hides it at once).
+    const bool reward = hit && !(hit->hp > 0.f) && hit->IsAlive;
+    if (FlyMoney* growing = hit && !reward ? Gathering(*hit) : nullptr) {
+      growing->Add(count);
+      _last = engine::Handle<FlyMoney>(growing);
+      OnMoneyShown.Raise(count);
+      return;
+    }
     FlyMoney& popUp = container->Instantiate<FlyMoney>(flyMoneyPrefab, &Node());
-    popUp.Node().SetPosition(GetRandomPosition());
+    engine::Vec3 at = GetRandomPosition();
+    bool inRoadView = false;
+    if (hit) {
+      const engine::Vec3 point = hit->LastHitPoint();
+      if (const engine::SceneCamera* camera = engine::SceneCamera::Showing(GetScene(), point)) {
+        const engine::Vec3 s = camera->WorldToScreenPoint(point);
+        if (s.z > 0.f) {
+          const float scale = std::abs(popUp.Node().LossyScale().y);
+          at = engine::Vec3(s.x, s.y + lift * scale, 0.f);
+          inRoadView = true;
+        }
+      }
+    }
+    popUp.Node().SetPosition(at);
+    // Room for the number to grow by two digits while it gathers.
+    if (!reward) Place(popUp, at, NumberFormat::ShortMoney(count) + "00", inRoadView);
     // Before Init, which aims the rise from where the pop-up is.
-    KeepApart(popUp, NumberFormat::ShortMoney(count).size());
     popUp.Init(count);
     _last = engine::Handle<FlyMoney>(&popUp);
+    if (hit && !reward) {
+      _gathering = engine::Handle<FlyMoney>(&popUp);
+      _gatheringOn = engine::Handle<Enemies::Enemy>(hit);
+      _gatheringSince = GetScene().Time().TimeSinceStart();
+    }
+    if (!reward) OnNumberStarted.Raise(count);
   }
   OnMoneyShown.Raise(count);
 }
@@ -47,76 +98,29 @@ engine::Vec3 FlyMoneyViewManager::GetRandomPosition() const {
   return {x, y, 0.f};
 }
 
-namespace {
-
-// Half the screen box of a pop-up's text: the glyphs of bold digits are about 0.62 of the
-// size wide.
-engine::Vec2 HalfText(const FlyMoney& popUp, size_t characters) {
+// Only the place moves, before the pop-up's rise begins (its tweens read their start at their
+// first update): no random draw, no change to what is shown or credited.
+void FlyMoneyViewManager::Place(FlyMoney& popUp, engine::Vec3 at, const std::string& widest, bool inRoadView) {
+  Callouts* arbiter = callouts.Get();
   const engine::TextLabel* label = popUp.moneyPlace.Get();
-  if (!label) return engine::Vec2(0.f);
+  if (!arbiter || !label || gap < 0.f) return;
   const float scale = std::abs(popUp.Node().LossyScale().y);
-  return {0.31f * label->fontSize * static_cast<float>(characters) * scale, 0.5f * label->fontSize * scale};
-}
-
-}  // namespace
-
-// Where a pop-up made at `start` (game time) from `from` is at `time`: its rise runs with the
-// tweening service's default ease.
-engine::Vec3 FlyMoneyViewManager::Shown::At(double time) const {
-  const FlyMoney* p = popUp.Get();
-  if (!p || p->fadeTime <= 0.f) return from;
-  const float t = std::clamp(static_cast<float>((time - start) / p->fadeTime), 0.f, 1.f);
-  return from + engine::Vec3(0.f, p->upOffset * engine::Evaluate(engine::kDefaultEase, t), 0.f);
-}
-
-// Only the place moves, inside the area, and before the pop-up's rise begins (its tweens read
-// their start at their first update): no random draw, no change to what is shown or credited.
-// A place is taken when the text would come near another pop-up's at any moment while both
-// are up (a newer one rises faster at first and would catch up an older one). Tried in turn:
-// the drawn place, then the places of a grid over the area, nearest first; when every place
-// is taken (a burst of many at once) the drawn one.
-void FlyMoneyViewManager::KeepApart(FlyMoney& popUp, size_t characters) {
-  const double now = GetScene().Time().TimeSinceStart();
-  std::erase_if(_shown, [&](const Shown& s) { return !s.popUp || s.popUp->Node().IsPendingDestroy(); });
-  if (gap >= 0.f && leftUp && leftDown && rightUp) {
-    const float g = gap * std::abs(popUp.Node().LossyScale().y);
-    const engine::Vec3 drawn = popUp.Node().Position();
-    const engine::Vec2 half = HalfText(popUp, characters) + g * 0.5f;
+  const engine::Vec2 half = Callouts::TextHalf(widest, label->fontSize) * scale * popUp.punch;
+  const float rise = popUp.upOffset;
+  engine::ScreenRect within;
+  if (inRoadView) {
+    const engine::UIRect* view = roadView.Get();
+    if (!view) return;
+    within = view->GetScreenRect();
+  } else if (leftUp && leftDown && rightUp) {
+    // The area holds the number's start; its rise may go past the area's top.
     const engine::Vec2 lo(leftUp->Position().x, leftDown->Position().y), hi(rightUp->Position().x, leftUp->Position().y);
-    // The drawn place first, then a grid over the area, nearest first.
-    std::vector<engine::Vec3> places{drawn};
-    const int columns = std::max(1, static_cast<int>((hi.x - lo.x) / (half.x * 2.f)) + 1);
-    const int rows = std::max(1, static_cast<int>((hi.y - lo.y) / (half.y * 2.f)) + 1);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c)
-        places.emplace_back(lo.x + (hi.x - lo.x) * (columns > 1 ? static_cast<float>(c) / static_cast<float>(columns - 1) : 0.5f),
-                            lo.y + (hi.y - lo.y) * (rows > 1 ? static_cast<float>(r) / static_cast<float>(rows - 1) : 0.5f), drawn.z);
-    std::stable_sort(places.begin() + 1, places.end(),
-                     [&](const engine::Vec3& a, const engine::Vec3& b) { return glm::distance(a, drawn) < glm::distance(b, drawn); });
-    for (const engine::Vec3& at : places) {
-      const Shown candidate{engine::Handle<FlyMoney>(&popUp), now, at, characters};
-      bool clear = true;
-      for (const Shown& other : _shown) {
-        const FlyMoney& o = *other.popUp;
-        const engine::Vec2 reach = half + HalfText(o, other.characters) + g * 0.5f;
-        // Until the older one is gone, at a few moments.
-        const double end = other.start + o.fadeTime;
-        for (int k = 0; k <= 4 && clear; ++k) {
-          const double time = now + (end - now) * k / 4.0;
-          const engine::Vec3 a = candidate.At(time), b = other.At(time);
-          clear = std::abs(a.x - b.x) >= reach.x || std::abs(a.y - b.y) >= reach.y;
-        }
-        if (!clear) break;
-      }
-      if (clear) {
-        popUp.Node().SetPosition(at);
-        _shown.push_back(candidate);
-        return;
-      }
-    }
-    popUp.Node().SetPosition(drawn);
+    within = {lo - half, hi + half + engine::Vec2(0.f, rise)};
+  } else {
+    return;
   }
-  _shown.push_back({engine::Handle<FlyMoney>(&popUp), now, popUp.Node().Position(), characters});
+  const engine::Vec2 placed = arbiter->Claim(engine::Vec2(at), half, rise, popUp.fadeTime, within);
+  popUp.Node().SetPosition(engine::Vec3(placed, at.z));
 }
 
 }  // namespace Plugins::Code::UI

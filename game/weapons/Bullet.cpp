@@ -41,7 +41,7 @@ void Bullet::OnCollisionBegin(engine::SceneNode& other) {
   Enemy* enemy = other.GetComponent<Enemy>();
   if (!enemy || !enemy->IsAlive) return;
   _hit = true;
-  enemy->TakeDamage(static_cast<float>(_damage));
+  enemy->TakeDamage(static_cast<float>(_damage), Node().Position());
   playerDataHolder->EarnMoney(_money, engine::PreferenceStore::Urgency::CanWait);
   if (engine::ParticleEffect* ps = _ps.Get()) ps->Play();
   GetScene().Destroy(Node());

@@ -4,12 +4,15 @@
 // the area holds apart, lets some meet; every one still starts inside the area.)
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
+#include "game/base/NumberFormat.h"
+#include "game/ui/Callouts.h"
 #include "game/ui/FlyMoney.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "tests/support/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,4 +64,51 @@ TEST(FlyMoneySpacing, PopUpsOfQuickHitsStayApartInsideTheirArea) {
   }
   EXPECT_GT(shown, 24 * 2) << "several on screen at once";
   EXPECT_EQ(overlaps, 0);
+}
+
+// A real fight (the weapon shoots the enemies by itself): the hits of a burst gather into one
+// number that grows, each number starts where a shot hit (inside the road view), and no
+// number or callout on screen covers another or the enemy's hit-point bar.
+TEST(FlyMoneySpacing, HitsGatherIntoGrowingNumbersAtTheHitClearOfTheBarAndEachOther) {
+  GameSceneFixture game;
+  game.Step();
+  auto* manager = game.Scene().FindComponent<FlyMoneyViewManager>();
+  auto* callouts = game.Scene().FindComponent<Plugins::Code::UI::Callouts>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(callouts, nullptr);
+  ASSERT_TRUE(manager->roadView) << "numbers know the road's view";
+  int amounts = 0, numbers = 0, grown = 0, overlaps = 0, onBar = 0, outside = 0;
+  manager->OnMoneyShown.Add([&](float) { ++amounts; });
+  manager->OnNumberStarted.Add([&](float) { ++numbers; });
+  std::vector<const FlyMoney*> seen;
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    // The fight goes on after each kill's choice, and the taps keep the enemy near.
+    if (game.BonusButtonsReady()) game.ClickBonus(scenes::BonusKind::FireRate);
+    if (frame % 20 == 0 && !game.BonusViewShown()) game.Tap();
+    game.Step();
+    std::vector<FlyMoney*> live;
+    for (FlyMoney* p : game.Scene().FindComponents<FlyMoney>())
+      if (!p->Node().IsPendingDestroy() && p->Node().ActiveSelf() && p->moneyPlace->color.a > 0.05f) live.push_back(p);
+    const engine::ScreenRect road = manager->roadView->GetScreenRect();
+    for (size_t i = 0; i < live.size(); ++i) {
+      const Box a = TextOf(*live[i]);
+      if (std::find(seen.begin(), seen.end(), live[i]) == seen.end()) {
+        seen.push_back(live[i]);
+        outside += !road.Contains((a.min + a.max) * 0.5f);
+      }
+      for (size_t j = i + 1; j < live.size(); ++j) overlaps += Overlap(a, TextOf(*live[j]));
+      for (const engine::ScreenRect& bar : callouts->KeptClear()) onBar += Overlap(a, {bar.min, bar.max});
+    }
+    // A number shows the whole of what it gathered.
+    for (const FlyMoney* p : live) {
+      EXPECT_EQ(p->moneyPlace->Text(), Plugins::Code::UI::NumberFormat::ShortMoney(p->Total()));
+      grown += p->Total() > 0.f && p->moneyPlace->Text().size() > 0;
+    }
+  }
+  EXPECT_GT(amounts, 40) << "the fight paid many hits";
+  EXPECT_LT(numbers * 2, amounts) << "bursts gather: fewer numbers than half the hits";
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(onBar, 0) << "no number over a hit-point bar";
+  EXPECT_EQ(outside, 0) << "every number starts in the road's view";
+  EXPECT_GT(grown, 0);
 }
