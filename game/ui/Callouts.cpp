@@ -61,6 +61,16 @@ engine::Vec2 Callouts::TextHalf(const std::string& text, float fontSize) {
   return {0.31f * fontSize * static_cast<float>(text.size()), 0.5f * fontSize};
 }
 
+void Callouts::Reserve(const engine::ScreenRect& box, float time) {
+  _claims.push_back({box, GetScene().Time().TimeSinceStart(), time, 0.f, engine::EaseKind::Linear});
+}
+
+engine::ScreenRect Callouts::Claimed_::At(double when) const {
+  const float t = time > 0.f ? std::clamp(static_cast<float>((when - start) / time), 0.f, 1.f) : 1.f;
+  const engine::Vec2 by(0.f, rise * engine::Evaluate(ease, t));
+  return {box.min + by, box.max + by};
+}
+
 void Callouts::KeepClear(std::function<std::optional<engine::ScreenRect>()> rect) { _keepClear.push_back(std::move(rect)); }
 
 std::vector<engine::ScreenRect> Callouts::KeptClear() const {
@@ -79,32 +89,43 @@ std::vector<engine::ScreenRect> Callouts::Claimed() const {
   std::vector<engine::ScreenRect> out;
   const double now = const_cast<Callouts*>(this)->GetScene().Time().TimeSinceStart();
   for (const Claimed_& c : _claims)
-    if (c.until > now) out.push_back(c.box);
+    if (c.Until() > now) out.push_back(c.At(now));
   return out;
 }
 
-engine::Vec2 Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within) {
+engine::Vec2 Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within,
+                            engine::EaseKind ease) {
   const double now = GetScene().Time().TimeSinceStart();
-  std::erase_if(_claims, [now](const Claimed_& c) { return c.until <= now; });
+  std::erase_if(_claims, [now](const Claimed_& c) { return c.Until() <= now; });
   const float scale = canvas ? canvas->ScaleFactor() : 1.f;
   const float g = gap * scale;
-  std::vector<engine::ScreenRect> blocked = KeptClear();
-  for (auto& b : blocked) b = Grow(b, g);
-  for (const Claimed_& c : _claims) blocked.push_back(Grow(c.box, g * 0.5f));
-  // The box a text at `centre` sweeps while it rises (or sinks).
-  const auto swept = [&](engine::Vec2 centre) {
-    engine::ScreenRect box{centre - half, centre + half};
-    if (rise >= 0.f)
-      box.max.y += rise;
-    else
-      box.min.y += rise;
-    return Grow(box, g * 0.5f);
-  };
+  std::vector<engine::ScreenRect> kept = KeptClear();
+  for (auto& b : kept) b = Grow(b, g);
   const auto inside = [&](engine::Vec2 c) {
     const float lowY = within.min.y + half.y - std::min(0.f, rise), highY = within.max.y - half.y - std::max(0.f, rise);
     c.x = within.max.x - within.min.x < 2.f * half.x ? within.Center().x : std::clamp(c.x, within.min.x + half.x, within.max.x - half.x);
     c.y = highY < lowY ? within.Center().y : std::clamp(c.y, lowY, highY);
     return c;
+  };
+  // How much a text starting at `at` meets the others: the bars and boxes kept clear all the
+  // way along its rise, each other text at five moments while both are up.
+  const auto clash = [&](engine::Vec2 at) {
+    const Claimed_ mine{Grow({at - half, at + half}, g * 0.5f), now, time, rise, ease};
+    engine::ScreenRect path = mine.box;
+    if (rise >= 0.f)
+      path.max.y += rise;
+    else
+      path.min.y += rise;
+    float overlap = 0.f;
+    for (const auto& b : kept) overlap += Overlap(path, b);
+    for (const Claimed_& other : _claims) {
+      const double end = std::min(mine.Until(), other.Until());
+      for (int k = 0; k <= 4; ++k) {
+        const double when = now + (end - now) * k / 4.0;
+        overlap += Overlap(mine.At(when), Grow(other.At(when), g * 0.5f));
+      }
+    }
+    return overlap;
   };
   const float dy = 2.f * half.y + g, dx = half.x + g;
   std::vector<engine::Vec2> places{inside(want)};
@@ -118,16 +139,14 @@ engine::Vec2 Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, f
   engine::Vec2 best = places.front();
   float bestOverlap = 1e30f;
   for (const engine::Vec2 at : places) {
-    const engine::ScreenRect box = swept(at);
-    float overlap = 0.f;
-    for (const auto& b : blocked) overlap += Overlap(box, b);
+    const float overlap = clash(at);
     if (overlap < bestOverlap) {
       bestOverlap = overlap;
       best = at;
       if (overlap <= 0.f) break;
     }
   }
-  _claims.push_back({swept(best), now + static_cast<double>(time)});
+  _claims.push_back({Grow({best - half, best + half}, g * 0.5f), now, time, rise, ease});
   return best;
 }
 

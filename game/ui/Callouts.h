@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
 #include "engine/ui/UIRect.h"
@@ -64,7 +65,12 @@ class Callouts : public engine::Component {
   // Claims the place nearest `want` (pixels, a text's centre) for a text of half size `half`
   // that rises by `rise` over `time` seconds, inside `within`, and returns its centre. When no
   // place is clear (a screen full of texts) the one overlapping least.
-  engine::Vec2 Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within);
+  // `ease` is the rise's: a place is taken when the two texts would meet at any moment while
+  // both are up.
+  engine::Vec2 Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within,
+                     engine::EaseKind ease = engine::EaseKind::OutCubic);
+  // Claims `box` as it is for `time` seconds (coins in flight, say): later texts keep off it.
+  void Reserve(const engine::ScreenRect& box, float time);
   // A box no text may cover while `rect` returns one (a celebration's banner, say).
   void KeepClear(std::function<std::optional<engine::ScreenRect>()> rect);
   // What texts keep clear of now: the hit-point bars and the registered boxes.
@@ -78,8 +84,13 @@ class Callouts : public engine::Component {
 
  private:
   struct Claimed_ {
-    engine::ScreenRect box;
-    double until = 0.0;
+    engine::ScreenRect box;  // where it starts
+    double start = 0.0;
+    float time = 0.f;
+    float rise = 0.f;
+    engine::EaseKind ease = engine::EaseKind::Linear;
+    double Until() const { return start + static_cast<double>(time); }
+    engine::ScreenRect At(double when) const;
   };
   std::vector<Claimed_> _claims;
   std::vector<std::function<std::optional<engine::ScreenRect>()>> _keepClear;

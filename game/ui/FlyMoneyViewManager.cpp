@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/SceneCamera.h"
@@ -119,7 +120,7 @@ void FlyMoneyViewManager::Place(FlyMoney& popUp, engine::Vec3 at, const std::str
   } else {
     return;
   }
-  const engine::Vec2 placed = arbiter->Claim(engine::Vec2(at), half, rise, popUp.fadeTime, within);
+  const engine::Vec2 placed = arbiter->Claim(engine::Vec2(at), half, rise, popUp.fadeTime, within, engine::kDefaultEase);
   popUp.Node().SetPosition(engine::Vec3(placed, at.z));
 }
 

@@ -47,10 +47,17 @@ void KillPayoff::Pay(Enemies::Enemy& enemy) {
   if (!camera) return;
   const engine::Vec3 s = camera->WorldToScreenPoint(wreck);
   const engine::Vec2 at(s);
-  if (Callouts* texts = callouts.Get()) texts->Show(NumberFormat::Format(rewardText, _lastAmount), at, reward, camera);
+  const float scale = screen ? screen->ScaleFactor() : 1.f;
+  // The coins burst out below the wreck and the reward stands above it, so neither covers
+  // the other; later texts keep off the coins until they leave for the counter.
+  if (Callouts* texts = callouts.Get()) {
+    const float reach = scatter * scale + 24.f * scale;
+    texts->Reserve({at - engine::Vec2(reach, reach), at + engine::Vec2(reach, 0.f)}, scatterTime + flightTime * 0.5f);
+    texts->Show(NumberFormat::Format(rewardText, _lastAmount), at + engine::Vec2(0.f, reward.size * 0.5f * scale),
+                reward, camera);
+  }
 
   auto& tweens = scene.Service<engine::TweenService>();
-  const float scale = screen ? screen->ScaleFactor() : 1.f;
   const engine::SceneNode* icon = counterIcon.Get();
   const engine::Vec3 target = icon ? icon->Position() : engine::Vec3(at, 0.f);
   for (auto& f : _flights) f.Kill();
@@ -63,8 +70,8 @@ void KillPayoff::Pay(Enemies::Enemy& enemy) {
     node.SetActive(true);
     node.SetPosition(engine::Vec3(at, 0.f));
     node.SetLocalScale(engine::Vec3(0.3f));
-    // Out in a ring first, then each in its turn to the counter.
-    const float angle = 6.2831853f * (static_cast<float>(i) + 0.25f) / static_cast<float>(n);
+    // Out in a fan below the wreck first, then each in its turn to the counter.
+    const float angle = 3.1415927f * (1.1f + 0.8f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n));
     const engine::Vec2 out = at + engine::Vec2(std::cos(angle), std::sin(angle)) * scatter * scale;
     engine::Handle<engine::SceneNode> flying(&node);
     _flights.push_back(tweens.Sequence()

@@ -53,12 +53,14 @@ TEST(FlyMoneySpacing, PopUpsOfQuickHitsStayApartInsideTheirArea) {
     manager->AddMoneyAndShow(hit % 3 == 0 ? 12.5f : 2.f);
     std::vector<FlyMoney*> live;
     for (FlyMoney* p : game.Scene().FindComponents<FlyMoney>())
-      if (!p->Node().IsPendingDestroy()) live.push_back(p);
+      if (!p->Node().IsPendingDestroy() && p->Node().ActiveSelf()) live.push_back(p);  // a kill hides its reward's
     const FlyMoney* newest = live.back();
     EXPECT_GE(newest->Node().Position().y, bottom);
     EXPECT_LE(newest->Node().Position().y, top);
     for (size_t i = 0; i < live.size(); ++i)
-      for (size_t j = i + 1; j < live.size(); ++j) overlaps += Overlap(TextOf(*live[i]), TextOf(*live[j]));
+      for (size_t j = i + 1; j < live.size(); ++j) {
+        overlaps += Overlap(TextOf(*live[i]), TextOf(*live[j]));
+      }
     shown += static_cast<int>(live.size());
     game.Step(hit % 3 == 2 ? 36 : 7);  // the bullets of a burst, then the pause to the next
   }
