@@ -19,6 +19,7 @@
 #include "scenes/PointerGestures.h"
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -63,7 +64,16 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   sceneOptions.configs = &*configs;
   sceneOptions.store = store_.get();
   sceneOptions.soundCues = soundCues;
-  scenes::BuildGameScene(*scene_, sceneOptions);
+  try {
+    scenes::BuildGameScene(*scene_, sceneOptions);
+  } catch (const std::bad_alloc&) {
+    // Tearing a scene down takes memory too (its destroy steps): with none left it would throw
+    // again inside a destructor and abort. The process ends now, so the half-built scene is
+    // left to it; the store, which holds no change of this run's, closes normally.
+    (void)scene_.release();
+    throw std::runtime_error("out of memory while building the game from '" + options_.assetsDir.string() +
+                             "' (the content makes more than this machine can hold)");
+  }
   if (options_.mute)
     if (auto* settings = scene_->FindComponent<Plugins::Code::UI::SoundSettingsView>()) settings->MuteForThisRun();
 
@@ -74,6 +84,18 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   if (options_.bot)
     bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_, options_.botBonus,
                                           tapping.value_or(TapRhythm{}));
+}
+
+void GameSession::Abandon() {
+  // Whatever these hold stays where it is: destroying it could need the memory that ran out.
+  (void)bot_.release();
+  (void)script_.release();
+  (void)gestures_.release();
+  (void)tally_.release();
+  (void)probe_.release();
+  (void)scene_.release();
+  (void)store_.release();
+  (void)lock_.release();
 }
 
 GameSession::~GameSession() {

@@ -46,6 +46,11 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
+  // After an allocation failure: lets go of the scene, the store and the drivers without
+  // destroying them (their teardown allocates and would throw again, aborting the process);
+  // only for a process that is about to end. What the writer committed stays on disk.
+  void Abandon();
+
   engine::Scene& Scene() { return *scene_; }
   engine::PreferenceStore& Store() { return *store_; }
   // The game scene's probe (null for the storage example).

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 namespace app {
@@ -35,7 +36,14 @@ int RunHeadless(const AppOptions& options) {
   const auto built = Clock::now();
   bool first = true;
   while (!session->Done() && StopSignals::Received() == 0) {
-    session->Frame(kFrame);
+    try {
+      session->Frame(kFrame);
+    } catch (const std::bad_alloc&) {
+      // What the frames before committed is on disk; this frame's change may not be.
+      session->Abandon();
+      std::fputs("roadmerge: out of memory during play; the last frame's progress may not be saved\n", stderr);
+      return kExitNotSaved;
+    }
     if (first) {
       first = false;
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -10,9 +10,29 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
+namespace {
+
+int Run(int argc, char** argv);
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // An allocation failure outside the places that handle it (the scene's build, the frames)
+  // still ends with a message and an exit code, not an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("roadmerge: out of memory\n", stderr);
+    return app::kExitStartFailed;
+  }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
   const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.ok()) {
     std::fprintf(stderr, "roadmerge: %s\n", parsed.error.c_str());
@@ -46,3 +66,5 @@ int main(int argc, char** argv) {
   return app::kExitNoWindow;
 #endif
 }
+
+}  // namespace

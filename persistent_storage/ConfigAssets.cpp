@@ -1,22 +1,15 @@
 #include "persistent_storage/ConfigAssets.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include "persistent_storage/AssetText.h"
+
 
 namespace PersistentStorage {
 
 std::optional<Json> ConfigAssets::ReadFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-  if (ec) Fail(path.string(), "cannot be read (" + ec.message() + ")");
-  if (std::filesystem::is_directory(status)) Fail(path.string(), "is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "cannot be read");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) Fail(path.string(), "cannot be read");
-  return Parse(text, path.string());
+  const AssetText read = ReadAssetText(path);
+  if (read.status == AssetText::Status::Missing) return std::nullopt;
+  if (read.status == AssetText::Status::Refused) Fail(path.string(), read.error);
+  return Parse(read.text, path.string());
 }
 
 Json ConfigAssets::Parse(std::string_view text, std::string_view source) {

@@ -1,6 +1,7 @@
 // Loads the authored configuration records from <assets>/config/<RecordName>.json.
 //
-// A missing file gives the values before authoring. A file that is not valid JSON, holds a
+// A missing file gives the values before authoring, unless the record sets kRequired (its
+// values before authoring are not a game). A file that is not valid JSON, holds a
 // member of the wrong type, a member the record does not have or a value outside its
 // member's range throws ConfigError, whose message names the file, the member and the
 // range: start-up stops there, loudly, before the save is opened.
@@ -61,6 +62,11 @@ class ConfigAssets {
     const auto path = PathOf(assetsDir, T::kRecordName);
     const std::optional<Json> json = ReadFile(path);
     if (!json) {
+      // A record whose values before authoring are not the game's (a detail that costs 0)
+      // says so with kRequired: the shipped game always has its file, so a missing one is a
+      // broken or half-copied assets folder, not a design.
+      if constexpr (requires { T::kRequired; })
+        if (T::kRequired) Fail(path.string(), "is missing (the game ships it: its values before authoring are not the game's)");
       // The values before authoring must be playable too: a missing file is no excuse for a
       // weapon that never fires.
       const typename T::Values defaults{};

@@ -1,5 +1,6 @@
 #include "scenes/EffectsConfig.h"
 
+#include "persistent_storage/AssetText.h"
 #include "persistent_storage/ConfigAssets.h"
 #include "persistent_storage/Json.h"
 
@@ -97,10 +98,12 @@ std::filesystem::path EffectsConfig::PathIn(const std::filesystem::path& assetsD
 
 EffectsConfig EffectsConfig::Load(const std::filesystem::path& assetsDir) {
   const auto path = PathIn(assetsDir);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PersistentStorage::ConfigError("Effects asset " + path.string() + ": cannot be read (the game needs it)");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return FromText(text, path.string());
+  const PersistentStorage::AssetText read = PersistentStorage::ReadAssetText(path);
+  if (read.status == PersistentStorage::AssetText::Status::Missing)
+    throw PersistentStorage::ConfigError("Effects asset " + path.string() + ": missing (the game needs it)");
+  if (read.status == PersistentStorage::AssetText::Status::Refused)
+    throw PersistentStorage::ConfigError("Effects asset " + path.string() + ": " + read.error);
+  return FromText(read.text, path.string());
 }
 
 EffectsConfig EffectsConfig::FromText(std::string_view text, std::string_view source) {

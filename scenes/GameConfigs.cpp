@@ -28,6 +28,7 @@ GameConfigs GameConfigs::Load(const std::filesystem::path& assetsDir) {
   c.screenSource = ScreenLayout::PathIn(assetsDir);
   c.effects = EffectsConfig::Load(assetsDir);
   c.box = content::ContentFile::Read<BoxData>(assetsDir);
+  content::GameContent::CheckModel(content::ContentFile::PathOf(assetsDir, BoxData::kFileName), c.box.parts, "parts");
   return c;
 }
 

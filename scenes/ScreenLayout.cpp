@@ -1,5 +1,6 @@
 #include "scenes/ScreenLayout.h"
 
+#include "persistent_storage/AssetText.h"
 #include "persistent_storage/ConfigAssets.h"
 #include "persistent_storage/Json.h"
 
@@ -148,10 +149,12 @@ std::filesystem::path ScreenLayout::PathIn(const std::filesystem::path& assetsDi
 
 ScreenLayout ScreenLayout::Load(const std::filesystem::path& assetsDir) {
   const auto path = PathIn(assetsDir);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ConfigError("Screen layout " + path.string() + ": cannot be read (the game needs its screen layout)");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return FromText(text, path.string());
+  const PersistentStorage::AssetText read = PersistentStorage::ReadAssetText(path);
+  if (read.status == PersistentStorage::AssetText::Status::Missing)
+    throw ConfigError("Screen layout " + path.string() + ": missing (the game needs its screen layout)");
+  if (read.status == PersistentStorage::AssetText::Status::Refused)
+    throw ConfigError("Screen layout " + path.string() + ": " + read.error);
+  return FromText(read.text, path.string());
 }
 
 ScreenLayout ScreenLayout::FromText(std::string_view text, std::string_view source) {

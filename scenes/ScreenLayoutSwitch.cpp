@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/SceneCamera.h"
 #include "persistent_storage/ConfigAssets.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace scenes {
 
@@ -25,6 +27,12 @@ engine::SceneNode* FindNodeByPath(engine::Scene& scene, std::string_view path) {
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
   return node == &scene.Root() ? nullptr : node;
+}
+
+std::string NodePath(engine::Scene& scene, const engine::SceneNode& node) {
+  std::string path = node.Name();
+  for (const engine::SceneNode* up = node.Parent(); up && up != &scene.Root(); up = up->Parent()) path = up->Name() + "/" + path;
+  return path;
 }
 
 void ScreenLayoutSwitch::Bind(ScreenLayout layout, const std::string& source) {
@@ -65,6 +73,23 @@ void ScreenLayoutSwitch::Resolve(const ScreenArrangement& arrangement, const std
       it = std::prev(rects_.end());
     }
     (landscape ? it->landscape : it->portrait) = &placement;
+  }
+  // A button goes where the layout puts it or its panel: one the layout does not name (a new
+  // button, a misspelt path) would sit wherever it was made, over another button, unnoticed.
+  std::vector<const engine::SceneNode*> placed;
+  for (const BoundRect& b : bound.rects) placed.push_back(&b.rect.Get()->Node());
+  for (engine::UIButton* button : GetScene().FindComponents<engine::UIButton>()) {
+    const engine::Canvas* canvas = nullptr;
+    bool isPlaced = false;
+    for (const engine::SceneNode* node = &button->Node(); node && !isPlaced; node = node->Parent()) {
+      isPlaced = std::find(placed.begin(), placed.end(), node) != placed.end();
+      if (const auto* c = node->GetComponent<engine::Canvas>()) canvas = c;
+    }
+    // Buttons in the world (a canvas that is not the screen's) are placed by the world.
+    if (isPlaced || !canvas || canvas->mode != engine::Canvas::Mode::Screen) continue;
+    fail("rects", NodePath(GetScene(), button->Node()),
+         "the button has no entry, nor has any node above it below its canvas (every button on the screen is placed by "
+         "the layout; add its entry to both arrangements)");
   }
   for (const auto& [path, placement] : arrangement.cameras) {
     engine::SceneNode* node = FindNodeByPath(GetScene(), path);

@@ -68,5 +68,7 @@ class ScreenLayoutSwitch : public engine::Component {
 
 // The node at `path` ("Hud/TopBar": a top-level node, then children by name), or null.
 engine::SceneNode* FindNodeByPath(engine::Scene& scene, std::string_view path);
+// The path FindNodeByPath takes to `node`.
+std::string NodePath(engine::Scene& scene, const engine::SceneNode& node);
 
 }  // namespace scenes

@@ -2,6 +2,8 @@
 
 #include "engine/audio/EffectParams.h"
 #include "engine/audio/MusicParams.h"
+#include "engine/audio/Synth.h"
+#include "persistent_storage/AssetText.h"
 #include "persistent_storage/ConfigAssets.h"
 #include "persistent_storage/JsonCodec.h"
 
@@ -88,17 +90,19 @@ struct EffectEntry {
   }
 };
 
+// The effects' sound together, synthesised at start (about 190 KB a second): far above the
+// game's own few seconds, far below what would exhaust a phone.
+constexpr float kMaxEffectSeconds = 120.f;
+
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& message) {
   throw ConfigError("Audio asset " + file.string() + ": " + message);
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) Fail(file, "cannot be read");
-  return text;
+  PersistentStorage::AssetText read = PersistentStorage::ReadAssetText(file);
+  if (read.status == PersistentStorage::AssetText::Status::Missing) return std::nullopt;
+  if (read.status == PersistentStorage::AssetText::Status::Refused) Fail(file, read.error);
+  return std::move(read.text);
 }
 
 Json Parse(std::string_view text, const std::filesystem::path& file) {
@@ -119,6 +123,7 @@ T Read(const Json& json, const std::filesystem::path& file, const std::string& w
 void ReadEffects(std::string_view text, const std::filesystem::path& file, engine::audio::SoundBankParams& bank) {
   const Json json = Parse(text, file);
   if (!json.is_array()) Fail(file, "expected a list of effects");
+  float seconds = 0.f;
   for (size_t i = 0; i < json.size(); ++i) {
     const Json& element = json[i];
     // Named by its name when it has one, so the message points where a designer looks.
@@ -133,6 +138,11 @@ void ReadEffects(std::string_view text, const std::filesystem::path& file, engin
     effect.peak = entry.peak;
     effect.tones = std::move(entry.tones);
     if (std::string why = engine::audio::CheckEffect(effect); !why.empty()) Fail(file, where + ": " + why);
+    // Every effect is synthesised into memory when the window opens: the sum is what it costs.
+    seconds += engine::audio::EffectLength(effect);
+    if (seconds > kMaxEffectSeconds)
+      Fail(file, where + ": the effects up to here last " + std::to_string(static_cast<int>(seconds)) +
+                     " s together; all effects may last " + std::to_string(static_cast<int>(kMaxEffectSeconds)) + " s at most");
     bank.effects.emplace_back(std::move(entry.name), std::move(effect));
   }
 }

@@ -13,6 +13,8 @@ namespace Plugins::Code::User::SO {
 class PlayerActionsConfig {
  public:
   static constexpr std::string_view kRecordName = "PlayerActionsConfig";
+  // Refused when its file is missing: before authoring the car neither shakes nor evades.
+  static constexpr bool kRequired = true;
 
   // The authored values, named as in the asset; initialisers are the values before authoring.
   struct Values {

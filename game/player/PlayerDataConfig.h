@@ -12,6 +12,8 @@ namespace Plugins::Code::User::SO {
 class PlayerDataConfig {
  public:
   static constexpr std::string_view kRecordName = "PlayerDataConfig";
+  // Refused when its file is missing: before authoring a detail costs nothing and never gets dearer.
+  static constexpr bool kRequired = true;
 
   // The authored values, named as in the asset; initialisers are the values before authoring.
   struct Values {

@@ -1,8 +1,7 @@
 #include "scenes/content/ContentFile.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include "persistent_storage/AssetText.h"
+
 #include <vector>
 
 namespace scenes::content {
@@ -69,14 +68,11 @@ void ContentFile::Fail(const std::filesystem::path& path, std::string_view entry
 }
 
 Json ContentFile::Parse(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) Fail(path, "", "missing (the game is built from it)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, "", "cannot be read");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) Fail(path, "", "cannot be read");
+  const PersistentStorage::AssetText read = PersistentStorage::ReadAssetText(path);
+  if (read.status == PersistentStorage::AssetText::Status::Missing) Fail(path, "", "missing (the game is built from it)");
+  if (read.status == PersistentStorage::AssetText::Status::Refused) Fail(path, "", read.error);
   std::string error;
-  std::optional<Json> json = PersistentStorage::ParseJson(text, error);
+  std::optional<Json> json = PersistentStorage::ParseJson(read.text, error);
   if (!json) Fail(path, "", "not valid JSON: " + error);
   return std::move(*json);
 }

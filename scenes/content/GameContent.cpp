@@ -3,6 +3,8 @@
 #include "scenes/Layout.h"
 #include "scenes/content/ContentFile.h"
 
+#include "persistent_storage/ConfigAssets.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -12,6 +14,12 @@
 namespace scenes::content {
 namespace {
 
+// Bounds on what content may make, far above the game's own (its largest model makes 50 parts,
+// its largest file about 700): a slip of a repeat count must stop start-up with a message, not
+// take the machine's memory.
+constexpr uint64_t kMaxPartsPerModel = 5000;
+constexpr uint64_t kMaxPartsPerFile = 50000;
+
 // The checks that the member tables cannot make: references between entries, counts the
 // builders rely on, values outside their meaning. Each failure names its entry.
 class Checker {
@@ -20,6 +28,21 @@ class Checker {
 
   void Require(bool ok, std::string_view entry, std::string_view message) const {
     if (!ok) ContentFile::Fail(file_, entry, message);
+  }
+
+  // A model: its parts, and how many it makes once every repeat is unrolled (counts multiply
+  // through nested repeats: three nested 1000s are a billion parts, which no machine holds).
+  void Model(const std::vector<PartData>& parts, const std::string& entry, std::string_view list) const {
+    Parts(parts, entry, list);
+    const uint64_t made = PartsMade(parts);
+    const std::string at = (entry.empty() ? "" : entry + " > ") + std::string(list);
+    Require(made <= kMaxPartsPerModel, at,
+            "makes " + Count(made) + " parts with its repeats; a model may make " + std::to_string(kMaxPartsPerModel) +
+                " at most");
+    partsInFile_ += made;
+    Require(partsInFile_ <= kMaxPartsPerFile, at,
+            "the file's models make over " + std::to_string(kMaxPartsPerFile) + " parts with their repeats by here; a file may make " +
+                std::to_string(kMaxPartsPerFile) + " at most");
   }
 
   void Parts(const std::vector<PartData>& parts, const std::string& entry, std::string_view list) const {
@@ -67,23 +90,38 @@ class Checker {
   const std::filesystem::path& File() const { return file_; }
 
  private:
+  // Parts made, saturating above the file's bound so that no product overflows.
+  static uint64_t PartsMade(const std::vector<PartData>& parts) {
+    uint64_t made = 0;
+    for (const PartData& p : parts) {
+      const uint64_t copies = p.repeat ? static_cast<uint64_t>(std::max(p.repeat->count, 1)) : 1;
+      made += copies * (1 + PartsMade(p.parts));
+      if (made > kMaxPartsPerFile) return kMaxPartsPerFile + 1;
+    }
+    return made;
+  }
+  static std::string Count(uint64_t made) {
+    return made > kMaxPartsPerFile ? "over " + std::to_string(kMaxPartsPerFile) : std::to_string(made);
+  }
+
   std::filesystem::path file_;
+  mutable uint64_t partsInFile_ = 0;
 };
 
 void CheckDetails(const DetailsData& d, const Checker& c) {
   c.Require(!d.levels.empty(), "", "member \"levels\": lists no level; the board needs at least one");
-  for (size_t i = 0; i < d.levels.size(); ++i) c.Parts(d.levels[i].parts, ContentFile::Entry("levels", i, d.levels[i].name), "parts");
+  for (size_t i = 0; i < d.levels.size(); ++i) c.Model(d.levels[i].parts, ContentFile::Entry("levels", i, d.levels[i].name), "parts");
 }
 
 void CheckWeapons(const WeaponsData& w, const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& configs,
                   const Checker& c) {
-  c.Parts(w.bullet.parts, "bullet", "parts");
+  c.Model(w.bullet.parts, "bullet", "parts");
   std::set<int32_t> levels;
   for (size_t i = 0; i < w.models.size(); ++i) {
     const WeaponModelData& m = w.models[i];
     const std::string at = ContentFile::Entry("models", i, m.name);
     c.Require(levels.insert(m.level).second, at, "member \"level\": another model shows level " + std::to_string(m.level));
-    c.Parts(m.parts, at, "parts");
+    c.Model(m.parts, at, "parts");
   }
   // A model whose level has no record is simply not built (fewer levels while trying numbers);
   // a record without a model would be a weapon nobody sees.
@@ -122,12 +160,12 @@ void CheckWorkshopCells(const CarData& car, const Checker& c) {
 }
 
 void CheckCar(const CarData& car, const Checker& c) {
-  c.Parts(car.parts, "", "parts");
-  for (size_t i = 0; i < car.axles.size(); ++i) c.Parts(car.axles[i].parts, ContentFile::Entry("axles", i, car.axles[i].name), "parts");
+  c.Model(car.parts, "", "parts");
+  for (size_t i = 0; i < car.axles.size(); ++i) c.Model(car.axles[i].parts, ContentFile::Entry("axles", i, car.axles[i].name), "parts");
   for (size_t i = 0; i < car.tappedEffects.size(); ++i)
     c.Effect(car.tappedEffects[i], nullptr, ContentFile::Entry("tappedEffects", i, car.tappedEffects[i].name));
   const std::set<std::string> bodies = c.UniqueNames(car.bodies, "bodies");
-  for (size_t i = 0; i < car.bodies.size(); ++i) c.Parts(car.bodies[i].parts, ContentFile::Entry("bodies", i, car.bodies[i].name), "parts");
+  for (size_t i = 0; i < car.bodies.size(); ++i) c.Model(car.bodies[i].parts, ContentFile::Entry("bodies", i, car.bodies[i].name), "parts");
   c.Require(!car.stages.empty(), "", "member \"stages\": lists no stage; the car needs at least its first");
   for (size_t i = 0; i < car.stages.size(); ++i) {
     const CarStageData& s = car.stages[i];
@@ -162,7 +200,7 @@ void CheckEnemies(const EnemiesData& e, const Checker& c) {
     const EnemyTemplateData& t = e.templates[i];
     const std::string at = ContentFile::Entry("templates", i, t.name);
     c.Require(!t.targetPoints.empty(), at, "member \"targetPoints\": the weapon needs at least one point to aim at");
-    c.Parts(t.body, at, "body");
+    c.Model(t.body, at, "body");
     for (size_t p = 0; p < t.parts.size(); ++p) {
       const std::string partAt = at + " > " + ContentFile::Entry("parts", p, t.parts[p].name);
       c.Effect(t.parts[p].debris, &e.effects, partAt + " > debris");
@@ -175,7 +213,7 @@ void CheckEnemies(const EnemiesData& e, const Checker& c) {
 }
 
 void CheckRoad(const RoadData& r, const Checker& c) {
-  c.Parts(r.surface, "", "surface");
+  c.Model(r.surface, "", "surface");
   c.Require(!r.looks.empty(), "", "member \"looks\": lists no look; a segment shows one");
   bool fromTheStart = false;
   for (size_t i = 0; i < r.looks.size(); ++i) {
@@ -183,7 +221,7 @@ void CheckRoad(const RoadData& r, const Checker& c) {
     const std::string at = ContentFile::Entry("looks", i, look.name);
     c.Require(!look.untilKills || *look.untilKills > look.fromKills, at, "member \"untilKills\": must be above fromKills");
     fromTheStart = fromTheStart || (look.fromKills == 0 && (!look.untilKills || *look.untilKills > 0));
-    c.Parts(look.parts, at, "parts");
+    c.Model(look.parts, at, "parts");
   }
   c.Require(fromTheStart, "", "member \"looks\": no look is there from the start (fromKills 0)");
   // A kill count that no range holds makes a segment choose among every look, so the looks that
@@ -207,7 +245,38 @@ Checker CheckerOf(const std::filesystem::path& assetsDir) {
   return Checker(ContentFile::PathOf(assetsDir, T::kFileName));
 }
 
+// A detail of level L takes the weapon and the car to level L. The car has a stage for every
+// detail level (its stages are the ladder the details climb: a detail level above the last
+// stage would upgrade nothing there, a stage above the last detail could never be reached);
+// the weapon may end sooner, its last level staying to the end, but a weapon level above the
+// last detail could never be reached.
+void CheckLevelsAgree(const GameContent& c, size_t weaponLevels, const std::filesystem::path& assetsDir) {
+  const std::filesystem::path details = ContentFile::PathOf(assetsDir, DetailsData::kFileName);
+  const std::string weapons =
+      PersistentStorage::ConfigAssets::PathOf(assetsDir, Plugins::Code::User::Weapons::WeaponConfig::kRecordName).string();
+  const std::string car = ContentFile::PathOf(assetsDir, CarData::kFileName).string();
+  const size_t levels = c.details.levels.size();
+  const std::string lists = "lists " + std::to_string(levels) + " detail levels, but ";
+  const size_t stages = c.car.stages.size();
+  if (stages < levels)
+    ContentFile::Fail(details, "member \"levels\"",
+                      lists + car + " has " + std::to_string(stages) + " car stages: a detail of Lv." + std::to_string(stages + 1) +
+                          " or above would upgrade nothing on the car (each detail level needs its car stage)");
+  if (stages > levels)
+    ContentFile::Fail(details, "member \"levels\"",
+                      lists + car + " has " + std::to_string(stages) + " car stages: car Lv." + std::to_string(levels + 1) +
+                          " and above can never be reached (a detail takes the car to its own level)");
+  if (weaponLevels > levels)
+    ContentFile::Fail(details, "member \"levels\"",
+                      lists + weapons + " has " + std::to_string(weaponLevels) + " weapon levels: weapon Lv." +
+                          std::to_string(levels + 1) + " and above can never be reached (a detail takes the weapon to its own level)");
+}
+
 }  // namespace
+
+void GameContent::CheckModel(const std::filesystem::path& file, const std::vector<PartData>& parts, std::string_view list) {
+  Checker(file).Model(parts, "", list);
+}
 
 GameContent GameContent::Load(const std::filesystem::path& assetsDir,
                               const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& weaponConfigs) {
@@ -222,6 +291,7 @@ GameContent GameContent::Load(const std::filesystem::path& assetsDir,
   CheckEnemies(c.enemies, CheckerOf<EnemiesData>(assetsDir));
   c.road = ContentFile::Read<RoadData>(assetsDir);
   CheckRoad(c.road, CheckerOf<RoadData>(assetsDir));
+  CheckLevelsAgree(c, weaponConfigs.size(), assetsDir);
 
   for (size_t i = 0; i < c.details.levels.size(); ++i) {
     const DetailLevelData& level = c.details.levels[i];

@@ -12,6 +12,7 @@
 #include "scenes/content/WeaponsData.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace scenes::content {
@@ -28,8 +29,14 @@ struct GameContent {
 
   // Reads and checks every file; `weaponConfigs` are the weapon levels the models must match.
   // Throws PersistentStorage::ConfigError naming the file, the entry and the member at fault.
+  // Across the files, since a detail's level is what it upgrades to: as many car stages as
+  // detail levels, and no more weapon levels (config/WeaponConfig.json) than detail levels.
   static GameContent Load(const std::filesystem::path& assetsDir,
                           const std::vector<Plugins::Code::User::Weapons::WeaponConfig>& weaponConfigs);
+
+  // The checks of a model of `file` outside these files (the box): its parts, and the bound on
+  // the parts its repeats make.
+  static void CheckModel(const std::filesystem::path& file, const std::vector<PartData>& parts, std::string_view list);
 };
 
 }  // namespace scenes::content

@@ -1,5 +1,6 @@
 // Whole runs of the roadmerge program, headless: what designers, QA and CI rely on.
 #include "engine/platform/InstanceLock.h"
+#include "persistent_storage/Json.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "tests/support/ShippedConfigs.h"
@@ -246,6 +247,58 @@ TEST(HeadlessRunTest, BadInputExitsNonZeroAndLeavesTheSaveAlone) {
               lost.err.find("not writable") != std::string::npos)
       << lost.err;
   EXPECT_EQ(apptest::ReadFile(dir / "prefs.sqlite3"), before);
+}
+
+// Memory running out is a message and an exit code, never an abort. The content here is within
+// the content bounds but large (48,000 parts on the weapon models). The program first finds the
+// smallest address-space limit under which the shipped game plays (below it the loader or the
+// physics library give up before the game has a say); from there on, under rising limits, the
+// large content runs out of memory inside the game's own build until it fits. A teardown that
+// allocated threw again there and aborted.
+TEST(HeadlessRun, RunningOutOfMemoryEndsWithAMessageNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+#else
+  TempDir dir;
+  std::filesystem::copy(apptest::GameAssets(), dir / "assets", std::filesystem::copy_options::recursive);
+  const auto weapons = dir / "assets" / "content" / "Weapons.json";
+  std::string error;
+  auto json = PersistentStorage::ParseJson(apptest::ReadFile(weapons), error);
+  ASSERT_TRUE(json) << error;
+  const auto rows = PersistentStorage::ParseJson(R"({"name": "Rows", "repeat": {"count": 65, "position": [0, 0.01, 0]},
+      "parts": [{"name": "Bolt", "shape": "Box", "repeat": {"count": 60, "position": [0.01, 0, 0]}}]})",
+                                                 error);
+  ASSERT_TRUE(rows) << error;
+  for (auto& model : (*json)["models"]) model["parts"].push_back(*rows);
+  apptest::WriteFile(weapons, json->dump());
+  auto run = [&](int megabytes, const std::filesystem::path& assets) {
+    return apptest::RunWithEnv("ulimit -v " + std::to_string(megabytes * 1024) + ";",
+                               "--headless --frames 3 --save " + (dir / "prefs.sqlite3").string() + " --assets " + assets.string(),
+                               dir);
+  };
+  int low = 8, high = 1024;  // the shipped game fails at `low` and plays at `high`
+  ASSERT_EQ(run(high, apptest::GameAssets()).exitCode, 0);
+  while (high - low > 2) {
+    const int mid = (low + high) / 2;
+    (run(mid, apptest::GameAssets()).exitCode == 0 ? high : low) = mid;
+  }
+  int failed = 0, played = 0;
+  for (int megabytes = high; megabytes <= high + 160 && played < 3; megabytes += 4) {
+    SCOPED_TRACE(megabytes);
+    const auto big = run(megabytes, dir / "assets");
+    // The shell reports a program ended by a signal as 128 + the signal.
+    ASSERT_TRUE(big.exitCode >= 0 && big.exitCode < 128) << "ended by a signal (" << big.exitCode << "): " << big.err;
+    if (big.exitCode == 0) {
+      ++played;
+      continue;
+    }
+    ++failed;
+    EXPECT_TRUE(big.exitCode == 1 || big.exitCode == 4) << big.exitCode << ": " << big.err;
+    EXPECT_NE(big.err.find("roadmerge: out of memory"), std::string::npos) << big.err;
+  }
+  EXPECT_GT(failed, 0) << "the large content never ran out from " << high << " MB on";
+  EXPECT_GT(played, 0) << "the large content never played up to " << high + 160 << " MB";
+#endif
 }
 
 // Every signal that asks the program to end (SIGTERM, SIGINT, SIGHUP when the terminal goes,

@@ -19,6 +19,7 @@
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/DetailUIView.h"
 #include "persistent_storage/ConfigAssets.h"
+#include "persistent_storage/Json.h"
 #include "scenes/Layout.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/ScreenLayoutSwitch.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -114,6 +116,44 @@ TEST(ScreenLayoutFile, AnElementTheSceneDoesNotHaveStopsStartUp) {
   } catch (const PersistentStorage::ConfigError& e) {
     EXPECT_NE(std::string(e.what()).find("portrait.rects.Hud/NoSuchBadge: no such node in the scene"), std::string::npos)
         << e.what();
+  }
+}
+
+// Every button on the screen is placed by the layout, itself or through a node above it: a
+// button left out (a new one, a misspelt path) would sit where it was made, over another.
+TEST(ScreenLayoutFile, AButtonWithNoEntryStopsStartUp) {
+  struct Case {
+    const char* arrangement;
+    const char* removed;  // the entry taken out of the shipped file
+    const char* button;   // the button named
+  };
+  const Case cases[] = {
+      {"landscape", "Overlay/BonusView/IncomeButton", "Overlay/BonusView/IncomeButton"},
+      {"portrait", "Hud/BuyDetailButton", "Hud/BuyDetailButton"},
+      {"portrait", "Hud/SoundSettings", "Hud/SoundSettings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    combat_test::TempAssets assets;
+    const auto file = assets.Dir() / "layout" / "ScreenLayout.json";
+    std::string error;
+    auto json = PersistentStorage::ParseJson(
+        std::string(std::istreambuf_iterator<char>(std::ifstream(file).rdbuf()), std::istreambuf_iterator<char>()), error);
+    ASSERT_TRUE(json) << error;
+    ASSERT_EQ((*json)[c.arrangement]["rects"].erase(c.removed), 1u);
+    std::ofstream(file) << json->dump(2);
+    GameSceneFixture::Options options = combat_test::WithAssets(assets);
+    options.build = false;
+    GameSceneFixture game(options);
+    try {
+      game.Build();
+      ADD_FAILURE() << "built a scene with a button the layout does not place";
+    } catch (const PersistentStorage::ConfigError& e) {
+      EXPECT_NE(std::string(e.what()).find("Screen layout " + file.string() + ": " + c.arrangement + ".rects." + c.button +
+                                           ": the button has no entry"),
+                std::string::npos)
+          << e.what();
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,15 @@ TEST(AudioAssets, AuthoredMistakesNameTheFileAndTheEntry) {
       {"shot levels out of order", effects, music,
        R"({"shotByWeaponLevel": [{"fromLevel": 3, "sound": "beep"}, {"fromLevel": 3, "sound": "beep"}]})",
        "Audio asset audio/cues.json: shotByWeaponLevel[1]: fromLevel must be above the entry before it"},
+      // Each effect is sound held in memory once synthesised: the sum is bounded.
+      {"more sound than memory should hold", [] {
+         std::string many = "[";
+         for (int i = 0; i < 5; ++i)
+           many += std::string(i ? "," : "") + R"({"name": "long)" + std::to_string(i) +
+                   R"(", "tones": [{"attack": 10, "sustain": 10, "decay": 10}]})";
+         return many + "]";
+       }(), music, R"({})",
+       "Audio asset audio/effects.json: entry 'long4': the effects up to here last 150 s together; all effects may last 120 s at most"},
   };
   EXPECT_NO_THROW(AudioAssets::FromTexts(effects, music, cues));
   for (const Case& c : cases) {
@@ -96,6 +107,22 @@ TEST(AudioAssets, AuthoredMistakesNameTheFileAndTheEntry) {
     } catch (const PersistentStorage::ConfigError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
+  }
+}
+
+// A file replaced by a folder (or a device) is named, not read as a stream's error.
+TEST(AudioAssets, AFolderInPlaceOfAFileIsNamed) {
+  for (const char* file : {"effects.json", "music.json", "cues.json"}) {
+    const auto dir = std::filesystem::temp_directory_path() / ("roadmerge-audio-folder-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "audio" / file);
+    try {
+      AudioAssets::Load(dir);
+      ADD_FAILURE() << file << " accepted";
+    } catch (const PersistentStorage::ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()), "Audio asset " + (dir / "audio" / file).string() + ": is a folder, not a file");
+    }
+    std::filesystem::remove_all(dir);
   }
 }
 

@@ -146,4 +146,158 @@ TEST(GameContent, ABrokenFileIsNamedWithItsEntryAndMember) {
   }
 }
 
+// What one file cannot see: the levels of the details, the weapon and the car agree; a file
+// replaced by a folder or grown past any hand-made size, a repeat that multiplies into more
+// parts than a machine holds, and a missing record whose values before authoring are not the
+// game's are each one message naming the file.
+struct Across {
+  const char* name;
+  std::function<void(const fs::path& assets)> edit;
+  std::vector<std::string> expected;  // pieces of the message; empty: the assets load
+};
+
+void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
+  Json json = ReadJson(file);
+  edit(json);
+  std::ofstream(file) << json.dump(2);
+}
+
+// One more weapon level (a copy of the last, one level up) with its model.
+void AddWeaponLevel(const fs::path& assets) {
+  EditJson(assets / "config" / "WeaponConfig.json", [](Json& j) {
+    Json next = j.back();
+    next["level"] = next["level"].get<int>() + 1;
+    j.push_back(next);
+  });
+  EditJson(assets / "content" / "Weapons.json", [](Json& j) {
+    Json next = j["models"].back();
+    next["level"] = next["level"].get<int>() + 1;
+    next["name"] = "Next";
+    j["models"].push_back(next);
+  });
+}
+
+void AddDetailLevel(const fs::path& assets) {
+  EditJson(assets / "content" / "Details.json", [](Json& j) { j["levels"].push_back(j["levels"].back()); });
+}
+
+void AddCarStage(const fs::path& assets) {
+  EditJson(assets / "content" / "Car.json", [](Json& j) {
+    Json next = j["stages"].back();
+    next["name"] = "Next";
+    j["stages"].push_back(next);
+  });
+}
+
+// A part repeated `count` times in each of `depth` nested groups.
+Json Nested(int count, int depth) {
+  Json part = {{"name", "Bolt"}, {"shape", "Box"}};
+  for (int i = 0; i < depth; ++i) {
+    part["repeat"] = {{"count", count}, {"position", Json::array({0.01, 0, 0})}};
+    if (i + 1 < depth) part = {{"name", "Row" + std::to_string(i)}, {"parts", Json::array({part})}};
+  }
+  return part;
+}
+
+TEST(GameContent, CrossFileLevelsBoundsAndFilesAreCheckedAtStart) {
+  const fs::path details = fs::path("content") / "Details.json";
+  const std::vector<Across> cases = {
+      {"the shipped assets", [](const fs::path&) {}, {}},
+      {"a 13th weapon level with 12 detail levels", AddWeaponLevel,
+       {details.string(), "lists 12 detail levels, but", "WeaponConfig.json has 13 weapon levels",
+        "weapon Lv.13 and above can never be reached"}},
+      {"a 13th weapon and detail level with 12 car stages",
+       [](const fs::path& a) {
+         AddWeaponLevel(a);
+         AddDetailLevel(a);
+       },
+       {details.string(), "lists 13 detail levels, but", "Car.json has 12 car stages", "Lv.13 or above would upgrade nothing on the car"}},
+      {"a 13th car stage with 12 detail levels", AddCarStage,
+       {details.string(), "Car.json has 13 car stages", "car Lv.13 and above can never be reached"}},
+      {"a 13th level of all three",
+       [](const fs::path& a) {
+         AddWeaponLevel(a);
+         AddDetailLevel(a);
+         AddCarStage(a);
+       },
+       {}},
+      // A shorter weapon ladder is a design: its last level stays to the end.
+      {"fewer weapon levels than details",
+       [](const fs::path& a) {
+         EditJson(a / "config" / "WeaponConfig.json", [](Json& j) { j.erase(j.size() - 1); });
+         EditJson(a / "content" / "Weapons.json", [](Json& j) { j["models"].erase(j["models"].size() - 1); });
+       },
+       {}},
+      {"three nested repeats of 1000",
+       [](const fs::path& a) {
+         EditJson(a / "content" / "Weapons.json", [](Json& j) { j["models"][0]["parts"].push_back(Nested(1000, 3)); });
+       },
+       {"Weapons.json", "models[0]", "makes over 50000 parts with its repeats; a model may make 5000 at most"}},
+      {"many models just under the bound",
+       [](const fs::path& a) {
+         EditJson(a / "content" / "Enemies.json", [](Json& j) {
+           for (auto& t : j["templates"]) t["body"].push_back(Nested(70, 2));
+         });
+       },
+       {"Enemies.json", "the file's models make over 50000 parts", "a file may make 50000 at most"}},
+      {"the box's model", [](const fs::path& a) {
+         EditJson(a / "content" / "Box.json", [](Json& j) { j["parts"].push_back(Nested(100, 2)); });
+       },
+       {"Box.json", "makes 10112 parts with its repeats"}},
+      {"a content file replaced by a folder",
+       [](const fs::path& a) {
+         fs::remove(a / "content" / "Road.json");
+         fs::create_directory(a / "content" / "Road.json");
+       },
+       {"Content asset", "Road.json: is a folder, not a file"}},
+      {"the layout replaced by a folder",
+       [](const fs::path& a) {
+         fs::remove(a / "layout" / "ScreenLayout.json");
+         fs::create_directory(a / "layout" / "ScreenLayout.json");
+       },
+       {"Screen layout", "ScreenLayout.json: is a folder, not a file"}},
+      {"the effects layout replaced by a folder",
+       [](const fs::path& a) {
+         fs::remove(a / "layout" / "Effects.json");
+         fs::create_directory(a / "layout" / "Effects.json");
+       },
+       {"Effects asset", "Effects.json: is a folder, not a file"}},
+      {"a configuration file that is a device",
+       [](const fs::path& a) {
+         fs::remove(a / "config" / "RoadConfig.json");
+         fs::create_symlink("/dev/zero", a / "config" / "RoadConfig.json");
+       },
+       {"Configuration asset", "RoadConfig.json: is not a regular file"}},
+      {"a content file larger than any hand-made one",
+       [](const fs::path& a) {
+         std::ofstream(a / "content" / "Details.json", std::ios::app) << std::string(9 << 20, ' ');
+       },
+       {"Details.json", "bytes; a data file may hold 8388608 at most"}},
+      {"no PlayerDataConfig.json", [](const fs::path& a) { fs::remove(a / "config" / "PlayerDataConfig.json"); },
+       {"Configuration asset", "PlayerDataConfig.json: is missing (the game ships it"}},
+      {"no PlayerActionsConfig.json", [](const fs::path& a) { fs::remove(a / "config" / "PlayerActionsConfig.json"); },
+       {"Configuration asset", "PlayerActionsConfig.json: is missing (the game ships it"}},
+      // Where the values before authoring are the design, a missing file still means them.
+      {"no RoadConfig.json or UpgradeConfig.json",
+       [](const fs::path& a) {
+         for (const char* f : {"RoadConfig.json", "UpgradeConfig.json"}) fs::remove(a / "config" / f);
+       },
+       {}},
+  };
+  for (const Across& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::TempDir dir;
+    fs::copy(GameAssets(), dir.Path(), fs::copy_options::recursive);
+    c.edit(dir.Path());
+    const std::string error = LoadError(dir.Path());
+    if (c.expected.empty()) {
+      EXPECT_EQ(error, "");
+      continue;
+    }
+    ASSERT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    for (const std::string& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << piece << "\n  in: " << error;
+  }
+}
+
 }  // namespace
