@@ -77,7 +77,8 @@ void ScreenLayoutSwitch::Resolve(const ScreenArrangement& arrangement, const std
   // A button goes where the layout puts it or its panel: one the layout does not name (a new
   // button, a misspelt path) would sit wherever it was made, over another button, unnoticed.
   std::vector<const engine::SceneNode*> placed;
-  for (const BoundRect& b : bound.rects) placed.push_back(&b.rect.Get()->Node());
+  for (const BoundRect& b : rects_)
+    if ((landscape ? b.landscape : b.portrait) && b.rect.Get()) placed.push_back(&b.rect.Get()->Node());
   for (engine::UIButton* button : GetScene().FindComponents<engine::UIButton>()) {
     const engine::Canvas* canvas = nullptr;
     bool isPlaced = false;
