@@ -680,6 +680,8 @@ def plot_pace(plt, report, baseline):
     for ax, lines in ((axes[0], (6, 25)), (axes[1], (30,))):
         for y in lines:
             ax.axhline(y, color="tab:red", lw=0.8, ls=":")
+        # The bounds stay in sight however quick the play.
+        ax.set_ylim(bottom=0, top=max(ax.get_ylim()[1], max(lines) * 1.15))
     return _svg(plt, fig, "pace")
 
 
