@@ -49,6 +49,8 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   // Opening may have put a new file at the path (a broken one moved aside, a first start):
   // the lock goes with it, so that a copy started on another name of it meets this one.
   if (!lock_->Follow(lockError)) throw std::runtime_error(lockError);
+  // And so does a file the store makes anew when the save is deleted or replaced in play.
+  store_->SetNewFileHook([lock = lock_.get()](std::string& error) { return lock->Follow(error); });
   // The store falls back to memory when its file cannot be made; for a run started with a
   // save path that would silently lose the player's progress, so it is a start-up error.
   if (!store_->IsPersistent())

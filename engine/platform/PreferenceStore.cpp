@@ -122,6 +122,10 @@ void PreferenceStore::SetCommitHookForTesting(CommitHook hook) {
   if (writer_) writer_->SetHook(std::move(hook));
 }
 
+void PreferenceStore::SetNewFileHook(NewFileHook hook) {
+  if (writer_) writer_->SetNewFileHook(std::move(hook));
+}
+
 void PreferenceStore::SetMaxPageCountForTesting(int64_t pages) {
   if (writer_) writer_->SetMaxPageCount(pages);
 }

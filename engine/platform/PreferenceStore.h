@@ -101,6 +101,12 @@ class PreferenceStore {
   // fails that transaction as a refusing disk would. It may block to hold the writer busy.
   using CommitHook = std::function<bool()>;
   void SetCommitHookForTesting(CommitHook hook);
+  // Runs on the writer thread when the store has put a new file at its path (the save was
+  // deleted or replaced while the game ran), before anything is written into it; false
+  // (with the reason) refuses the file, as when another running copy holds it: the changes
+  // then stay in memory and are retried (desktop only).
+  using NewFileHook = std::function<bool(std::string& error)>;
+  void SetNewFileHook(NewFileHook hook);
   // Applies PRAGMA max_page_count before the next transaction: a real "database or disk is
   // full" once the file would outgrow it. 0 restores the default limit (desktop only).
   void SetMaxPageCountForTesting(int64_t pages);
@@ -126,6 +132,7 @@ class PreferenceStore {
     virtual Stats GetStats() const = 0;
     virtual void SetHook(CommitHook hook) = 0;
     virtual void SetMaxPageCount(int64_t pages) = 0;
+    virtual void SetNewFileHook(NewFileHook) {}
     // Makes the last attempt and ends the writing: what the stats say afterwards is final.
     virtual void Close() {}
   };

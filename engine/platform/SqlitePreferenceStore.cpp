@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -249,6 +250,25 @@ OpenResult TryOpen(const fs::path& path) {
   if ((rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, "create table");
   if ((rc = ReadRows(db, result.rows)) != SQLITE_OK) return fail(rc, "read prefs");
+  // A real write, so that a save that cannot take one (its journal owned by another user, a
+  // read-only folder or medium) is found now and not after a whole session: the schema
+  // cookie's neighbour, the user version, written with the value it has.
+  const std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version=" +
+                            std::to_string(std::max<int64_t>(0, PragmaNumber(db, "PRAGMA user_version"))) + "; COMMIT";
+  // Another process holding the file only delays the writes (the writer waits and retries):
+  // that is not worth a wait at start.
+  sqlite3_busy_timeout(db, 50);
+  rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+  const int code = sqlite3_extended_errcode(db);
+  const std::string why = sqlite3_errmsg(db);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db, 2000);
+  if (rc != SQLITE_OK && (code & 0xff) != SQLITE_BUSY && (code & 0xff) != SQLITE_LOCKED) {
+    result.error = "cannot be written: " + why + " (code " + std::to_string(code) + ")";
+    result.rows.clear();
+    sqlite3_close_v2(db);
+    return result;
+  }
   result.db = db;
   return result;
 }
@@ -382,12 +402,11 @@ void FinishInterruptedRecovery(const fs::path& path) {
 // Owns the connection once the store is open; commits batches on its own thread.
 class SqliteWriter final : public PreferenceStore::Writer {
  public:
-  SqliteWriter(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
-    sqlite3_busy_handler(db_, &SqliteWriter::OnBusy, this);
-    sqlite3_prepare_v3(db_,
-                       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                       -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  // `rows` are what the file holds now: written again into a new file should this one go.
+  SqliteWriter(sqlite3* db, fs::path path, const Rows& rows) : db_(db), path_(std::move(path)) {
+    for (const auto& [key, value] : rows) onDisk_.insert_or_assign(key, value);
+    Attach();
+    identity_ = IdentityOf(path_);
     thread_ = std::thread([this] { Run(); });
   }
 
@@ -403,8 +422,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
     }
     wake_.notify_all();
     thread_.join();
-    sqlite3_finalize(upsert_);
-    sqlite3_close_v2(db_);
+    Detach();
   }
 
   void Hand(Batch&& changes, uint64_t generation) override {
@@ -418,7 +436,11 @@ class SqliteWriter final : public PreferenceStore::Writer {
 
   bool WaitFor(uint64_t generation) override {
     std::unique_lock lock(mutex_);
-    if (committed_ >= generation) return true;
+    // Everything is committed, but into the file that is still at the path? A save deleted
+    // or replaced while the game ran is written again before the flush says it is saved.
+    if (committed_ >= generation && !rewrite_ && IdentityOf(path_) != identity_) MarkFileLost();
+    if (committed_ >= generation && !rewrite_) return true;
+    generation = std::max(generation, handed_);
     const uint64_t attemptsBefore = attempts_;
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + kFlushBudget;
@@ -426,7 +448,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
     flushRequested_ = true;
     wake_.notify_one();
     const auto settled = [&] {
-      return committed_ >= generation ||
+      return (committed_ >= generation && !rewrite_) ||
              (attempts_ > attemptsBefore && lastAttemptCovered_ >= generation && !lastAttemptOk_);
     };
     // The busy wait gives up at the deadline; the grace covers the statement it was in.
@@ -434,12 +456,17 @@ class SqliteWriter final : public PreferenceStore::Writer {
         !lockWaitSeen_.load(std::memory_order_relaxed))
       done_.wait_until(lock, start + kSlowWriteBudget, settled);
     SetDeadline(Clock::time_point{});
-    return committed_ >= generation;
+    return committed_ >= generation && !rewrite_;
   }
 
   PreferenceStore::Stats GetStats() const override {
     std::lock_guard lock(mutex_);
-    return PreferenceStore::Stats{handed_, committed_, transactions_, failures_, failing_};
+    return PreferenceStore::Stats{handed_, committed_, transactions_, failures_, failing_ || rewrite_};
+  }
+
+  void SetNewFileHook(PreferenceStore::NewFileHook hook) override {
+    std::lock_guard lock(mutex_);
+    newFileHook_ = std::move(hook);
   }
 
   void SetHook(PreferenceStore::CommitHook hook) override {
@@ -469,10 +496,67 @@ class SqliteWriter final : public PreferenceStore::Writer {
 
   void SetDeadline(Clock::time_point at) { deadline_.store(at.time_since_epoch().count(), std::memory_order_relaxed); }
 
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool exists = false;
+    bool operator==(const Identity&) const = default;
+  };
+  static Identity IdentityOf(const fs::path& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return Identity{st.st_dev, st.st_ino, true};
+  }
+
+  // The file at the path is not the one written (deleted, or replaced by another): nothing
+  // is known to be on disk until everything is written into a file there again.
+  void MarkFileLost() {
+    if (!rewrite_)
+      Log::Error("Preference store " + path_.string() + ": the file was deleted or replaced while the game ran; "
+                 "writing the progress into a new one");
+    rewrite_ = true;
+    committed_ = 0;
+  }
+
+  void Attach() {
+    sqlite3_busy_handler(db_, &SqliteWriter::OnBusy, this);
+    sqlite3_prepare_v3(db_,
+                       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  }
+  void Detach() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+  // Writer thread: closes the lost file and opens (makes) the one at the path now; false with
+  // `error` set when that cannot be done or another running copy holds the new file.
+  bool Reopen(const PreferenceStore::NewFileHook& hook, std::string& error, Identity& made) {
+    if (db_) Detach();
+    OpenResult opened = TryOpen(path_);
+    if (!opened.db) {
+      error = "a new file cannot be made (" + opened.error + ")";
+      return false;
+    }
+    db_ = opened.db;
+    Attach();
+    if (hook && !hook(error)) {
+      Detach();
+      return false;
+    }
+    made = IdentityOf(path_);
+    // What a file put there by hand holds is kept, and ours goes over it.
+    for (auto& [key, value] : opened.rows) onDisk_.try_emplace(std::move(key), std::move(value));
+    return true;
+  }
+
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (pending_.empty()) {
+      if (pending_.empty() && !rewrite_) {
         if (stop_) return;
         wake_.wait(lock);
         continue;
@@ -489,13 +573,28 @@ class SqliteWriter final : public PreferenceStore::Writer {
       const uint64_t generation = handed_;
       flushRequested_ = false;
       PreferenceStore::CommitHook hook = hook_;
+      PreferenceStore::NewFileHook newFileHook = newFileHook_;
       std::optional<int64_t> maxPages = std::exchange(maxPages_, std::nullopt);
       committing_ = true;
       lockWaitSeen_.store(false, std::memory_order_relaxed);
+      bool rewrite = rewrite_;
       lock.unlock();
 
       std::string error;
       bool ok = true;
+      if (!rewrite && IdentityOf(path_) != identity_) {
+        lock.lock();
+        MarkFileLost();
+        lock.unlock();
+        rewrite = true;
+      }
+      Identity made;
+      if (rewrite) {
+        ok = Reopen(newFileHook, error, made);
+        // The new file gets everything, the newest text of each key winning.
+        if (ok)
+          for (const auto& [key, value] : onDisk_) batch.try_emplace(key, value);
+      }
       if (maxPages) {
         const std::string sql = "PRAGMA max_page_count=" + std::to_string(*maxPages);
         Exec(db_, sql.c_str(), nullptr);
@@ -503,6 +602,10 @@ class SqliteWriter final : public PreferenceStore::Writer {
       if (hook && !hook()) {
         ok = false;
         error = "the disk refused the write (injected)";
+      }
+      if (ok && !db_) {
+        ok = false;
+        error = "no file is open";
       }
       if (ok) {
         const int rc = Commit(batch, error);
@@ -517,12 +620,18 @@ class SqliteWriter final : public PreferenceStore::Writer {
       }
 
       lock.lock();
+      if (rewrite && db_) identity_ = made;
       committing_ = false;
       ++attempts_;
       lastAttemptCovered_ = generation;
       lastAttemptOk_ = ok;
       if (ok) {
         committed_ = generation;
+        if (rewrite) {
+          rewrite_ = false;
+          Log::Info("Preference store " + path_.string() + ": the progress is in the new file");
+        }
+        for (auto& [key, value] : batch) onDisk_.insert_or_assign(key, std::move(value));
         ++transactions_;
         retryPause_ = kFirstRetryPause;
         if (failing_) {
@@ -609,7 +718,11 @@ class SqliteWriter final : public PreferenceStore::Writer {
   Clock::time_point retryAt_{};
   std::chrono::milliseconds retryPause_ = kFirstRetryPause;
   PreferenceStore::CommitHook hook_;
+  PreferenceStore::NewFileHook newFileHook_;
   std::optional<int64_t> maxPages_;
+  bool rewrite_ = false;    // the file went: everything is to be written into a new one
+  Identity identity_;       // of the file written (writer thread, and WaitFor under the mutex)
+  PreferenceStore::Map onDisk_;  // every key's text as the file holds it (writer thread)
 };
 
 }  // namespace
@@ -672,12 +785,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
     return store;
   }
 
-  for (auto& [key, value] : opened.rows) store->values_.insert_or_assign(std::move(key), std::move(value));
+  for (const auto& [key, value] : opened.rows) store->values_.insert_or_assign(key, value);
   for (auto& [key, value] : unsaved) {
     store->changed_.insert(key);
     store->values_.insert_or_assign(std::move(key), std::move(value));
   }
-  store->writer_ = std::make_unique<SqliteWriter>(opened.db, path);
+  store->writer_ = std::make_unique<SqliteWriter>(opened.db, path, opened.rows);
   if (!store->changed_.empty()) store->Flush();
   return store;
 }

@@ -365,6 +365,66 @@ void Execute(const fs::path& path, const std::string& sql) {
   sqlite3_close(db);
 }
 
+// A save deleted (or replaced) while the game runs is written again: a flush never says
+// "saved" while no file holds the progress, and play goes on into the new file.
+TEST(PreferenceStore, ASaveDeletedInPlayIsWrittenAgain) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  store->SetString("record", "bought");
+  store->SetString("settings", "quiet");
+  ASSERT_TRUE(store->Flush());
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path.string() + suffix);
+
+  EXPECT_TRUE(store->Flush()) << "nothing new, but no file held it";
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(store->UnsavedKeys().empty());
+  auto rows = CommittedRows(path);
+  EXPECT_EQ(rows["record"], "bought");
+  EXPECT_EQ(rows["settings"], "quiet");
+  EXPECT_EQ(log.Count(LogLevel::Error, "deleted or replaced"), 1);
+
+  // Deleted again between two frames of play: the next commit notices it by itself.
+  fs::remove(path);
+  store->SetString("record", "merged");
+  store->EndFrame();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (CommittedRows(path)["settings"] != "quiet" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(store->Flush());
+  rows = CommittedRows(path);
+  EXPECT_EQ(rows["record"], "merged");
+  EXPECT_EQ(rows["settings"], "quiet");
+  EXPECT_TRUE(store->IsKeepingProgress());
+}
+
+// When the new file cannot be taken (another running copy made it first), nothing is written
+// into it and the store says the progress is not kept.
+TEST(PreferenceStore, ANewFileThatIsRefusedKeepsTheProgressInMemoryAndSaysSo) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  std::atomic<bool> refuse{true};
+  store->SetNewFileHook([&](std::string& error) {
+    error = "held by another copy";
+    return !refuse.load();
+  });
+  store->SetString("record", "bought");
+  ASSERT_TRUE(store->Flush());
+  fs::remove(path);
+  fs::remove(path.string() + "-wal");
+  EXPECT_FALSE(store->Flush());
+  EXPECT_FALSE(store->IsKeepingProgress());
+  EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"record"});
+  EXPECT_EQ(CommittedRows(path).count("record"), 0u);
+  refuse = false;
+  ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(store->IsKeepingProgress());
+  EXPECT_EQ(CommittedRows(path).at("record"), "bought");
+}
+
 // A commit writes whole pages to the journal: a save made with the old 4 KiB pages gets the
 // store's smaller ones once, with every row kept.
 TEST(PreferenceStore, AnOldSaveWithLargePagesIsRepagedKeepingItsRows) {
