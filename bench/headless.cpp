@@ -60,8 +60,29 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   }
 }
 
+// One hour of autoplay from a new game (seed 7), as `roadmerge --headless --frames 216000
+// --bot --seed 7` plays it; the store's commits included, start-up not.
+void BM_HeadlessHour(benchmark::State& state) {
+  engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+  TempSave save;
+  for (auto _ : state) {
+    state.PauseTiming();
+    app::AppOptions o = Options(save, true);
+    o.seed = 7;
+    auto session = std::make_unique<app::GameSession>(o);
+    state.ResumeTiming();
+    for (int i = 0; i < 216000; ++i) session->Frame(1.f / 60.f);
+    session->Finish();
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+  engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+}
+
 }  // namespace
 
+BENCHMARK(BM_HeadlessHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GameFrameIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameWithBot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
