@@ -55,6 +55,7 @@ void BM_WindowFrame(benchmark::State& state) {
   const engine::Vec2i size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::vector<double> frames, first;
   engine::Vec2i drawn(0, 0);
+  int reused = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TempSave save;
@@ -88,6 +89,7 @@ void BM_WindowFrame(benchmark::State& state) {
       session->Frame(1.f / 60.f);
       renderer.Render(session->Scene(), pixels);
       window.Swap();
+      reused += renderer.Stats().insetsReused;
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       (i < kFirstFrames ? first : frames).push_back(ms);
     }
@@ -104,6 +106,7 @@ void BM_WindowFrame(benchmark::State& state) {
       static_cast<double>(std::count_if(frames.begin(), frames.end(), [&](double f) { return f > 2.0 * median; }));
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
   state.counters["first_max_ms"] = Quantile(first, 1.0);
+  state.counters["insets_reused"] = reused;
   state.counters["pixels"] = static_cast<double>(drawn.x) * drawn.y;
   engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }

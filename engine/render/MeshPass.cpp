@@ -73,6 +73,31 @@ bool Outside(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
 
 void MeshPass::Draw(const std::vector<const MeshRenderer*>& meshes, const WorldView& view,
                     const RenderSettings& settings) {
+  Prepare(meshes, view);
+  SetUniforms(view, settings);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  DrawRuns(opaque_);
+  glBindVertexArray(0);
+}
+
+void MeshPass::AppendPrepared(std::vector<unsigned char>& to) const {
+  for (const auto* list : {&opaque_, &translucent_}) {
+    const size_t count = list->size();
+    const auto* c = reinterpret_cast<const unsigned char*>(&count);
+    to.insert(to.end(), c, c + sizeof count);
+    for (const Item& item : *list) {
+      const auto* shape = reinterpret_cast<const unsigned char*>(&item.shape);
+      to.insert(to.end(), shape, shape + sizeof item.shape);
+      const auto* data = reinterpret_cast<const unsigned char*>(&item.data);
+      to.insert(to.end(), data, data + sizeof item.data);
+    }
+  }
+}
+
+void MeshPass::Prepare(const std::vector<const MeshRenderer*>& meshes, const WorldView& view) {
   drawCalls_ = 0;
   instances_ = 0;
   opaque_.clear();
@@ -114,14 +139,6 @@ void MeshPass::Draw(const std::vector<const MeshRenderer*>& meshes, const WorldV
     return a.shape != b.shape ? a.shape < b.shape : a.depth < b.depth;
   });
   std::sort(translucent_.begin(), translucent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-
-  SetUniforms(view, settings);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  DrawRuns(opaque_);
-  glBindVertexArray(0);
 }
 
 void MeshPass::DrawTranslucent(const WorldView& view, const RenderSettings& settings) {

@@ -45,6 +45,10 @@ class MeshPass {
   bool Init(std::string& error);
   // Sorts `meshes` and draws the opaque ones (depth written, near first within a shape).
   void Draw(const std::vector<const MeshRenderer*>& meshes, const WorldView& view, const RenderSettings& settings);
+  // The first half of Draw: what it would draw, culled and sorted, without drawing it.
+  void Prepare(const std::vector<const MeshRenderer*>& meshes, const WorldView& view);
+  // Appends what the last Prepare (or Draw) would draw, as bytes: equal bytes, equal picture.
+  void AppendPrepared(std::vector<unsigned char>& to) const;
   // The translucent ones of the last Draw, far first, over what is drawn since (the sky).
   void DrawTranslucent(const WorldView& view, const RenderSettings& settings);
   int DrawCalls() const { return drawCalls_; }

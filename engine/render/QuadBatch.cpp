@@ -138,6 +138,38 @@ void QuadBatch::Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& st
   segments_.back().count += 6;
 }
 
+namespace {
+
+template <class T>
+void AppendBytes(std::vector<unsigned char>& to, const T& value) {
+  const auto* b = reinterpret_cast<const unsigned char*>(&value);
+  to.insert(to.end(), b, b + sizeof value);
+}
+
+}  // namespace
+
+void QuadBatch::AppendAndDiscard(std::vector<unsigned char>& to) {
+  AppendBytes(to, vertices_.size());
+  if (!vertices_.empty()) {
+    AppendBytes(to, params_.viewProj);
+    AppendBytes(to, params_.fog);
+    AppendBytes(to, params_.cameraPos);
+    AppendBytes(to, params_.fogRange);
+    AppendBytes(to, segments_.size());
+    for (const Segment& s : segments_) {
+      AppendBytes(to, s.first);
+      AppendBytes(to, s.count);
+      AppendBytes(to, s.program);
+      AppendBytes(to, s.texture);
+      AppendBytes(to, s.blend);
+    }
+    const auto* v = reinterpret_cast<const unsigned char*>(vertices_.data());
+    to.insert(to.end(), v, v + vertices_.size() * sizeof(Vertex));
+  }
+  vertices_.clear();
+  segments_.clear();
+}
+
 void QuadBatch::End() {
   if (vertices_.empty()) return;
   glBindVertexArray(vao_);

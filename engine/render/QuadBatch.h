@@ -56,6 +56,9 @@ class QuadBatch {
   void Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& style);
   // Uploads and draws the pass. GL state other than blending is the caller's.
   void End();
+  // Appends what End would draw, as bytes (equal bytes, equal picture while the textures
+  // named hold what they held), then drops the pass without drawing it.
+  void AppendAndDiscard(std::vector<unsigned char>& to);
   int DrawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
 

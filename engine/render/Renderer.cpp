@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/InsetPicture.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/ShaderSources.h"
@@ -115,8 +116,15 @@ WorldView MakeView(const SceneCamera& camera, const RenderSettings& settings, Ve
   return view;
 }
 
-// GL's viewport of `camera` (whole pixels; the last row and column go to the far side).
-void SetViewport(const SceneCamera& camera, Vec2i pixels, bool scissor) {
+template <class T>
+void AppendBytes(std::vector<unsigned char>& to, const T& value) {
+  const auto* b = reinterpret_cast<const unsigned char*>(&value);
+  to.insert(to.end(), b, b + sizeof value);
+}
+
+// GL's viewport of `camera` (whole pixels; the last row and column go to the far side), as
+// x, y, width, height.
+Vec4 SetViewport(const SceneCamera& camera, Vec2i pixels, bool scissor) {
   const Vec2 lo = camera.viewport.min * Vec2(pixels), hi = camera.viewport.max * Vec2(pixels);
   const int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
   const int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
@@ -127,6 +135,7 @@ void SetViewport(const SceneCamera& camera, Vec2i pixels, bool scissor) {
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
+  return Vec4(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
 }  // namespace
@@ -143,11 +152,17 @@ struct Renderer::Impl {
   std::deque<Overlay> overlays;
   size_t overlayCount = 0;
   std::vector<SceneCamera*> insets;
+  std::vector<std::unique_ptr<InsetPicture>> pictures;  // one per inset, in drawing order
 
   // The world as `camera` shows it, from `items`, into its viewport; the sky only behind the
   // main camera's picture (an inset's subject fills its own).
   void DrawWorld(const SceneCamera& camera, const DrawList& items, bool sky, const RenderSettings& settings, double now,
                  RenderStats& stats);
+  // The bytes of everything that makes the picture of `camera` from `items` (matrices, light,
+  // instances, quads), into `to`; false when the picture moves by itself (sprites and
+  // particles run on the clock), so that it cannot be kept.
+  bool DescribeWorld(const SceneCamera& camera, const DrawList& items, const Vec4& rect, const RenderSettings& settings,
+                     std::vector<unsigned char>& to);
   // A lifted subtree over the finished picture.
   void DrawLifted(const Overlay& overlay, const SceneCamera& mainCamera, Vec2i pixels, const RenderSettings& settings,
                   RenderStats& stats);
@@ -204,6 +219,23 @@ void Renderer::Impl::DrawLifted(const Overlay& overlay, const SceneCamera& mainC
   stats.meshInstances += meshes.Instances();
 }
 
+bool Renderer::Impl::DescribeWorld(const SceneCamera& camera, const DrawList& items, const Vec4& rect,
+                                   const RenderSettings& settings, std::vector<unsigned char>& to) {
+  to.clear();
+  if (!items.sprites.empty() || !items.effects.empty()) return false;
+  Vec3 zenith, horizon;
+  const WorldView view = MakeView(camera, settings, zenith, horizon);
+  AppendBytes(to, rect);
+  AppendBytes(to, camera.background);
+  AppendBytes(to, view);
+  AppendBytes(to, settings);
+  meshes.Prepare(items.meshes, view);
+  meshes.AppendPrepared(to);
+  ui.DrawWorld(items.worldCanvases, view, &to);
+  ui.DrawWorldOnTop(items.worldCanvases, view, &to);
+  return true;
+}
+
 void Renderer::Impl::DrawWorld(const SceneCamera& camera, const DrawList& items, bool withSky,
                                const RenderSettings& settings, double now, RenderStats& stats) {
   Vec3 zenith, horizon;
@@ -253,6 +285,12 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  // Where this frame goes (a test's own framebuffer, or the window's), and whether its
+  // pixels may be copied to and from (a multisampled one may not).
+  GLint target = 0, samples = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  const bool keepInsets = samples == 0;
 
   SceneCamera* camera = SceneCamera::Main(scene);
   const Color background = camera ? camera->background : Color::Rgb(0x202830);
@@ -280,14 +318,26 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
       });
       SetViewport(*camera, pixels, true);
       m.DrawWorld(*camera, m.viewList, true, settings_, now, stats_);
-      for (const SceneCamera* inset : insets) {
+      for (size_t i = 0; i < insets.size(); ++i) {
+        const SceneCamera* inset = insets[i];
         const WorldBounds bounds = *inset->subject;
         Take(m.list, m.viewList, [&bounds](Vec3 p) { return bounds.Contains(p); });
-        SetViewport(*inset, pixels, true);
+        const Vec4 rect = SetViewport(*inset, pixels, true);
+        if (m.pictures.size() <= i) m.pictures.push_back(std::make_unique<InsetPicture>());
+        InsetPicture& picture = *m.pictures[i];
+        const bool keep = keepInsets && m.DescribeWorld(*inset, m.viewList, rect, settings_, picture.Next());
+        if (keep && picture.Reuse(static_cast<GLuint>(target), rect)) {
+          ++stats_.insetsReused;
+          continue;
+        }
         glClearColor(inset->background.r, inset->background.g, inset->background.b, 1.f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         m.DrawWorld(*inset, m.viewList, false, settings_, now, stats_);
+        if (keep)
+          picture.Keep(static_cast<GLuint>(target), rect);
+        else
+          picture.Forget();
       }
     }
     glDisable(GL_SCISSOR_TEST);

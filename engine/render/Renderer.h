@@ -21,6 +21,7 @@ struct RenderStats {
   int meshesCulled = 0;
   int particles = 0;
   int uiQuads = 0;
+  int insetsReused = 0;  // inset viewports copied from their kept picture instead of drawn
   size_t textEntries = 0;
   size_t textBytes = 0;
 };

@@ -64,21 +64,28 @@ void UiPass::DrawScreen(Scene& scene, Vec2 screenPixels) {
   batch_.End();
 }
 
-void UiPass::DrawWorld(const std::vector<const Canvas*>& canvases, const WorldView& view) {
+void UiPass::DrawWorld(const std::vector<const Canvas*>& canvases, const WorldView& view,
+                       std::vector<unsigned char>* state) {
   if (canvases.empty()) return;
   const QuadPassParams params = QuadPassParams::InWorld(view.viewProj, view.cameraPos, view.fogRange);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  if (!state) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+  }
   batch_.Begin(params);
   Context ctx;
   ctx.world = true;
   ctx.view = &view;
   for (const Canvas* canvas : canvases)
     if (!canvas->drawOnTop) DrawTree(canvas->Node(), canvas->Node(), Mat4(1.f), Color(1.f, 1.f, 1.f, 1.f), ctx);
-  batch_.End();
+  if (state)
+    batch_.AppendAndDiscard(*state);
+  else
+    batch_.End();
 }
 
-void UiPass::DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const WorldView& view) {
+void UiPass::DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const WorldView& view,
+                            std::vector<unsigned char>* state) {
   onTop_.clear();
   for (const Canvas* canvas : canvases)
     if (canvas->drawOnTop)
@@ -86,15 +93,20 @@ void UiPass::DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const Wo
   if (onTop_.empty()) return;
   std::sort(onTop_.begin(), onTop_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   const QuadPassParams params = QuadPassParams::InWorld(view.viewProj, view.cameraPos, view.fogRange);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  if (!state) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+  }
   batch_.Begin(params);
   Context ctx;
   ctx.world = true;
   ctx.view = &view;
   for (const auto& [depth, canvas] : onTop_)
     if (depth > 0.f) DrawTree(canvas->Node(), canvas->Node(), Mat4(1.f), Color(1.f, 1.f, 1.f, 1.f), ctx);
-  batch_.End();
+  if (state)
+    batch_.AppendAndDiscard(*state);
+  else
+    batch_.End();
 }
 
 float UiPass::PixelsPerUnit(const Mat4& m, const Context& ctx) const {

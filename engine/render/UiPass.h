@@ -24,9 +24,12 @@ class UiPass {
   // Every active screen canvas of `scene`, over what is drawn already.
   void DrawScreen(Scene& scene, Vec2 screenPixels);
   // World canvases, depth tested against the meshes; those drawn on top are left out.
-  void DrawWorld(const std::vector<const Canvas*>& canvases, const WorldView& view);
+  // With `state`, nothing is drawn: what would be is appended to it as bytes instead.
+  void DrawWorld(const std::vector<const Canvas*>& canvases, const WorldView& view,
+                 std::vector<unsigned char>* state = nullptr);
   // The world canvases drawn on top, over everything of the world drawn before, far first.
-  void DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const WorldView& view);
+  void DrawWorldOnTop(const std::vector<const Canvas*>& canvases, const WorldView& view,
+                      std::vector<unsigned char>* state = nullptr);
 
   int QuadCount() const { return quads_; }
 
