@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/player/PlayerDataHolder.h"
+#include "game/storage/PlayerStorageObject.h"
 #include "game/ui/SoundSettingsView.h"
 #include "scenes/ExampleScene.h"
 #include "scenes/GameConfigs.h"
@@ -144,6 +146,16 @@ bool GameSession::Finish() {
   if (!store_->UnsavedKeys().empty() && std::chrono::steady_clock::now() - quitStarted < std::chrono::milliseconds(500))
     store_->Flush();
   unsaved_ = store_->UnsavedKeys();
+  // A record lowered to fit smaller content was played but not written (the stored one holds
+  // more): the run's progress is not kept, and the run says so.
+  if (const auto* holder = scene_->FindComponent<Plugins::Code::User::PlayerDataHolder>();
+      holder && holder->HoldsBackForContent()) {
+    engine::Log::Error("roadmerge: this run's progress is not saved to " + options_.savePath.string() +
+                       ": the save holds more than the content of '" + options_.assetsDir.string() +
+                       "' (see the error at start); it is left as it was");
+    unsaved_.push_back(std::string(Plugins::Code::StorageObjects::PlayerStorageObject::kPrefKey));
+    return false;
+  }
   if (!unsaved_.empty()) {
     std::string names;
     for (const auto& key : unsaved_) names += (names.empty() ? "" : ", ") + key.substr(0, 80);

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStoreService.h"
 #include "persistent_storage/Json.h"
+#include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerStorageObject.h"
 #include "scenes/GameSceneProbe.h"
 
@@ -62,7 +63,11 @@ std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe,
   out["lesson"] = std::move(lesson);
   out["tally"] = tally ? tally->ToJson() : Json(nullptr);
   auto* service = scene.FindService<engine::PreferenceStoreService>();
-  out["saved"] = !service || service->Store().UnsavedKeys().empty();
+  const auto* holder = scene.FindComponent<Plugins::Code::User::PlayerDataHolder>();
+  const bool heldBack = holder && holder->HoldsBackForContent();
+  // The record on disk is not this run's when it was held back: the summary claims none.
+  if (heldBack) out["record"] = nullptr;
+  out["saved"] = !heldBack && (!service || service->Store().UnsavedKeys().empty());
   return out.dump();
 }
 

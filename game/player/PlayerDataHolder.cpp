@@ -59,7 +59,29 @@ void PlayerDataHolder::LogRepairs(const std::vector<std::string>& repairs) {
 }
 
 void PlayerDataHolder::KeepDetailLevelsWithin(int maxLevel) {
-  LogRepairs(PlayerDataRepair::KeepDetailLevelsWithin(PlayerData(), maxLevel));
+  // A level below 0 is a fault of the record and repaired on disk too; one above the content's
+  // highest is only more than this content has.
+  auto above = [&](int32_t level) { return level > std::max(maxLevel, 0); };
+  auto& data = PlayerData();
+  int32_t highest = -1;
+  if (data.Details)
+    for (const auto& slot : *data.Details)
+      if (slot.DetailLevel && above(*slot.DetailLevel)) highest = std::max(highest, *slot.DetailLevel);
+  if (data.DetailsInTrash)
+    for (int32_t level : *data.DetailsInTrash)
+      if (above(level)) highest = std::max(highest, level);
+  if (highest >= 0)
+    HoldBackForContent("a detail of Lv." + std::to_string(highest + 1) + " (the content's highest is Lv." +
+                       std::to_string(std::max(maxLevel, 0) + 1) + ")");
+  LogRepairs(PlayerDataRepair::KeepDetailLevelsWithin(data, maxLevel));
+}
+
+void PlayerDataHolder::HoldBackForContent(const std::string& what) {
+  if (!_heldBackForContent)
+    engine::Log::Error("PlayerDataHolder: the save holds more than the content played has (" + what +
+                       "); it is played lowered to fit, and the stored record is left as it is: this run's progress "
+                       "is not saved (to try content on a save, play a copy: --assets COPY --save COPY.sqlite3)");
+  _heldBackForContent = true;
 }
 
 User::PlayerData& PlayerDataHolder::PlayerData() {
@@ -73,6 +95,7 @@ engine::PreferenceStore& PlayerDataHolder::Store() const {
 
 void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
   if (!_playerStorageObject) throw std::logic_error("PlayerDataHolder: saving before the record was loaded");
+  if (_heldBackForContent) return;  // the stored record holds more than this one (see HoldBackForContent)
   auto& trash = _playerStorageObject->Data().DetailsInTrash;
   if (!trash || trash->size() < kKeptListTextFrom) {
     PersistentStorage::Save(*_playerStorageObject, Store(), urgency);

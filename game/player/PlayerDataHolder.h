@@ -82,6 +82,14 @@ class PlayerDataHolder : public engine::Component {
   // board); what is repaired is logged.
   void KeepDetailLevelsWithin(int maxLevel);
 
+  // The record holds more than the content played can show (a weapon or car level, a detail
+  // level above its highest: a smaller --assets folder): the game plays it lowered, but the
+  // stored record keeps what it holds, so from here on Save writes nothing and the run's
+  // progress is not kept. `what` names the value lowered; the first call logs why.
+  void HoldBackForContent(const std::string& what);
+  // True once HoldBackForContent was called: the stored record is older than the one played.
+  bool HoldsBackForContent() const { return _heldBackForContent; }
+
  private:
   void LogRepairs(const std::vector<std::string>& repairs);
   void SaveIf(bool isSave);
@@ -98,6 +106,7 @@ class PlayerDataHolder : public engine::Component {
     std::string text;
   };
   ListText _trashText;
+  bool _heldBackForContent = false;
 };
 
 }  // namespace Plugins::Code::User

@@ -26,6 +26,8 @@ void CarUpgrade::OnStart() {
   if (maxLevel != INT_MIN && dataHolder->PlayerData().CarLevel > maxLevel) {
     engine::Log::Error("CarUpgrade: the saved car level " + std::to_string(dataHolder->PlayerData().CarLevel) +
                        " is above the last stage; repaired to " + std::to_string(maxLevel));
+    dataHolder->HoldBackForContent("car Lv." + std::to_string(dataHolder->PlayerData().CarLevel + 1) +
+                                   " (the content's last stage is Lv." + std::to_string(maxLevel + 1) + ")");
     dataHolder->PlayerData().CarLevel = maxLevel;
     dataHolder->Save();
   }

@@ -47,6 +47,9 @@ void WeaponUpgrade::KeepSavedLevelAmongWeapons() {
   if (!sound) return;  // no weapons at all: nothing to show either way
   engine::Log::Error("WeaponUpgrade: the saved weapon level " + std::to_string(saved) +
                      " has no weapon; repaired to " + std::to_string(*sound));
+  // Levels below 0 are the record's fault (repaired at load); a level the weapons lack is the
+  // content's, and the stored record keeps it.
+  dataHolder->HoldBackForContent("weapon Lv." + std::to_string(saved + 1) + " (the content has no weapon of that level)");
   dataHolder->SetWeaponLevel(*sound, true);
 }
 

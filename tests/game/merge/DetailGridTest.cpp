@@ -269,7 +269,7 @@ TEST_F(DetailGridTest, BadSavedBoardsLoadWithoutACrash) {
       {Vec3i(7, 0, 0), 2},       // outside the board: ignored
       {Vec3i(0, 0, 0), 2},       // listed twice: the first entry counts
       {Vec3i(0, 0, 0), 5},
-      {Vec3i(2, 0, 3), 99},      // above the highest level: repaired to it
+      {Vec3i(2, 0, 3), 99},      // above the highest level: played at it, kept on disk
       {Vec3i(2, 0, 2), -1},      // below 0: repaired to 0
       {Vec3i(1, 0, 2), std::nullopt},
       {Vec3i(1, 5, 3), 4},       // another y: matches no cell
@@ -288,10 +288,12 @@ TEST_F(DetailGridTest, BadSavedBoardsLoadWithoutACrash) {
     EXPECT_EQ(entry.mesh->ActiveSelf(), entry.level == highest) << "the repaired detail is seen";
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "Details level: 99 -> " + std::to_string(highest)), 1);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "Details level: -1 -> 0"), 1);
-  // Loading writes nothing back; the first change writes the board's own twelve cells.
+  // Loading writes nothing back. A level above the content's highest is more than this content
+  // has (a smaller assets folder), not a fault of the record: no change of the run writes the
+  // record, so the stored board keeps its 99 (and the rest as it was).
   EXPECT_EQ(Stored().Details->size(), data.Details->size());
   w->grid->CreateDetailFirstLevel();
-  EXPECT_EQ(Stored().Details->size(), 12u);
+  EXPECT_EQ(Stored().Details, data.Details);
   // A level above every mesh (made in play) merges with nothing, not even its equal.
   w->grid->CreateDetailWithLevel(99);
   w->grid->CreateDetailWithLevel(99);
