@@ -1,7 +1,7 @@
 // The endless road: the belt of segments, its end point and the holder of the enemies. Each
 // segment is built from assets/content/Road.json: the surface every look shares (asphalt,
-// lane marks, kerbs) and the looks under "Views", of which the road picks one at every
-// recycling among those the player's progress has reached.
+// lane marks, kerbs) and the looks under "Views": one look holds a stretch of segments, then
+// the road passes through a segment of two halves to another the player's progress has reached.
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/base/PhysicsLayers.h"
@@ -11,6 +11,8 @@
 #include "scenes/GameSceneContext.h"
 #include "scenes/Layout.h"
 #include "scenes/content/ModelBuilder.h"
+
+#include <algorithm>
 
 namespace scenes {
 namespace {
@@ -51,6 +53,8 @@ void BuildRoad(GameSceneContext& ctx) {
   road.platformPrefab =
       engine::ObjectTemplate("RoadSegment", [&data, length](SceneNode& root) { BuildSegment(root, data, length); });
   road.endPoint = &node.CreateChild("EndPoint");
+  road.stretchMin = data.stretch.minSegments;
+  road.stretchMax = std::max(data.stretch.minSegments, data.stretch.maxSegments);
   // Enemies move in world space; their holder stays at the origin rather than under the road.
   road.enemyHolder = &ctx.scene.CreateNode("Enemies", ctx.world);
   ctx.installer.road = road;

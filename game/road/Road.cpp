@@ -1,12 +1,14 @@
 #include "game/road/Road.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneNode.h"
 #include "engine/di/InjectionContainer.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/InputCatcher.h"
 #include "game/road/Platform.h"
 #include "game/road/RoadConfig.h"
+#include "utils/RandomExt.h"
 
 #include <algorithm>
 
@@ -38,7 +40,34 @@ void Road::OnCreate() {
     Platform& platform = Container().Instantiate<Platform>(platformPrefab, &Node());
     platform.Node().SetLocalPosition(engine::kVecForward * size * static_cast<float>(i));
     _platforms.emplace_back(platform);
+    if (stretchMax > 1) NextLook(platform);
   }
+}
+
+void Road::NextLook(Platform& platform) {
+  if (stretchMax <= 1) {
+    platform.ChangeView();
+    return;
+  }
+  const std::vector<size_t> allowed = platform.AllowedLooks();
+  const bool stillAllowed = _look >= 0 && std::find(allowed.begin(), allowed.end(), static_cast<size_t>(_look)) != allowed.end();
+  if (_left > 0 && stillAllowed) {
+    --_left;
+    platform.Show(static_cast<size_t>(_look));
+    return;
+  }
+  // Another look than the one ending, where progress allows more than one.
+  std::vector<size_t> next;
+  for (size_t look : allowed)
+    if (static_cast<int64_t>(look) != _look) next.push_back(look);
+  if (next.empty()) next = allowed;
+  const size_t chosen = VantoUtils::RandomExt::ChooseOne(next);
+  if (_look >= 0 && static_cast<int64_t>(chosen) != _look)
+    platform.ShowTransition(static_cast<size_t>(_look), chosen);
+  else
+    platform.Show(chosen);
+  _look = static_cast<int64_t>(chosen);
+  _left = engine::Random::Range(std::max(1, stretchMin), std::max(stretchMin, stretchMax) + 1) - 1;
 }
 
 void Road::OnUpdate(float deltaTime) {
@@ -52,7 +81,7 @@ void Road::OnUpdate(float deltaTime) {
       _platforms.pop_front();
       head->Node().SetLocalPosition(head->Node().LocalPosition() +
                                     engine::kVecForward * size * static_cast<float>(config->PlatformCount()));
-      head->ChangeView();
+      NextLook(*head);
       _platforms.push_back(recycled);
     }
   }

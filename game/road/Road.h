@@ -39,6 +39,11 @@ class Road : public engine::Component {
   engine::ObjectTemplate platformPrefab;        // root carries a Platform
   engine::Handle<engine::SceneNode> endPoint;     // a child of the road's node
   engine::Handle<engine::SceneNode> enemyHolder;  // parent of the enemies
+  // A look holds this many segments in a row (drawn anew for each stretch) before the road
+  // passes to another through a segment that shows the end of one and the start of the
+  // next. 1: every segment picks its own look.
+  int stretchMin = 1;
+  int stretchMax = 1;
 
   engine::SceneNode* EnemyHolder() const { return enemyHolder.Get(); }
   // Enemies that arrived and have not died; null until the road's creation step has run.
@@ -70,8 +75,13 @@ class Road : public engine::Component {
   engine::Handle<User::InputCatcher> inputCatcher;
   engine::InjectionContainer* container = nullptr;
 
+  // Gives the segment at the far end of the belt its look.
+  void NextLook(Platform& platform);
+
   std::deque<engine::Handle<Platform>> _platforms;
   std::optional<EnemyList> _enemies;
+  int64_t _look = -1;  // the look of the stretch being laid
+  int _left = 0;       // segments of it still to come
 };
 
 }  // namespace Plugins::Code::Levels

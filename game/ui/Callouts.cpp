@@ -95,6 +95,11 @@ std::vector<engine::ScreenRect> Callouts::Claimed() const {
 
 engine::Vec2 Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within,
                             engine::EaseKind ease) {
+  return *Claim(want, half, rise, time, within, ease, false);
+}
+
+std::optional<engine::Vec2> Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time,
+                                            const engine::ScreenRect& within, engine::EaseKind ease, bool onlyClear) {
   const double now = GetScene().Time().TimeSinceStart();
   std::erase_if(_claims, [now](const Claimed_& c) { return c.Until() <= now; });
   const float scale = canvas ? canvas->ScaleFactor() : 1.f;
@@ -146,6 +151,7 @@ engine::Vec2 Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, f
       if (overlap <= 0.f) break;
     }
   }
+  if (onlyClear && bestOverlap > 0.f) return std::nullopt;
   _claims.push_back({Grow({best - half, best + half}, g * 0.5f), now, time, rise, ease});
   return best;
 }

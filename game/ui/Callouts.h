@@ -69,6 +69,9 @@ class Callouts : public engine::Component {
   // both are up.
   engine::Vec2 Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within,
                      engine::EaseKind ease = engine::EaseKind::OutCubic);
+  // The same, but only a clear place: none (and nothing claimed) when every place meets another.
+  std::optional<engine::Vec2> Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time,
+                                    const engine::ScreenRect& within, engine::EaseKind ease, bool onlyClear);
   // Claims `box` as it is for `time` seconds (coins in flight, say): later texts keep off it.
   void Reserve(const engine::ScreenRect& box, float time);
   // A box no text may cover while `rect` returns one (a celebration's banner, say).

@@ -39,6 +39,11 @@ Enemies::Enemy* FlyMoneyViewManager::HitNow() const {
   return nullptr;
 }
 
+FlyMoney* FlyMoneyViewManager::NewestUp() const {
+  FlyMoney* newest = _newest.Get();
+  return newest && !newest->Node().IsPendingDestroy() && newest->Node().ActiveSelf() ? newest : nullptr;
+}
+
 FlyMoney* FlyMoneyViewManager::Gathering(const Enemies::Enemy& enemy) const {
   FlyMoney* popUp = _gathering.Get();
   if (!popUp || popUp->Node().IsPendingDestroy() || !popUp->Node().ActiveSelf()) return nullptr;
@@ -61,7 +66,6 @@ void FlyMoneyViewManager::Show(double count) {
       OnMoneyShown.Raise(count);
       return;
     }
-    FlyMoney& popUp = container->Instantiate<FlyMoney>(flyMoneyPrefab, &Node());
     engine::Vec3 at = GetRandomPosition();
     bool inRoadView = false;
     if (hit) {
@@ -69,18 +73,28 @@ void FlyMoneyViewManager::Show(double count) {
       if (const engine::SceneCamera* camera = engine::SceneCamera::Showing(GetScene(), point)) {
         const engine::Vec3 s = camera->WorldToScreenPoint(point);
         if (s.z > 0.f) {
-          const float scale = std::abs(popUp.Node().LossyScale().y);
-          at = engine::Vec3(s.x, s.y + lift * scale, 0.f);
+          at = engine::Vec3(s.x, s.y + lift * std::abs(Node().LossyScale().y), 0.f);
           inRoadView = true;
         }
       }
     }
+    FlyMoney& popUp = container->Instantiate<FlyMoney>(flyMoneyPrefab, &Node());
     popUp.Node().SetPosition(at);
-    // Room for the number to grow by two digits while it gathers.
-    if (!reward) Place(popUp, at, NumberFormat::ShortMoney(count) + "00", inRoadView);
+    // Room for the number to grow by a digit while it gathers. Where no place is clear (the
+    // road full of numbers) the amount goes to the newest number still up instead.
+    if (!reward && !Place(popUp, at, NumberFormat::ShortMoney(count) + "0", inRoadView)) {
+      if (FlyMoney* newest = NewestUp()) {
+        GetScene().Destroy(popUp.Node());
+        newest->Add(count);
+        _last = engine::Handle<FlyMoney>(newest);
+        OnMoneyShown.Raise(count);
+        return;
+      }
+    }
     // Before Init, which aims the rise from where the pop-up is.
     popUp.Init(count);
     _last = engine::Handle<FlyMoney>(&popUp);
+    if (!reward) _newest = engine::Handle<FlyMoney>(&popUp);
     if (hit && !reward) {
       _gathering = engine::Handle<FlyMoney>(&popUp);
       _gatheringOn = engine::Handle<Enemies::Enemy>(hit);
@@ -101,27 +115,30 @@ engine::Vec3 FlyMoneyViewManager::GetRandomPosition() const {
 
 // Only the place moves, before the pop-up's rise begins (its tweens read their start at their
 // first update): no random draw, no change to what is shown or credited.
-void FlyMoneyViewManager::Place(FlyMoney& popUp, engine::Vec3 at, const std::string& widest, bool inRoadView) {
+bool FlyMoneyViewManager::Place(FlyMoney& popUp, engine::Vec3 at, const std::string& widest, bool inRoadView) {
   Callouts* arbiter = callouts.Get();
   const engine::TextLabel* label = popUp.moneyPlace.Get();
-  if (!arbiter || !label || gap < 0.f) return;
+  if (!arbiter || !label || gap < 0.f) return true;
   const float scale = std::abs(popUp.Node().LossyScale().y);
-  const engine::Vec2 half = Callouts::TextHalf(widest, label->fontSize) * scale * popUp.punch;
+  const engine::Vec2 half = Callouts::TextHalf(widest, label->fontSize) * scale;
   const float rise = popUp.upOffset;
   engine::ScreenRect within;
   if (inRoadView) {
     const engine::UIRect* view = roadView.Get();
-    if (!view) return;
+    if (!view) return true;
     within = view->GetScreenRect();
   } else if (leftUp && leftDown && rightUp) {
     // The area holds the number's start; its rise may go past the area's top.
     const engine::Vec2 lo(leftUp->Position().x, leftDown->Position().y), hi(rightUp->Position().x, leftUp->Position().y);
     within = {lo - half, hi + half + engine::Vec2(0.f, rise)};
   } else {
-    return;
+    return true;
   }
-  const engine::Vec2 placed = arbiter->Claim(engine::Vec2(at), half, rise, popUp.fadeTime, within, engine::kDefaultEase);
-  popUp.Node().SetPosition(engine::Vec3(placed, at.z));
+  const std::optional<engine::Vec2> placed =
+      arbiter->Claim(engine::Vec2(at), half, rise, popUp.fadeTime, within, engine::kDefaultEase, NewestUp() != nullptr);
+  if (!placed) return false;
+  popUp.Node().SetPosition(engine::Vec3(*placed, at.z));
+  return true;
 }
 
 }  // namespace Plugins::Code::UI

@@ -79,13 +79,17 @@ class FlyMoneyViewManager : public engine::Component {
   engine::Vec3 GetRandomPosition() const;
   // The enemy hit in this frame (with the place of the hit), or null.
   Enemies::Enemy* HitNow() const;
+  // The latest number, while it is up.
+  FlyMoney* NewestUp() const;
   // A number still gathering the hits on `enemy`, or null.
   FlyMoney* Gathering(const Enemies::Enemy& enemy) const;
-  // Places a new number at `at` (pixels), claiming its path; `within` bounds it.
-  void Place(FlyMoney& popUp, engine::Vec3 at, const std::string& widest, bool inRoadView);
+  // Places a new number near `at` (pixels), claiming its path; false when no place is clear
+  // and an older number can take the amount.
+  bool Place(FlyMoney& popUp, engine::Vec3 at, const std::string& widest, bool inRoadView);
 
   engine::Handle<FlyMoney> _last;
   engine::Handle<FlyMoney> _gathering;
+  engine::Handle<FlyMoney> _newest;
   engine::Handle<Enemies::Enemy> _gatheringOn;
   double _gatheringSince = 0.0;
 

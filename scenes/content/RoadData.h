@@ -31,16 +31,29 @@ struct RoadLookData {
   }
 };
 
+// How many segments in a row one look holds before the road passes to the next (drawn
+// between the two for each stretch); 1 and 1: every segment picks its own look.
+struct RoadStretchData {
+  int32_t minSegments = 1;
+  int32_t maxSegments = 1;
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("minSegments", &RoadStretchData::minSegments).Within(1, 1000),
+                                         Member("maxSegments", &RoadStretchData::maxSegments).Within(1, 1000));
+  }
+};
+
 struct RoadData {
   static constexpr std::string_view kFileName = "Road";
   float length = 0.f;
   std::vector<PartData> surface;
   std::vector<RoadLookData> looks;
+  RoadStretchData stretch;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("length", &RoadData::length).Within(0.01, 10000), Member("surface", &RoadData::surface),
-                                         Member("looks", &RoadData::looks));
+                                         Member("looks", &RoadData::looks), Member("stretch", &RoadData::stretch));
   }
 };
 

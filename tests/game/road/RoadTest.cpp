@@ -46,7 +46,9 @@ class RoadInstaller : public engine::Component, public engine::IInstaller {
 
 class RoadScene {
  public:
-  explicit RoadScene(RoadConfig::Values values = {}, int looks = 3)
+  // `stretch`: segments a look holds (the road's stretchMin and stretchMax); each look then
+  // has a ground along the whole segment and a post near each end.
+  explicit RoadScene(RoadConfig::Values values = {}, int looks = 3, int stretch = 1)
       : roadConfig(values), tapConfig({.bonusDropSpeed = 0.f, .tapBonusIncrease = 0.01f, .maxBonus = 2.f,
                                         .notTapTimeToEnemyOvertake = 100.f, .delayBetweenTapsToDropBonus = 100.f}) {
     scene.AddService<engine::PointerRouter>();
@@ -61,12 +63,21 @@ class RoadScene {
 
     engine::SceneNode& node = scene.CreateNode("Road");
     road = &node.AddComponent<Road>();
-    road->platformPrefab = engine::ObjectTemplate("Segment", [looks](engine::SceneNode& root) {
+    road->platformPrefab = engine::ObjectTemplate("Segment", [looks, stretch](engine::SceneNode& root) {
       auto& platform = root.AddComponent<Platform>();
       engine::SceneNode& views = root.CreateChild("Views");
-      for (int i = 0; i < looks; ++i) views.CreateChild("Look" + std::to_string(i));
+      for (int i = 0; i < looks; ++i) {
+        engine::SceneNode& look = views.CreateChild("Look" + std::to_string(i));
+        if (stretch <= 1) continue;
+        engine::SceneNode& ground = look.CreateChild("Ground");
+        ground.SetLocalPosition({3.f, 0.f, 8.f});
+        ground.SetLocalScale({2.f, 0.1f, 16.f});
+        look.CreateChild("NearPost").SetLocalPosition({3.f, 0.f, 2.f});
+        look.CreateChild("FarPost").SetLocalPosition({3.f, 0.f, 12.f});
+      }
       platform.viewsHolder = &views;
     });
+    road->stretchMin = road->stretchMax = stretch;
     road->endPoint = &node.CreateChild("EndPoint");
     road->enemyHolder = &scene.CreateNode("Enemies");
     installer.road = std::make_shared<const RoadConfig>(roadConfig);
@@ -203,6 +214,58 @@ TEST(Road, ASegmentShowsOnlyTheLooksTheKillCountHasReached) {
     }
     EXPECT_EQ(shown, allowed) << kills << " kills";
   }
+}
+
+// A look holds a stretch of segments; the first segment of the next look shows the old look's
+// near half and the new look's far half, its ground cut at the middle; then the new look
+// holds its stretch whole.
+TEST(Road, ALookHoldsAStretchAndPassesToTheNextThroughAHalfAndHalfSegment) {
+  engine::Random::Seed(5);
+  RoadScene s({.platformCount = 13}, 3, /*stretch=*/4);
+  const auto& belt = s.road->Platforms();
+  ASSERT_EQ(belt.size(), 13u);
+  const auto active = [](const Platform& p) {
+    std::vector<const engine::SceneNode*> out;
+    for (const auto& look : p.viewsHolder->Children())
+      if (look->ActiveSelf()) out.push_back(look.get());
+    return out;
+  };
+  const auto part = [](const engine::SceneNode& look, const char* name) {
+    for (const auto& c : look.Children())
+      if (c->Name() == name) return c.get();
+    return static_cast<engine::SceneNode*>(nullptr);
+  };
+  int64_t previous = -1;
+  for (size_t i = 0; i < belt.size(); ++i) {
+    SCOPED_TRACE("segment " + std::to_string(i));
+    const Platform& p = *belt[i];
+    const auto looks = active(p);
+    if (i % 4 == 0 && i > 0) {
+      // The transition: two looks, each with its own half.
+      ASSERT_EQ(looks.size(), 2u);
+      EXPECT_NE(p.Shown(), previous) << "the next look is another";
+      const engine::SceneNode* from = looks[0]->Name() == "Look" + std::to_string(p.Shown()) ? looks[1] : looks[0];
+      const engine::SceneNode* to = from == looks[0] ? looks[1] : looks[0];
+      EXPECT_EQ(from->Name(), "Look" + std::to_string(previous));
+      EXPECT_TRUE(part(*from, "NearPost")->ActiveSelf());
+      EXPECT_FALSE(part(*from, "FarPost")->ActiveSelf());
+      EXPECT_FALSE(part(*to, "NearPost")->ActiveSelf());
+      EXPECT_TRUE(part(*to, "FarPost")->ActiveSelf());
+      EXPECT_FLOAT_EQ(part(*from, "Ground")->LocalPosition().z, 4.f);
+      EXPECT_FLOAT_EQ(part(*to, "Ground")->LocalPosition().z, 12.f);
+      EXPECT_FLOAT_EQ(part(*to, "Ground")->LocalScale().z, 8.f);
+    } else {
+      ASSERT_EQ(looks.size(), 1u);
+      if (i > 0) EXPECT_EQ(p.Shown(), previous) << "the stretch goes on";
+      for (const char* name : {"NearPost", "FarPost", "Ground"}) EXPECT_TRUE(part(*looks[0], name)->ActiveSelf()) << name;
+      EXPECT_FLOAT_EQ(part(*looks[0], "Ground")->LocalScale().z, 16.f) << "a whole look has its whole ground";
+    }
+    previous = p.Shown();
+  }
+  // Recycled, a transition segment is a whole look again.
+  for (int frame = 0; frame < 600; ++frame) s.scene.Frame(1.f / 60.f);
+  for (const auto& h : belt)
+    if (active(*h).size() == 1) EXPECT_FLOAT_EQ(part(*active(*h)[0], "Ground")->LocalScale().z, 16.f);
 }
 
 // Ranges that allow no look leave the choice to every look: a segment never goes bare.

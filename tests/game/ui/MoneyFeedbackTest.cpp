@@ -71,7 +71,12 @@ TEST(MoneyFeedback, PopUpsLandInsideTheAreaRiseFadeAndGo) {
   const float bottom = manager->leftDown->Position().y, top = manager->leftUp->Position().y;
   for (int i = 0; i < 20; ++i) manager->AddMoneyAndShow(1.f);
   auto popUps = PopUps(game.Scene());
-  ASSERT_EQ(popUps.size(), 20u);
+  // As many as the area holds apart; the rest went to the newest, which shows them all.
+  ASSERT_GE(popUps.size(), 4u);
+  ASSERT_LT(popUps.size(), 20u);
+  double shown = 0.0;
+  for (const FlyMoney* p : popUps) shown += p->Total();
+  EXPECT_DOUBLE_EQ(shown, 20.0);
   std::vector<engine::Handle<FlyMoney>> handles;
   float minX = 1e9f, maxX = -1e9f;
   for (FlyMoney* p : popUps) {
