@@ -29,6 +29,10 @@ int RunHeadless(const AppOptions& options) {
     if (record) audio = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
     session = std::make_unique<GameSession>(options, record ? &audio.cues : nullptr);
     if (record) recording = std::make_unique<SoundRecording>(session->Scene(), audio, options.recordAudioPath);
+  } catch (const std::bad_alloc&) {
+    // Reading the content can run out too, before the scene's own build says so.
+    engine::Log::Error("roadmerge: out of memory while starting from '" + options.assetsDir.string() + "'");
+    return kExitStartFailed;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("roadmerge: ") + e.what());
     return kExitStartFailed;
