@@ -43,6 +43,8 @@ struct AppOptions {
   bool example = false;
   // --mute: music and sound effects start off for this run (the saved choice stays as it is).
   bool mute = false;
+  // --no-welcome-back: the game's wall clock is stopped (no time away credited, no save time).
+  bool welcomeBack = true;
   bool help = false;
   bool version = false;
   // --verbose: debug lines (every tap, ...) are logged too.

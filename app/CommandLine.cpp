@@ -70,6 +70,8 @@ std::string HelpText() {
          "                       frames instead of playing it: 60 frames are one second of sound\n"
          "  --example            the storage example scene instead of the game\n"
          "  --mute               start with music and sound effects off (window build)\n"
+         "  --no-welcome-back    count no time away: nothing is credited for it and the save keeps\n"
+         "                       no time (balance runs, so that a run does not depend on the date)\n"
          "  --verbose            also write the debug lines (every tap, ...) to the log\n"
          "  --version            print the version and stop\n"
          "  --help               this text\n"
@@ -176,6 +178,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       o.example = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--no-welcome-back") {
+      o.welcomeBack = false;
     } else if (a == "--frames") {
       if (!value(v)) return result;
       int64_t n = 0;

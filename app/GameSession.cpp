@@ -13,7 +13,9 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerStorageObject.h"
+#include "game/player/WallClock.h"
 #include "game/ui/SoundSettingsView.h"
+#include "game/weapons/WelcomeBack.h"
 #include "scenes/ExampleScene.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameScene.h"
@@ -68,6 +70,7 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   sceneOptions.configs = &*configs;
   sceneOptions.store = store_.get();
   sceneOptions.soundCues = soundCues;
+  if (!options_.welcomeBack) sceneOptions.clock = std::make_shared<const Plugins::Code::User::StoppedWallClock>();
   try {
     scenes::BuildGameScene(*scene_, sceneOptions);
   } catch (const std::bad_alloc&) {
@@ -163,6 +166,10 @@ bool GameSession::Finish() {
                        " (the newest " + names + " is lost; see the error above)");
   }
   return unsaved_.empty();
+}
+
+void GameSession::ComeBack() {
+  if (auto* welcomeBack = scene_->FindComponent<Plugins::Code::User::Weapons::WelcomeBack>()) welcomeBack->Settle();
 }
 
 std::string GameSession::Summary(double wallSeconds) {

@@ -68,6 +68,10 @@ class GameSession {
   bool Finished() const { return finished_; }
   const std::vector<std::string>& UnsavedKeys() const { return unsaved_; }
 
+  // The game comes back to the front (the browser's page shown again): the time away since the
+  // last save is credited and the welcome-back screen says so.
+  void ComeBack();
+
   // The one-line JSON summary of the run (call after Finish()).
   std::string Summary(double wallSeconds);
 

@@ -7,6 +7,7 @@
 #include "persistent_storage/Json.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerStorageObject.h"
+#include "game/weapons/WelcomeBack.h"
 #include "scenes/GameSceneProbe.h"
 
 namespace app {
@@ -62,6 +63,17 @@ std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe,
   out["bonusChoiceShown"] = bonusShown;
   out["lesson"] = std::move(lesson);
   out["tally"] = tally ? tally->ToJson() : Json(nullptr);
+  // What time away paid in this run (the last absence that earned, and the sum of all).
+  Json welcome = nullptr;
+  if (auto* welcomeBack = probe ? scene.FindComponent<Plugins::Code::User::Weapons::WelcomeBack>() : nullptr) {
+    welcome = Json::object();
+    const auto& last = welcomeBack->LastCredit();
+    welcome["credited"] = welcomeBack->TotalCredited();
+    welcome["secondsAway"] = last ? last->secondsAway : 0;
+    welcome["secondsCounted"] = last ? last->secondsCounted : 0;
+    welcome["incomePerSecond"] = welcomeBack->IncomeRate();
+  }
+  out["welcomeBack"] = std::move(welcome);
   auto* service = scene.FindService<engine::PreferenceStoreService>();
   const auto* holder = scene.FindComponent<Plugins::Code::User::PlayerDataHolder>();
   const bool heldBack = holder && holder->HoldsBackForContent();

@@ -2,7 +2,8 @@
 // stored record as JSON, read from the store after the quit step), board (level or null per
 // slot, in slot order), boxPanel (levels in display order), enemy ({order, hp, startHp} or
 // null), bonusChoiceShown, lesson (or null), tally (what happened during the run, see
-// RunTally.h; null for the storage example) and saved (false when the quit step could not
+// RunTally.h; null for the storage example), welcomeBack ({credited, secondsAway,
+// secondsCounted, incomePerSecond}: what time away paid in this run; null for the example) and saved (false when the quit step could not
 // commit everything; the record is null then if it is among what was lost).
 #pragma once
 

@@ -23,6 +23,7 @@ GameConfigs GameConfigs::Load(const std::filesystem::path& assetsDir) {
         ": holds no weapon level (the list needs at least one)");
   c.merge = LoadConfig<Plugins::Code::Levels::Configs::MergeConfig>(assetsDir);
   c.upgrade = LoadConfig<Plugins::Code::User::Upgrades::UpgradeConfig>(assetsDir);
+  c.welcomeBack = LoadConfig<Plugins::Code::User::SO::WelcomeBackConfig>(assetsDir);
   c.content = content::GameContent::Load(assetsDir, c.weapons);
   c.screen = ScreenLayout::Load(assetsDir);
   c.screenSource = ScreenLayout::PathIn(assetsDir);

@@ -1,4 +1,4 @@
-// The eight configuration records of the game scene, loaded once from <assets>/config, the
+// The nine configuration records of the game scene, loaded once from <assets>/config, the
 // authored content from <assets>/content and the screen layout from <assets>/layout, kept for
 // the scene's whole life (GameConfigsService
 // owns them): components and the composition root keep const pointers into this struct.
@@ -9,6 +9,7 @@
 #include "game/merge/MergeConfig.h"
 #include "game/player/InputCatcherConfig.h"
 #include "game/player/PlayerDataConfig.h"
+#include "game/player/WelcomeBackConfig.h"
 #include "game/road/RoadConfig.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
@@ -32,6 +33,7 @@ struct GameConfigs {
   std::vector<Plugins::Code::User::Weapons::WeaponConfig> weapons;
   Plugins::Code::Levels::Configs::MergeConfig merge;
   Plugins::Code::User::Upgrades::UpgradeConfig upgrade;
+  Plugins::Code::User::SO::WelcomeBackConfig welcomeBack;
   content::GameContent content;
   // Where the UI and the cameras go on portrait and landscape screens.
   ScreenLayout screen;

@@ -105,6 +105,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   BuildWorkshop(ctx);
   BuildTutorial(ctx);
   BuildEffects(ctx);
+  BuildWelcomeBack(ctx, options.clock);
   if (options.soundCues) BuildSound(ctx, *options.soundCues);
   // Last, once every element it places exists.
   scene.CreateNode("ScreenLayout").AddComponent<ScreenLayoutSwitch>().Bind(configs.screen, configs.screenSource.string());

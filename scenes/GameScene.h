@@ -14,6 +14,9 @@ class PreferenceStore;
 namespace Plugins::Code::Audio {
 struct SoundCues;
 }
+namespace Plugins::Code::User {
+class WallClock;
+}
 
 namespace scenes {
 
@@ -33,6 +36,9 @@ struct GameSceneOptions {
   // When set, the scene answers its moments with these sounds (a director is built); a
   // headless scene has none and loads no sound at all.
   const Plugins::Code::Audio::SoundCues* soundCues = nullptr;
+  // The wall clock time away is counted by (null: the system's; a stopped clock turns time
+  // away off: nothing is credited and no save time is written).
+  std::shared_ptr<const Plugins::Code::User::WallClock> clock;
   // Layout of the screen the scene starts with (the window may resize it later).
   float screenWidth = 540.f;
   float screenHeight = 960.f;

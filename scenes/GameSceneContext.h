@@ -7,6 +7,7 @@
 #include "game/MyGameInstaller.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace engine {
 class Scene;
@@ -15,6 +16,9 @@ class SceneNode;
 
 namespace Plugins::Code::Audio {
 struct SoundCues;
+}
+namespace Plugins::Code::User {
+class WallClock;
 }
 
 namespace scenes {
@@ -46,6 +50,8 @@ void BuildBonusView(GameSceneContext& ctx); // scenes/BonusContent.cpp   (combat
 void BuildWorkshop(GameSceneContext& ctx);  // scenes/WorkshopContent.cpp (merge developer: board, details, box, panel, buy)
 void BuildTutorial(GameSceneContext& ctx);  // scenes/TutorialContent.cpp (merge developer)
 void BuildEffects(GameSceneContext& ctx);   // scenes/EffectsContent.cpp  (feel: how every action answers)
+// scenes/WelcomeBackContent.cpp (money: time away); a null clock is the system's.
+void BuildWelcomeBack(GameSceneContext& ctx, std::shared_ptr<const Plugins::Code::User::WallClock> clock);
 // Only when the scene plays sound (the window program):
 void BuildSound(GameSceneContext& ctx, const Plugins::Code::Audio::SoundCues& cues);  // scenes/SoundContent.cpp
 

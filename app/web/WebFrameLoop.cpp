@@ -135,6 +135,7 @@ void WebFrameLoop::SetHidden(bool hidden) {
     paused_ = false;
     lastMs_ = 0.0;  // the time away is not game time
     clock_.Reset();
+    session_->ComeBack();  // but it earns: welcome back
     engine::Log::Info("web: resumed");
   }
 }

@@ -224,6 +224,14 @@ std::string NumberFormat::Short(double value) {
 
 std::string NumberFormat::ShortMoney(double money) { return Short(money) + "$"; }
 
+std::string NumberFormat::Duration(int64_t seconds) {
+  if (seconds < 60) return std::to_string(std::max<int64_t>(seconds, 0)) + "s";
+  const int64_t minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
+  if (days > 0) return std::to_string(days) + "d " + std::to_string(hours % 24) + "h";
+  if (hours > 0) return std::to_string(hours) + "h " + std::to_string(minutes % 60) + "m";
+  return std::to_string(minutes) + "m";
+}
+
 // The label shows the level plus one; the largest int has no "plus one" in an int.
 std::string NumberFormat::Level(int level) {
   return level == INT_MAX ? "Lv." + std::to_string(static_cast<int64_t>(level) + 1) : Format("Lv.{0}", level + 1);

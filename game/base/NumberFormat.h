@@ -4,6 +4,7 @@
 // "+{0:0.#}% money" and "Lv.{0}". The decimal separator is always '.'.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class NumberFormat {
   static std::string ShortMoney(double money);
   // The suffix of a group of three digits: 0 none, 1 K, 2 M, 3 B, 4 T, 5 aa, 6 ab, ...
   static std::string ShortSuffix(int group);
+  // A time away in its two largest units, rounded down: 45s, 12m, 3h 12m, 2d 4h (0s below a
+  // second; a negative time shows as 0s).
+  static std::string Duration(int64_t seconds);
   // A level label: "Lv.{0}" with the 0-based level plus one.
   static std::string Level(int level);
 };

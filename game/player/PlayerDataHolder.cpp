@@ -96,6 +96,12 @@ engine::PreferenceStore& PlayerDataHolder::Store() const {
 void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
   if (!_playerStorageObject) throw std::logic_error("PlayerDataHolder: saving before the record was loaded");
   if (_heldBackForContent) return;  // the stored record holds more than this one (see HoldBackForContent)
+  if (_saveClock)
+    if (const auto now = _saveClock->NowUnixSeconds()) {
+      // Never back: a clock set back and then forward again must not pay the same hours twice.
+      int64_t& last = _playerStorageObject->Data().LastSaveTime;
+      last = std::max(last, *now);
+    }
   auto& trash = _playerStorageObject->Data().DetailsInTrash;
   if (!trash || trash->size() < kKeptListTextFrom) {
     PersistentStorage::Save(*_playerStorageObject, Store(), urgency);
@@ -125,6 +131,14 @@ void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
   text.reserve(rest.size() + _trashText.text.size());
   text.append(rest, 0, listAt).append(_trashText.text).append(rest, listAt + 2, std::string::npos);
   Store().SetString(StorageObjects::PlayerStorageObject::kPrefKey, std::move(text), urgency);
+}
+
+void PlayerDataHolder::KeepSaveTimeBy(std::shared_ptr<const WallClock> clock) { _saveClock = std::move(clock); }
+
+void PlayerDataHolder::SettleTimeAway(double credit) {
+  if (credit > 0.0) PlayerData().Money = PlayerDataRepair::AddMoney(PlayerData().Money, credit);
+  Save();
+  OnMoneyChanged.Raise(PlayerData().Money);
 }
 
 void PlayerDataHolder::SaveIf(bool isSave) {

@@ -11,10 +11,12 @@
 #include "engine/core/GameEvent.h"
 #include "game/base/ExecutionOrders.h"
 #include "game/storage/PlayerData.h"
+#include "game/player/WallClock.h"
 #include "game/storage/PlayerStorageObject.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +52,18 @@ class PlayerDataHolder : public engine::Component {
   bool IsLoaded() const { return _playerStorageObject.has_value(); }
 
   // Writes the whole record to the preference store, to be committed at the end of the frame
-  // or, for a change that may wait (money from a hit), with the next commit.
+  // or, for a change that may wait (money from a hit), with the next commit; with the save
+  // time, once KeepSaveTimeBy gave a clock.
   void Save(engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now);
+
+  // Time away. Until this is called the record's LastSaveTime stays as loaded, so whatever
+  // saves during start-up does not hide the absence; from then on every save writes the
+  // clock's time into it (a clock that tells no time writes none), never moving it back: while
+  // the clock is set back the last save keeps the later time, so no hour is paid twice.
+  void KeepSaveTimeBy(std::shared_ptr<const WallClock> clock);
+  // Credits what an absence earned (0: nothing) and writes the clock's time as the last save
+  // at once, in one save: the same absence is never paid twice. Raises OnMoneyChanged.
+  void SettleTimeAway(double credit);
 
   void AddDeadEnemy(bool isSave = true);
   void AddDetailInTrash(int level, bool isSave = true);
@@ -97,6 +109,7 @@ class PlayerDataHolder : public engine::Component {
 
   const SO::PlayerDataConfig* playerDataConfig = nullptr;  // injected
   std::optional<StorageObjects::PlayerStorageObject> _playerStorageObject;
+  std::shared_ptr<const WallClock> _saveClock;  // null until KeepSaveTimeBy
 
   // The text of the box list as last saved, kept once the list is long (see Save).
   static constexpr size_t kKeptListTextFrom = 64;

@@ -147,8 +147,11 @@ TEST(HeadlessRunTest, SameSeedSameRun) {
   auto second = Summary(RunProgram(args + Common(b), b));
   ASSERT_TRUE(first.is_object());
   ASSERT_TRUE(second.is_object());
-  first.erase("wallSeconds");
-  second.erase("wallSeconds");
+  // The wall clock's: the run's time and the save's.
+  for (json* s : {&first, &second}) {
+    s->erase("wallSeconds");
+    (*s)["record"].erase("LastSaveTime");
+  }
   EXPECT_EQ(first, second);
   EXPECT_GE(first["record"]["EnemyKilled"].get<int>(), 1);
 }

@@ -71,6 +71,7 @@ void GameSceneFixture::Build() {
   options.assetsDir = options_.assetsDir;
   options.store = store_.get();
   options.soundCues = options_.soundCues;
+  options.clock = options_.clock ? options_.clock : std::make_shared<const Plugins::Code::User::StoppedWallClock>();
   scenes::GameConfigs configs;
   if (options_.wholeBoardOpen) {
     configs = scenes::GameConfigs::Load(options_.assetsDir);

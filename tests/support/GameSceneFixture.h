@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Keyboard.h"
+#include "game/player/WallClock.h"
 #include "scenes/GameSceneProbe.h"
 #include "scenes/PointerGestures.h"
 
@@ -55,6 +56,9 @@ class GameSceneFixture {
     // The workshop board grows with the car's stage; most suites test the board's rules on the
     // whole board, so every cell is open unless a test asks for the board as authored.
     bool wholeBoardOpen = true;
+    // The wall clock time away is counted by: stopped by default, so that no suite depends on
+    // the date (a test of time away sets one).
+    std::shared_ptr<const Plugins::Code::User::WallClock> clock;
   };
 
   GameSceneFixture();

@@ -50,8 +50,11 @@ TEST_F(WindowRunTest, ACountedRunPlaysTheHeadlessGameAndWritesItsScreenshot) {
   ASSERT_FALSE(a.is_null()) << window.out;
   ASSERT_FALSE(b.is_null()) << headless.out;
   EXPECT_EQ(a["frames"], 240);
-  a.erase("wallSeconds");
-  b.erase("wallSeconds");
+  // The wall clock's: the run's time and the save's.
+  for (nlohmann::json* s : {&a, &b}) {
+    s->erase("wallSeconds");
+    (*s)["record"].erase("LastSaveTime");
+  }
   EXPECT_EQ(a, b) << "the window plays the same game as the headless runner";
 }
 

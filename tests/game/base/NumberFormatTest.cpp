@@ -45,6 +45,15 @@ TEST(NumberFormat, ShortMoneyAndComposedAmountsUseTheSameAbbreviation) {
   EXPECT_EQ(NumberFormat::ShortSuffix(31), "ba");
 }
 
+TEST(NumberFormat, DurationShowsTheTwoLargestUnitsRoundedDown) {
+  const struct {
+    int64_t seconds;
+    const char* text;
+  } cases[] = {{-5, "0s"}, {0, "0s"}, {59, "59s"}, {60, "1m"}, {3599, "59m"}, {3600, "1h 0m"},
+               {11520, "3h 12m"}, {86399, "23h 59m"}, {86400, "1d 0h"}, {187200, "2d 4h"}};
+  for (const auto& c : cases) EXPECT_EQ(NumberFormat::Duration(c.seconds), c.text) << c.seconds;
+}
+
 TEST(NumberFormat, LevelLabelShowsTheZeroBasedLevelPlusOne) {
   EXPECT_EQ(NumberFormat::Level(0), "Lv.1");
   EXPECT_EQ(NumberFormat::Level(3), "Lv.4");
