@@ -50,11 +50,12 @@ TEST(FixedStepTest, AStallPlaysAsATenthOfASecondAndTheTimeAwayNotAtAll) {
   EXPECT_EQ(clock.StepsFor(0.01), 0) << "what was owed before the pause is forgotten";
 }
 
-// The game as it ends: the summary without the wall-clock figure.
+// The game as it ends: the summary without the wall-clock figures (the run's and the save's).
 nlohmann::json Played(app::GameSession& session) {
   session.Finish();
   nlohmann::json summary = nlohmann::json::parse(session.Summary(0.0));
   summary.erase("wallSeconds");
+  summary["record"].erase("LastSaveTime");
   return summary;
 }
 
