@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -43,6 +44,9 @@ class StoredTextReader {
   using string_t = std::string;
   using binary_t = WideJson::binary_t;
 
+  // What a word that is no JSON value (NaN, +1, 012, 0x10) is read as: see Sanitized.
+  static constexpr std::string_view kBadValueMarker = "\x01roadmerge:bad value";
+
   bool null() { return Put(Json(nullptr)) != nullptr; }
   bool boolean(bool value) { return Put(Json(value)) != nullptr; }
   bool number_integer(std::int64_t value) { return Put(Json(value)) != nullptr; }
@@ -53,11 +57,14 @@ class StoredTextReader {
     if (!std::isfinite(value)) return Put(Json(Json::value_t::discarded)) != nullptr;
     return Put(Json(value)) != nullptr;
   }
-  bool string(std::string& value) { return Put(Json(std::move(value))) != nullptr; }
+  bool string(std::string& value) {
+    if (value == kBadValueMarker) return Put(Json(Json::value_t::discarded)) != nullptr;
+    return Put(Json(std::move(value))) != nullptr;
+  }
   bool binary(binary_t&) { return Put(Json(nullptr)) != nullptr; }  // JSON text has none
   bool start_object(std::size_t) { return Open(Json::object()); }
   bool key(std::string& name) {
-    key_ = std::move(name);
+    if (skipping_ == 0) key_ = std::move(name);
     return true;
   }
   bool end_object() { return Close(); }
@@ -76,6 +83,7 @@ class StoredTextReader {
   // Adds `value` where the parser is and returns where it went. Only the innermost open
   // container grows, so the containers on the stack never move.
   Json* Put(Json value) {
+    if (skipping_ > 0) return &root;  // inside a value too deep to keep: dropped whole
     if (open_.empty()) {
       root = std::move(value);
       complete = !root.is_structured();
@@ -90,15 +98,21 @@ class StoredTextReader {
     slot = std::move(value);
     return &slot;
   }
+  // A value nested deeper than kMaxJsonDepth is read past and kept as a discarded value, so
+  // that only the member holding it fails to read.
   bool Open(Json container) {
-    if (open_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
-      error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-      return false;
+    if (skipping_ > 0 || open_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+      ++skipping_;
+      return true;
     }
     open_.push_back(Put(std::move(container)));
     return true;
   }
   bool Close() {
+    if (skipping_ > 0) {
+      if (--skipping_ == 0) Put(Json(Json::value_t::discarded));
+      return true;
+    }
     open_.pop_back();
     if (open_.empty()) complete = true;
     return true;
@@ -106,12 +120,88 @@ class StoredTextReader {
 
   std::vector<Json*> open_;
   std::string key_;
+  size_t skipping_ = 0;  // levels open inside a value too deep to keep
 };
 
 }  // namespace
 
-std::optional<Json> ParseStoredJson(std::string_view text, std::string& error, bool& trailing) {
+namespace {
+
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsJsonNumber(std::string_view w) {
+  size_t i = 0;
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < w.size() && w[i] == '-') ++i;
+  if (i < w.size() && w[i] == '0') {
+    ++i;
+  } else if (!digits()) {
+    return false;
+  }
+  if (i < w.size() && w[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+    ++i;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == w.size();
+}
+
+// The text with every bare word that is no JSON value (NaN, Infinity, +1, 012, 0x10) put as
+// a marker string, so that the member holding it fails to read and not the whole record.
+// Strings are left as they are. `storage` is used only when something is replaced.
+std::string_view Sanitized(std::string_view text, std::string& storage) {
+  bool copying = false;
+  size_t copiedTo = 0;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (!IsWordChar(c)) {
+      ++i;
+      continue;
+    }
+    const size_t from = i;
+    while (i < text.size() && IsWordChar(text[i])) ++i;
+    const std::string_view word = text.substr(from, i - from);
+    if (word == "true" || word == "false" || word == "null") continue;
+    // A number no double holds (1e400) would stop the parser: it is a bad value too.
+    if (IsJsonNumber(word) && ((word.size() < 19 && word.find_first_of("eE") == std::string_view::npos) ||
+                               std::isfinite(std::strtod(std::string(word).c_str(), nullptr))))
+      continue;
+    if (!copying) {
+      copying = true;
+      storage.reserve(text.size() + 32);
+    }
+    storage.append(text, copiedTo, from - copiedTo);
+    storage += "\"\\u0001roadmerge:bad value\"";
+    copiedTo = i;
+  }
+  if (!copying) return text;
+  storage.append(text, copiedTo, std::string_view::npos);
+  return storage;
+}
+
+}  // namespace
+
+std::optional<Json> ParseStoredJson(std::string_view original, std::string& error, bool& trailing) {
   trailing = false;
+  std::string storage;
+  const std::string_view text = Sanitized(original, storage);
   StoredTextReader reader;
   try {
     WideJson::sax_parse(text.begin(), text.end(), &reader, WideJson::input_format_t::json, /*strict=*/false);

@@ -4,8 +4,14 @@
 
 namespace PersistentStorage {
 
+void PersistentStorage::Replace(engine::PreferenceStore& store, std::string_view key, std::string text,
+                                engine::PreferenceStore::Urgency urgency) {
+  if (const std::string* old = store.Find(key); old && *old != text) store.SetString(LastGoodKey(key), *old, urgency);
+  store.SetString(key, std::move(text), urgency);
+}
+
 void PersistentStorage::KeepUnreadable(engine::PreferenceStore& store, const std::string& key, const std::string& text,
-                                       const std::string& reason, bool partly) {
+                                       const std::string& reason, Kept instead) {
   const std::string kept = text.substr(0, kMaxUnreadableBytes);
   std::string target;
   bool alreadyKept = false;
@@ -22,7 +28,11 @@ void PersistentStorage::KeepUnreadable(engine::PreferenceStore& store, const std
   if (!alreadyKept) store.SetString(target, kept);
   const std::string where = std::string(alreadyKept ? "was already kept" : "is kept") + " under \"" + target + "\"" +
                             (kept.size() < text.size() ? " (its first " + std::to_string(kept.size()) + " bytes)" : "");
-  if (partly)
+  if (instead == Kept::LastGoodLoaded)
+    engine::Log::Error("Stored record \"" + key + "\" does not read whole (" + reason.substr(0, 600) +
+                       "); the last good record is loaded instead (it lacks at most the last change); its text " +
+                       where);
+  else if (instead == Kept::PartlyLoaded)
     engine::Log::Error("Stored record \"" + key + "\" is partly unreadable (" + reason.substr(0, 600) +
                        "); what could not be read takes its default and the rest is loaded; its text " + where);
   else

@@ -45,26 +45,53 @@ class PersistentStorage {
     bool loaded = false;
     if (const std::string* found = store.Find(key)) {
       const std::string text = *found;
+      TData data{};
+      ReadContext context(ReadOptions{.lenient = true});
       std::string error;
       bool trailing = false;
-      if (std::optional<Json> json = ParseStoredJson(text, error, trailing)) {
-        ReadContext context(ReadOptions{.lenient = true});
-        TData data{};
-        if (Codec<TData>::Read(*json, data, context)) {
-          if (!context.failures.empty() || trailing) {
-            storageObject.LoadDefaults();
-            TakeDefaults(data, storageObject.Data(), context.failures);
-            KeepUnreadable(store, key, text, PartlyReadReason(context.failures, trailing), true);
-          }
+      Read read = ReadText(text, data, context, error, trailing);
+      const std::string* last = store.Find(LastGoodKey(key));
+      // A damaged member name reads as a member that is missing: a record this store wrote
+      // holds every member the one before it held.
+      if (read == Read::Whole && last && MembersFound<TData>(text) < MembersFound<TData>(*last)) {
+        read = Read::Partly;
+        context.failures.push_back({"", "a member the last good record holds is missing"});
+      }
+      if (read != Read::Whole) {
+        // The last good record lacks at most the last change: better than a record with a
+        // member at its default, and far better than a new game.
+        TData previous{};
+        ReadContext previousContext(ReadOptions{.lenient = true});
+        std::string previousError;
+        bool previousTrailing = false;
+        if (last && ReadText(*last, previous, previousContext, previousError, previousTrailing) == Read::Whole) {
+          const std::string lastText = *last;
+          KeepUnreadable(store, key, text, read == Read::Nothing ? error : PartlyReadReason(context.failures, trailing),
+                         Kept::LastGoodLoaded);
+          storageObject.SetData(std::move(previous));
+          store.SetString(key, lastText);
+          loaded = true;
+        } else if (read == Read::Partly) {
+          storageObject.LoadDefaults();
+          TakeDefaults(data, storageObject.Data(), context.failures);
+          KeepUnreadable(store, key, text, PartlyReadReason(context.failures, trailing), Kept::PartlyLoaded);
+          // What the key holds from here on is a record that reads whole, so that a save
+          // never keeps the damaged text as the last good one.
+          store.SetString(key, ToJson(data));
           storageObject.SetData(std::move(data));
           loaded = true;
         } else {
-          error = context.error;
+          KeepUnreadable(store, key, text, error, Kept::DefaultsLoaded);
         }
+      } else {
+        storageObject.SetData(std::move(data));
+        loaded = true;
       }
-      if (!loaded) KeepUnreadable(store, key, text, error, false);
     }
-    if (!loaded) storageObject.LoadDefaults();
+    if (!loaded) {
+      storageObject.LoadDefaults();
+      if (store.HasKey(key)) store.SetString(key, ToJson(storageObject.Data()));
+    }
     storageObject.AfterLoading();
     return storageObject;
   }
@@ -84,9 +111,17 @@ class PersistentStorage {
     std::string text;
     text.reserve(SizeHint(store, storageObject.PrefKey()));
     AppendJson(text, storageObject.Data());
-    store.SetString(storageObject.PrefKey(), std::move(text), urgency);
+    Replace(store, storageObject.PrefKey(), std::move(text), urgency);
     return storageObject;
   }
+
+  // Puts `text` under `key`, keeping the text it replaces under LastGoodKey(key): a record
+  // damaged on disk then costs at most its last change. For a record's text built elsewhere.
+  static void Replace(engine::PreferenceStore& store, std::string_view key, std::string text,
+                      engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now);
+
+  // The key the record before the current one is kept under.
+  static std::string LastGoodKey(std::string_view prefKey) { return std::string(prefKey) + ".last"; }
 
   // The key an unreadable text of `prefKey` is kept under first.
   static std::string UnreadableKey(std::string_view prefKey) { return std::string(prefKey) + ".unreadable"; }
@@ -94,10 +129,38 @@ class PersistentStorage {
   static constexpr size_t kMaxUnreadableBytes = 64 * 1024;
 
  private:
-  // Copies `text` aside (bounded) and logs one error: `partly` says the rest of the record was
-  // loaded, otherwise the defaults are used.
+  enum class Read { Whole, Partly, Nothing };
+  // Reads `text` leniently into `data`: Whole when every part of it read.
+  template <class TData>
+  static Read ReadText(const std::string& text, TData& data, ReadContext& context, std::string& error, bool& trailing) {
+    std::optional<Json> json = ParseStoredJson(text, error, trailing);
+    if (!json) return Read::Nothing;
+    if (!Codec<TData>::Read(*json, data, context)) {
+      error = context.error;
+      return Read::Nothing;
+    }
+    return context.failures.empty() && !trailing ? Read::Whole : Read::Partly;
+  }
+
+  // How many of the record's members `text` names (0 when it is no object).
+  template <class TData>
+  static size_t MembersFound(const std::string& text) {
+    std::string error;
+    bool trailing = false;
+    const std::optional<Json> json = ParseStoredJson(text, error, trailing);
+    if (!json || !json->is_object()) return 0;
+    const auto& object = json->get_ref<const Json::object_t&>();
+    size_t found = 0, index = 0;
+    std::apply([&](const auto&... member) { ((found += detail::FindMember(object, member.name, index++) ? 1 : 0), ...); },
+               RecordMembers<TData>::Get());
+    return found;
+  }
+
+  // What was loaded instead of a text that did not read whole.
+  enum class Kept { PartlyLoaded, LastGoodLoaded, DefaultsLoaded };
+  // Copies `text` aside (bounded) and logs one error saying what was loaded instead.
   static void KeepUnreadable(engine::PreferenceStore& store, const std::string& key, const std::string& text,
-                             const std::string& reason, bool partly);
+                             const std::string& reason, Kept instead);
   static std::string PartlyReadReason(const std::vector<ReadContext::Failure>& failures, bool trailing);
 
   // Members of the record itself that did not read take the default record's value; parts

@@ -130,7 +130,7 @@ void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
   std::string text;
   text.reserve(rest.size() + _trashText.text.size());
   text.append(rest, 0, listAt).append(_trashText.text).append(rest, listAt + 2, std::string::npos);
-  Store().SetString(StorageObjects::PlayerStorageObject::kPrefKey, std::move(text), urgency);
+  PersistentStorage::Replace(Store(), StorageObjects::PlayerStorageObject::kPrefKey, std::move(text), urgency);
 }
 
 void PlayerDataHolder::KeepSaveTimeBy(std::shared_ptr<const WallClock> clock) { _saveClock = std::move(clock); }

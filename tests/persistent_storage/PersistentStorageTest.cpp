@@ -151,7 +151,7 @@ TEST_P(UnreadableText, IsKeptAsideLoggedOnceAndTreatedAsAbsent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableText,
-                         ::testing::Values("not json", "null", "", "[1,2]", R"({"Money":NaN})", R"({"Level":3,)",
+                         ::testing::Values("not json", "null", "", "[1,2]", R"({"Level":3,)",
                                            std::string(100000, '[') + std::string(100000, ']')),
                          [](const auto& param) { return "Case" + std::to_string(param.index); });
 
@@ -171,8 +171,11 @@ TEST_F(PersistentStorageTest, PartlyReadableTextsLoadWhatReads) {
   whole.Level = 12;
   Sample trailing;
   trailing.Level = 5;
+  Sample moneyDefault;  // Money from the defaults, the rest constructor values
+  moneyDefault.Money = 12.5f;
   const Case cases[] = {
       {R"({"Level":"three","Money":2.5})", levelDefault},
+      {R"({"Money":NaN})", moneyDefault},
       {R"({"Items":[{"Count":1.5},{"Count":4}]})", items},
       {R"({"Level":12.0})", whole},
       {R"({"Level":5} and then some)", trailing},
@@ -188,6 +191,83 @@ TEST_F(PersistentStorageTest, PartlyReadableTextsLoadWhatReads) {
     EXPECT_EQ(fresh->HasKey("Sample.unreadable"), !clean) << c.text;
     EXPECT_EQ(log.Count(LogLevel::Error, "is partly unreadable"), clean ? 0 : 1) << c.text;
   }
+}
+
+// A value no number type can hold, a word that is no JSON value, or nesting past the limit
+// is a bad value of its own member only: the rest of the record loads (cases found by
+// fuzzing stored records).
+TEST_F(PersistentStorageTest, AHostileValueCostsOnlyItsOwnMember) {
+  struct Case {
+    const char* value;
+  };
+  const std::string deep = std::string(70, '[') + std::string(70, ']');
+  const std::string values[] = {"1e400", "-1e400", "NaN", "-NaN", "Infinity", "-Infinity", "+1", "012",
+                                "0x10", "1.", ".5", "--1", "1e", "tru", deep, "[" + deep + "]"};
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value.substr(0, 40));
+    auto fresh = PreferenceStore::InMemory();
+    const std::string text = R"({"Level":9,"Money":)" + value + R"(,"Name":"kept","List":[1,2,3]})";
+    fresh->SetString("Sample", text);
+    LogCapture log;
+    SampleStorageObject object = PersistentStorage::Load(MakeObject(), *fresh);
+    EXPECT_EQ(object.Data().Level, 9);
+    EXPECT_EQ(object.Data().Money, Defaults().Money) << "the bad member takes its default";
+    EXPECT_EQ(object.Data().Name, "kept");
+    EXPECT_EQ(object.Data().List, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(fresh->GetString("Sample.unreadable"), text);
+    EXPECT_EQ(log.Count(LogLevel::Error, "is partly unreadable"), 1);
+  }
+}
+
+// The record before the current one is kept beside it; when damage (a byte changed or cut)
+// leaves the current one not reading whole, the last good one loads: the damage costs at
+// most the last change. The damaged text is kept aside as before.
+TEST_F(PersistentStorageTest, DamageToTheRecordCostsAtMostTheLastChange) {
+  SampleStorageObject object = PersistentStorage::Load(MakeObject(), *store);
+  object.Data().Level = 41;
+  object.Data().Name = "before";
+  object.Data().List = {1, 2, 3, 4};
+  PersistentStorage::Save(object, *store);
+  const Sample lastGood = object.Data();
+  object.Data().Level = 42;  // the last change
+  PersistentStorage::Save(object, *store);
+  const std::string current = store->GetString("Sample");
+  ASSERT_EQ(store->GetString(PersistentStorage::LastGoodKey("Sample")), ToJson(lastGood));
+
+  std::vector<std::pair<std::string, std::string>> damaged;  // what was done, the text
+  damaged.emplace_back("the final } cut", current.substr(0, current.size() - 1));
+  damaged.emplace_back("cut in half", current.substr(0, current.size() / 2));
+  damaged.emplace_back("empty", "");
+  for (size_t at = 0; at < current.size(); at += 7) {
+    std::string flipped = current;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x15);
+    damaged.emplace_back("byte " + std::to_string(at) + " changed", flipped);
+  }
+  int fellBack = 0;
+  for (const auto& [what, text] : damaged) {
+    SCOPED_TRACE(what);
+    auto fresh = PreferenceStore::InMemory();
+    fresh->SetString("Sample", text);
+    fresh->SetString(PersistentStorage::LastGoodKey("Sample"), ToJson(lastGood));
+    LogCapture log;
+    SampleStorageObject loaded = PersistentStorage::Load(MakeObject(), *fresh);
+    // A byte that turns a value into another value (a digit, a letter of a name) reads whole
+    // and cannot be told from a change; everything else falls back.
+    if (log.Count(LogLevel::Error, "does not read whole") == 0) {
+      EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+      continue;
+    }
+    {
+      EXPECT_EQ(loaded.Data(), lastGood) << "more than the last change was lost";
+      EXPECT_EQ(log.Count(LogLevel::Error, "the last good record is loaded instead"), 1);
+      EXPECT_EQ(fresh->GetString("Sample.unreadable"), text);
+      // The next save keeps a good record as the last one, never the damaged text.
+      PersistentStorage::Save(loaded, *fresh);
+      EXPECT_EQ(fresh->GetString(PersistentStorage::LastGoodKey("Sample")), ToJson(lastGood));
+      ++fellBack;
+    }
+  }
+  EXPECT_GT(fellBack, static_cast<int>(damaged.size()) / 2);
 }
 
 // However many bad starts there are, at most three copies are kept, each cut to 64 KiB.
