@@ -58,6 +58,11 @@ void DetailGrid::OnCreate() {
     }
   }
   ApplyOpenCells(playerDataHolder->PlayerData().CarLevel);
+  // A save made before the board grew with the car holds parts on cells its stage keeps
+  // closed: a padlock under a part, and a board that refuses buying and the box. Every cell
+  // that holds a saved part is open from the start.
+  for (const auto& slot : _slots)
+    if (!slot->IsFree()) slot->SetOpen(true);
   _loading = false;
   playerDataHolder->OnCarLevelChanged.Add(this, &DetailGrid::OnCarLevelChanged);
 }
@@ -198,7 +203,8 @@ bool DetailGrid::TryDrop(Detail& detail) {
   }
   Detail* other = target->Detail();
   const int level = detail.Level();
-  if (other && other->Level() == level && level < _maxLevel) {
+  // A closed cell takes nothing, a merged part neither.
+  if (other && target->IsOpen() && other->Level() == level && level < _maxLevel) {
     // Destruction is deferred to the end of the frame, so both details can still be read.
     GetScene().Destroy(detail.Node());
     GetScene().Destroy(other->Node());

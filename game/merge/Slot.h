@@ -29,8 +29,8 @@ class Slot {
   engine::Vec3 WorldPosition() const { return _worldPosition; }
   // Free when no detail is held or the held detail has been destroyed.
   bool IsFree() const;
-  // Open cells take new and dropped details; a closed cell keeps what it holds (a detail
-  // saved there before it closed can still be dragged away) but takes nothing. Set by the grid.
+  // Open cells take new, dropped and merged details; a closed cell takes nothing. Set by the
+  // grid, which opens every cell that holds a saved detail.
   bool IsOpen() const { return _open; }
   void SetOpen(bool open) { _open = open; }
 

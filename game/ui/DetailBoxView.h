@@ -95,6 +95,9 @@ class DetailBoxView : public engine::Component {
   void Hide(bool isPermanent);
   engine::UIButton* CloseButton() const { return closeButton.Get(); }
   bool IsOpen() const;
+  // An empty panel closes itself, except while a lesson points at its close button.
+  void KeepOpenWhenEmpty(bool keep) { _keepOpenWhenEmpty = keep; }
+  bool KeepsOpenWhenEmpty() const { return _keepOpenWhenEmpty; }
 
   void Inject(engine::InjectionContainer& c) override;
   void OnCreate() override;
@@ -143,6 +146,7 @@ class DetailBoxView : public engine::Component {
   bool _closeListening = false;
   bool _boardListening = false;
   uint64_t _boardChanges = 0;  // raises of the board's free-cell count seen
+  bool _keepOpenWhenEmpty = false;
 };
 
 }  // namespace Plugins::Code::UI

@@ -51,8 +51,9 @@ void DetailUIView::OnClick() {
   OnClickEvent.Raise();
   GetScene().Destroy(Node());
   // An empty panel has nothing left to offer and would only cover the board: it closes, after
-  // the entry's listeners (the box lesson goes on to the closing step first, which this ends).
-  if (detailBoxView->IsOpen() && detailBoxView->Entries().empty()) detailBoxView->Hide(false);
+  // the entry's listeners, unless the box lesson now points at its close button.
+  if (detailBoxView->IsOpen() && detailBoxView->Entries().empty() && !detailBoxView->KeepsOpenWhenEmpty())
+    detailBoxView->Hide(false);
 }
 
 void DetailUIView::Lock(int count) {

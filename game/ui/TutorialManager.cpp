@@ -255,12 +255,14 @@ void TutorialManager::ShowBoxTutorialStep4() {
   if (image && closePoint) image->Node().SetPosition(closePoint->Position());
   _tutorialTween.Kill();
   if (image) _tutorialTween = Pulse(image->Node());
+  detailBoxView->KeepOpenWhenEmpty(true);  // the hand must have a close button to point at
   detailBoxView->OnClose.Add(this, &TutorialManager::HideHandAfterBoxTutorialStep4);
 }
 
 void TutorialManager::HideHandAfterBoxTutorialStep4() {
   _tutorialTween.Kill();
   ShowHand(false);
+  detailBoxView->KeepOpenWhenEmpty(false);
   detailBoxView->OnClose.Remove(this, &TutorialManager::HideHandAfterBoxTutorialStep4);
 }
 

@@ -293,9 +293,9 @@ TEST(AutoPlayerTest, FollowsTheBoxLessonToItsEnd) {
     if (lesson && (seen.empty() || seen.back() != lesson)) seen.emplace_back(lesson);
     return !lesson && !run.Probe().BoxPanelOpen();
   }, 60 * 30));
-  // Taking the panel's only entry closes the emptied panel, which ends the closing step (the
-  // fourth) within the same press.
-  EXPECT_EQ(seen, (std::vector<std::string>{"boxStep1", "boxStep2", "boxStep3"}));
+  // Taking the panel's only entry leaves the emptied panel open for the closing step (the
+  // fourth), which the bot follows to the close button.
+  EXPECT_EQ(seen, (std::vector<std::string>{"boxStep1", "boxStep2", "boxStep3", "boxStep4"}));
   EXPECT_TRUE(run.Probe().Record()->BoxTutorialWasShown);
   EXPECT_TRUE(run.Probe().BoxPanelLevels().empty()) << "the stored detail came back";
 }

@@ -110,21 +110,34 @@ TEST(GrowingBoardTest, ACarStageThatNamesMoreCellsOpensThemAtOnceAndForGood) {
   EXPECT_EQ(static_cast<int>(OpenCells(game).size()), CellsAt(grow));
 }
 
-TEST(GrowingBoardTest, ADetailSavedInAClosedCellStaysAndCanStillBeUsed) {
-  // A board saved before it had closed cells: the far corner holds a detail.
+// A board saved before it grew with the car holds parts on cells its stage keeps closed:
+// each such cell opens at load (no padlock under a part), buying goes on, and a part still
+// merges away from it.
+TEST(GrowingBoardTest, ACellHoldingASavedDetailOpensAtLoad) {
   const engine::Vec2i corner(3, 2);
-  GameSceneFixture game(Saved(0.f, 0, {{engine::Vec3i(corner.x, 0, corner.y), 2}, {engine::Vec3i(1, 0, 0), 2}}));
+  GameSceneFixture game(Saved(1000.f, 0, {{engine::Vec3i(corner.x, 0, corner.y), 2}, {engine::Vec3i(1, 0, 0), 2}}));
   game.Step();
   const auto* slot = game.Probe().Grid()->GetSlot({corner.x, 0, corner.y});
-  ASSERT_FALSE(slot->IsOpen());
+  EXPECT_TRUE(slot->IsOpen()) << "a padlock under a saved part";
   EXPECT_EQ(game.LevelAt(corner.x, corner.y), 2);
-  // Merged onto an open cell, it leaves its closed cell empty; nothing can go back there.
   ASSERT_TRUE(game.Drag(corner, DragTarget::Cell(1, 0)));
   EXPECT_EQ(game.LevelAt(1, 0), 3);
   EXPECT_FALSE(game.LevelAt(corner.x, corner.y).has_value());
+  // It stays open: a part can go back there.
   ASSERT_TRUE(game.Drag({1, 0}, DragTarget::Cell(corner.x, corner.y)));
-  EXPECT_EQ(game.LevelAt(1, 0), 3);
-  EXPECT_FALSE(game.LevelAt(corner.x, corner.y).has_value());
+  EXPECT_EQ(game.LevelAt(corner.x, corner.y), 3);
+}
+
+// A closed cell takes nothing, not even a merge onto a part of the same level in it.
+TEST(GrowingBoardTest, AMergeNeverLandsInAClosedCell) {
+  const engine::Vec2i corner(3, 2);
+  GameSceneFixture game(Saved(0.f, 0, {{engine::Vec3i(corner.x, 0, corner.y), 2}, {engine::Vec3i(1, 0, 0), 2}}));
+  game.Step();
+  auto* slot = game.Probe().Grid()->GetSlot({corner.x, 0, corner.y});
+  slot->SetOpen(false);  // as a board whose stage closes a cell under a part would be
+  ASSERT_TRUE(game.Drag({1, 0}, DragTarget::Cell(corner.x, corner.y)));
+  EXPECT_EQ(game.LevelAt(corner.x, corner.y), 2) << "the merge landed in a closed cell";
+  EXPECT_EQ(game.LevelAt(1, 0), 2);
 }
 
 }  // namespace

@@ -264,11 +264,22 @@ TEST(TutorialTest, ClosingThePanelInStepThreeKeepsWaitingForTheSameEntry) {
   ASSERT_EQ(game.BoxPanel(), (std::vector<int>{0, 1}));
   ASSERT_TRUE(game.ClickBoxEntry(1));
   EXPECT_EQ(Lesson(game), "boxStep3");
-  // The first one added, and the last left: step 3 ends, and the empty panel closes by
-  // itself, which ends the closing step as the close button would.
+  // The first one added, and the last left: step 3 ends, and the empty panel stays open for
+  // the closing step, whose hand points at the close button until it is pressed.
   ASSERT_TRUE(game.ClickBoxEntry(0));
+  EXPECT_TRUE(game.Probe().BoxPanelOpen());
+  EXPECT_EQ(Lesson(game), "boxStep4");
+  game.Step();
+  ExpectNear(engine::Vec2(HandNode(game).Position()), *game.Probe().BoxClosePoint(), 2.f);
+  ASSERT_TRUE(game.CloseBox());
   EXPECT_FALSE(game.Probe().BoxPanelOpen());
   EXPECT_EQ(Lesson(game), "none");
+  // Later, an emptied panel closes by itself again.
+  game.ClickBuy();
+  ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Box()));
+  ASSERT_TRUE(game.ClickBox());
+  ASSERT_TRUE(game.ClickBoxEntry(0));
+  EXPECT_FALSE(game.Probe().BoxPanelOpen());
 }
 
 }  // namespace
