@@ -23,7 +23,8 @@ RUN_COLUMNS = [
 # board's highest detail, the order of the enemy spawned.
 # A stage of a later round (the game starts the workshop again) has its round; an enemy tier or
 # road look that came with the kill count is kind "unlock" with the kills as its level and its
-# name; a new round is kind "round" with the round as its level.
+# name; a new round is kind "round" with the round as its level; a celebrated count of kills over
+# all rounds is kind "milestone" with the kills as its level.
 STAGE_COLUMNS = ["seed", "kind", "level", "hoursPlayed", "simSeconds", "run", "round", "name"]
 # Kinds the summary knows today, in the report's order; a kind added to the summary later is
 # shown after these under its own name.
@@ -31,7 +32,7 @@ STAGE_KINDS = {"weapon": "Weapon", "car": "Car", "detail": "Highest detail", "en
 # A new detail level is a step on the way; every other kind is something new a player meets.
 NOT_NEWS = ("detail",)
 # Kinds that are no level of a thing: not in the stage table, news all the same.
-NOT_STAGES = ("unlock", "round")
+NOT_STAGES = ("unlock", "round", "milestone")
 # One row per seed, session hour and policy: a session of a few minutes played from a copy of
 # the seed's save at that hour, by the default autoplayer, the idle one, or a bonus policy.
 SESSION_COLUMNS = ["seed", "hour", "policy", "minutes", "kills", "secondsPerKill", "purchases", "merges",
@@ -62,8 +63,9 @@ class Chain:
     """The rows of one seed's chained runs, built as the runs finish. `unlocks` are the
     (kills, name) of what the content brings by the round's kill count (kill_unlocks)."""
 
-    def __init__(self, seed, unlocks=()):
+    def __init__(self, seed, unlocks=(), milestones=((), 0)):
         self.seed = seed
+        self.milestones = (sorted(milestones[0]), milestones[1])
         self.rows = []
         self.stages = []
         self.seen = set()
@@ -100,15 +102,18 @@ class Chain:
         # What comes with the kill count, timed by the kill that brought it; a new round counts
         # its kills from zero again.
         starts = sorted(float(r["simSeconds"]) for r in reached if r["kind"] == "round")
-        rnd, kills = self.round, self.round_kills
+        rnd, kills, lifetime = self.round, self.round_kills, self.kills
         for t in sorted(float(k) for k in tally.get("killTimes", [])):
             while starts and starts[0] <= t:
                 starts.pop(0)
                 rnd, kills = rnd + 1, 0
             kills += 1
+            lifetime += 1
             for at, name in self.unlocks:
                 if at == kills:
                     self._stage("unlock", at, self.sim + t, run, rnd, name)
+            if is_milestone(lifetime, self.milestones):
+                self._stage("milestone", lifetime, self.sim + t, run, rnd)
         rnd, kills = rnd + len(starts), (0 if starts else kills)
         self.round, self.round_kills = rnd, kills
         self.sim += float(summary["simSeconds"])
@@ -168,6 +173,23 @@ def _read_csv(path):
     with open(path, newline="") as f:
         return [{k: (v if k in ("kind", "policy", "name") else _number(v)) for k, v in row.items()}
                 for row in csv.DictReader(f)]
+
+
+def kill_milestones(assets):
+    """(the kills over all rounds that are celebrated, the step after the last of them), read
+    from layout/Celebrations.json of the assets folder; none when it has none."""
+    try:
+        c = json.loads((assets / "layout" / "Celebrations.json").read_text())
+        return sorted(int(k) for k in c.get("milestoneKills", [])), int(c.get("milestoneEvery", 0) or 0)
+    except (OSError, ValueError, KeyError, TypeError):
+        return [], 0
+
+
+def is_milestone(kills, milestones):
+    listed, every = milestones
+    if kills in listed:
+        return True
+    return every > 0 and kills > (listed[-1] if listed else 0) and kills % every == 0
 
 
 def kill_unlocks(assets):
@@ -290,6 +312,8 @@ class Report:
             later = f" (round {rnd})" if rnd > 1 else ""
             if st["kind"] == "round":
                 out.append((st["simSeconds"], f"round {st['level']}"))
+            elif st["kind"] == "milestone":
+                out.append((st["simSeconds"], f"{st['level']} kills over all rounds"))
             elif st["kind"] == "unlock":
                 out.append((st["simSeconds"], f"{st.get('name')} ({st['level']} kills){later}"))
             else:

@@ -185,15 +185,15 @@ class ContentNewsTest(unittest.TestCase):
             return {"simSeconds": 200.0, "frames": 12000, "record": {"EnemyKilled": record_kills},
                     "tally": {"kills": len(kills), "reached": reached, "killTimes": kills, "purchaseTimes": []}}
 
-        chain = balance_report.Chain(1, [(2, "enemies City")])
+        chain = balance_report.Chain(1, [(2, "enemies City")], ([5], 0))
         chain.add(summary([{"kind": "weapon", "level": 1, "simSeconds": 50.0}], [10.0, 20.0, 30.0], 3), 1, 0.1, 1.0)
         chain.add(summary([{"kind": "round", "level": 1, "simSeconds": 100.0},
                            {"kind": "weapon", "level": 1, "simSeconds": 150.0}], [90.0, 120.0, 160.0], 2), 2, 0.1, 1.0)
         rows = [dict(r, killsTotal=r["killsTotal"]) for r in chain.rows]
         report = balance_report.Report(Path("x"), rows, chain.stages, {}, [(2, "enemies City")])
         self.assertEqual(report.news(1), [(20.0, "enemies City (2 kills)"), (50.0, "weapon 1"),
-                                          (300.0, "round 2"), (350.0, "weapon 1 (round 2)"),
-                                          (360.0, "enemies City (2 kills) (round 2)")])
+                                          (300.0, "round 2"), (320.0, "5 kills over all rounds"),
+                                          (350.0, "weapon 1 (round 2)"), (360.0, "enemies City (2 kills) (round 2)")])
         # The stage table is the first round's.
         self.assertEqual(report.time_to("weapon", 1), {1: 50.0})
         self.assertEqual(rows[-1]["killsTotal"], 6)
