@@ -31,6 +31,9 @@ struct AppOptions {
   // --bot-tap NAME: the autoplayer's tapping rhythm, from assets/config/AutoPlayerTapping.json
   // ("none": the idle player who never taps).
   std::string botTap = "person";
+  // --bot-rebuild yes|no: whether the autoplayer starts the next round once the workshop is
+  // complete (only with --bot).
+  bool botRebuild = true;
   std::optional<uint64_t> seed;
   // --save PATH, or the platform's default database path when absent.
   std::filesystem::path savePath;

@@ -43,7 +43,7 @@ void AutoPlayer::Update() {
   // One look per decision: the choices below only queue gestures, so the workshop stays as it
   // is until the frame runs.
   ReadLook();
-  if (HandleBoxPanel() || PickBonus() || FollowBoxLesson() || DropOnUpgradable() || Merge() || TakeFromBox() ||
+  if (HandleBoxPanel() || PickBonus() || Rebuild() || FollowBoxLesson() || DropOnUpgradable() || Merge() || TakeFromBox() ||
       MakeRoom() || Buy())
     return;
   TapInBursts();
@@ -155,6 +155,13 @@ bool AutoPlayer::ClickBoxEntry(int displayIndex) {
 }
 
 // --- the choices, in order -------------------------------------------------------------------
+
+bool AutoPlayer::Rebuild() {
+  if (!rebuilds || !probe_.RebuildOffered()) return false;
+  scenes::GameSceneProbe* probe = &probe_;
+  gestures_.Click([probe] { return probe->RebuildPoint(); });
+  return true;
+}
 
 bool AutoPlayer::PickBonus() {
   if (!probe_.BonusChoiceShown()) return false;

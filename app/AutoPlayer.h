@@ -18,6 +18,7 @@
 //  2. The bonus choice shows: pick by the bonus policy (--bot-bonus): "value", the default,
 //     weighs what each would bring (see BonusValuer); "detail", "income" or "firerate" always
 //     pick that one.
+//     Then: the workshop is complete and REBUILD is offered: press it (the next round).
 //  3. The box lesson's hand is up: do what it shows (put a detail into the box, tap the box,
 //     take the entry it points at, close the panel).
 //  4. Drop on the weapon the highest detail it takes; else on the car the highest it takes.
@@ -56,6 +57,9 @@ class AutoPlayer {
   AutoPlayer(uint64_t seed, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures,
              BotBonus bonusPolicy = BotBonus::Value, TapRhythm tapping = {});
 
+  // Whether it presses REBUILD once the workshop is complete (--bot-rebuild).
+  bool rebuilds = true;
+
   // Decides and queues the next gesture when none is under way; call before each frame.
   void Update();
 
@@ -74,6 +78,8 @@ class AutoPlayer {
   };
 
   bool PickBonus();
+  // A complete workshop (with `rebuilds`) has nothing left to buy: the next round is taken at once.
+  bool Rebuild();
   bool FollowBoxLesson();
   bool HandleBoxPanel();
   bool DropOnUpgradable();

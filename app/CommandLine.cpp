@@ -53,12 +53,14 @@ std::string HelpText() {
          "  --script FILE        play the input actions of FILE (wait N frames, tap, click buy|settings|\n"
          "                       music|sound, bonus\n"
          "                       detail|income|firerate, box, box-entry N, box-close, drag X,Z TARGET,\n"
-         "                       key Q|W|E|R, quit; TARGET is X,Z, weapon, car, box or off)\n"
+         "                       key Q|W|E|R, rebuild, quit; TARGET is X,Z, weapon, car, box or off)\n"
          "  --bot                let the autoplayer play through pointer input\n"
          "  --bot-bonus POLICY   how the autoplayer picks bonuses: value (what it expects each to\n"
          "                       bring, the default), or always detail, income or firerate\n"
          "  --bot-tap POLICY     how the autoplayer taps: person (bursts and rests, the default),\n"
          "                       none (never), or another rhythm of config/AutoPlayerTapping.json\n"
+         "  --bot-rebuild yes|no whether the autoplayer rebuilds once the workshop is complete\n"
+         "                       (yes, the default)\n"
          "  --seed N             seed of the random source (a run repeats bit for bit)\n"
          "  --save PATH          progress database (default: " +
          engine::PreferenceStore::DefaultPath().string() +
@@ -127,6 +129,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   bool hasSave = false;
   bool hasBotBonus = false;
   bool hasBotTap = false;
+  bool hasBotRebuild = false;
   bool hasAssets = false;
   std::vector<std::string_view> seen;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -174,6 +177,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (!value(v)) return result;
       o.botTap = std::string(v);
       hasBotTap = true;
+    } else if (a == "--bot-rebuild") {
+      if (!value(v)) return result;
+      if (v != "yes" && v != "no") {
+        result.error = "--bot-rebuild needs yes or no, got '" + std::string(v) + "'";
+        return result;
+      }
+      o.botRebuild = v == "yes";
+      hasBotRebuild = true;
     } else if (a == "--example") {
       o.example = true;
     } else if (a == "--mute") {
@@ -234,6 +245,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (hasBotBonus && !o.bot) {
     result.error = "--bot-bonus sets how the autoplayer picks bonuses; it needs --bot";
+    return result;
+  }
+  if (hasBotRebuild && !o.bot) {
+    result.error = "--bot-rebuild sets whether the autoplayer rebuilds; it needs --bot";
     return result;
   }
   if (hasBotTap && !o.bot) {

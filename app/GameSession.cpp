@@ -91,6 +91,7 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   if (options_.bot)
     bot_ = std::make_unique<AutoPlayer>(options_.seed.value_or(0), *probe_, *gestures_, options_.botBonus,
                                           tapping.value_or(TapRhythm{}));
+  if (bot_) bot_->rebuilds = options_.botRebuild;
 }
 
 void GameSession::Abandon() {

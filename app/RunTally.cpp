@@ -35,7 +35,10 @@ RunTally::RunTally(scenes::GameSceneProbe& probe) : probe_(probe), holder_(probe
   }
   // Every change of the money is announced with the new amount, one change at a time, so the
   // step from the last amount is exactly what one hit, kill or purchase moved.
-  if (auto* holder = holder_.Get()) moneyListener_ = holder->OnMoneyChanged.Add([this](double money) { OnMoneyChanged(money); });
+  if (auto* holder = holder_.Get()) {
+    moneyListener_ = holder->OnMoneyChanged.Add([this](double money) { OnMoneyChanged(money); });
+    roundListener_ = holder->OnRoundStarted.Add([this](int) { OnRoundStarted(); });
+  }
   if (auto* grid = grid_.Get()) {
     detail_ = HighestOnBoard(*grid);
     // A merged detail can go onto the weapon a few frames later: the board is read when a cell
@@ -46,7 +49,10 @@ RunTally::RunTally(scenes::GameSceneProbe& probe) : probe_(probe), holder_(probe
 }
 
 RunTally::~RunTally() {
-  if (auto* holder = holder_.Get()) holder->OnMoneyChanged.Remove(moneyListener_);
+  if (auto* holder = holder_.Get()) {
+    holder->OnMoneyChanged.Remove(moneyListener_);
+    holder->OnRoundStarted.Remove(roundListener_);
+  }
   if (auto* grid = grid_.Get()) {
     grid->FreeSlotsChanged.Remove(boardListener_);
     grid->OnMerged.Remove(mergeListener_);
@@ -71,6 +77,11 @@ void RunTally::OnMoneyChanged(double money) {
     ++purchases_;
     purchaseTimes_.push_back(static_cast<float>(Now()));
   }
+}
+
+// A rebuild sets the money back to a new game's (announced after the round): no purchase.
+void RunTally::OnRoundStarted() {
+  if (const auto* record = probe_.Record()) lastMoney_ = record->Money;
 }
 
 void RunTally::OnBoardChanged(int) {

@@ -61,6 +61,7 @@ class RunTally {
  private:
   void OnMoneyChanged(double money);
   void OnBoardChanged(int freeSlots);
+  void OnRoundStarted();
   void OnMerged();
   void Reach(const char* kind, int level, int& highest);
   double Now() const;
@@ -69,6 +70,7 @@ class RunTally {
   engine::Handle<Plugins::Code::User::PlayerDataHolder> holder_;
   engine::Handle<Plugins::Code::Merge::DetailGrid> grid_;
   engine::ListenerId moneyListener_ = 0;
+  engine::ListenerId roundListener_ = 0;
   engine::ListenerId boardListener_ = 0;
   engine::ListenerId mergeListener_ = 0;
 

@@ -69,6 +69,9 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptAction& a) {
     const std::optional<scenes::BonusKind> kind = Up::BonusKindNamed(w[1]);
     if (!kind) return "unknown bonus '" + std::string(w[1]) + "' (" + Up::BonusKindWords() + ")";
     a.bonus = *kind;
+  } else if (verb == "rebuild") {
+    if (auto e = arity(0, "rebuild"); !e.empty()) return e;
+    a.kind = Kind::Rebuild;
   } else if (verb == "box") {
     if (auto e = arity(0, "box"); !e.empty()) return e;
     a.kind = Kind::Box;

@@ -7,6 +7,8 @@
 //   click buy                   the buy button
 //   click settings|music|sound  the settings button, or a switch of its panel
 //   bonus detail|income|firerate  a bonus button (waits until the choice shows)
+//   rebuild                     the REBUILD button (waits until the workshop is complete and
+//                               nothing covers the button)
 //   box                         a tap on the detail box
 //   box-entry N                 the N-th entry of the box panel in display order, from 0
 //   box-close                   the panel's close button
@@ -29,7 +31,7 @@
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { Wait, Tap, ClickBuy, ClickSettings, Bonus, Box, BoxEntry, BoxClose, Drag, Key, Quit };
+  enum class Kind { Wait, Tap, ClickBuy, ClickSettings, Bonus, Box, BoxEntry, BoxClose, Drag, Key, Quit, Rebuild };
   Kind kind = Kind::Wait;
   int line = 0;             // 1-based line of the script
   int count = 0;            // Wait: frames; BoxEntry: index

@@ -84,6 +84,10 @@ bool ScriptPlayer::Start(const ScriptAction& a) {
     case Kind::Quit:
       quit_ = true;
       return true;
+    case Kind::Rebuild:
+      if (!probe_.RebuildOffered()) return false;
+      gestures_.Click([probe] { return probe->RebuildPoint(); });
+      return true;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/MergeConfig.h"
+#include "game/merge/Rebuild.h"
+#include "game/merge/RebuildConfig.h"
 #include "game/merge/WaveState.h"
 #include "game/merge/Workshop.h"
 #include "game/player/InputCatcher.h"
@@ -68,6 +70,8 @@ void MyGameInstaller::InstallBindings(engine::InjectionContainer& container) {
   BindComponent(container, workshopProgress, "workshopProgress");
   BindComponent(container, workshop, "workshop");
   BindComponent(container, waveState, "waveState");
+  BindComponent(container, rebuild, "rebuild");
+  BindConfig(container, rebuildConfig, "rebuildConfig");
 }
 
 }  // namespace Plugins::Code

@@ -1,5 +1,5 @@
-// The composition root of the game scene: registers the scene's twenty-two long-lived objects
-// (fifteen components and seven configuration records) with the injection container, each as
+// The composition root of the game scene: registers the scene's twenty-four long-lived objects
+// (sixteen components and eight configuration records) with the injection container, each as
 // the single instance of its exact type, before anything is injected.
 //
 // It is the one list of those objects. A new one is a field here, its Bind line in
@@ -51,6 +51,8 @@ class DetailGrid;
 class DetailBox;
 class WaveState;
 class Workshop;
+class Rebuild;
+class RebuildConfig;
 }  // namespace Merge
 namespace UI {
 class MoneyView;
@@ -84,6 +86,8 @@ class MyGameInstaller : public engine::Component, public engine::IInstaller {
   engine::Handle<User::Upgrades::WorkshopProgress> workshopProgress;
   engine::Handle<Merge::Workshop> workshop;
   engine::Handle<Merge::WaveState> waveState;
+  engine::Handle<Merge::Rebuild> rebuild;
+  std::shared_ptr<const Merge::RebuildConfig> rebuildConfig;
 
   // A field left empty is an authoring fault: InjectionError naming the field, at start-up.
   void InstallBindings(engine::InjectionContainer& container) override;

@@ -27,6 +27,7 @@
 #include "game/WheelsView.h"
 #include "game/base/PhysicsLayers.h"
 #include "game/car/CarBodyMarker.h"
+#include "game/ui/CarPaintView.h"
 #include "game/car/Player.h"
 #include "game/car/WheelMarker.h"
 #include "game/upgrades/CarUpgrade.h"
@@ -161,6 +162,12 @@ void BuildCar(GameSceneContext& ctx) {
   progress.weapon = &weaponUpgrade;
   progress.car = &carUpgrade;
   ctx.installer.workshopProgress = progress;
+
+  // Each round from the second on paints what takes a body's own colour (the rebuild loop).
+  auto& paint = car.AddComponent<Plugins::Code::UI::CarPaintView>();
+  for (size_t i = 0; i < data.bodies.size(); ++i)
+    paint.bodies.push_back({bodies[data.bodies[i].name], data.bodies[i].color});
+  for (const auto& colour : ctx.configs.celebrations.rebuild.paints) paint.paints.push_back(colour);
 
   // One CarUpgradableMarker per stage, in level order (scenes/CarLevelsContent.cpp).
   BuildCarLevelMarkers(car.CreateChild("Levels"), data.stages, bodies);

@@ -24,10 +24,12 @@ GameConfigs GameConfigs::Load(const std::filesystem::path& assetsDir) {
   c.merge = LoadConfig<Plugins::Code::Levels::Configs::MergeConfig>(assetsDir);
   c.upgrade = LoadConfig<Plugins::Code::User::Upgrades::UpgradeConfig>(assetsDir);
   c.welcomeBack = LoadConfig<Plugins::Code::User::SO::WelcomeBackConfig>(assetsDir);
+  c.rebuild = LoadConfig<Plugins::Code::Merge::RebuildConfig>(assetsDir);
   c.content = content::GameContent::Load(assetsDir, c.weapons);
   c.screen = ScreenLayout::Load(assetsDir);
   c.screenSource = ScreenLayout::PathIn(assetsDir);
   c.effects = EffectsConfig::Load(assetsDir);
+  c.celebrations = CelebrationsConfig::Load(assetsDir);
   c.box = content::ContentFile::Read<BoxData>(assetsDir);
   content::GameContent::CheckModel(content::ContentFile::PathOf(assetsDir, BoxData::kFileName), c.box.parts, "parts");
   return c;

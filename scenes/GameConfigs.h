@@ -11,9 +11,11 @@
 #include "game/player/PlayerDataConfig.h"
 #include "game/player/WelcomeBackConfig.h"
 #include "game/road/RoadConfig.h"
+#include "game/merge/RebuildConfig.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
 #include "scenes/BoxData.h"
+#include "scenes/CelebrationsConfig.h"
 #include "scenes/EffectsConfig.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/content/GameContent.h"
@@ -34,12 +36,15 @@ struct GameConfigs {
   Plugins::Code::Levels::Configs::MergeConfig merge;
   Plugins::Code::User::Upgrades::UpgradeConfig upgrade;
   Plugins::Code::User::SO::WelcomeBackConfig welcomeBack;
+  Plugins::Code::Merge::RebuildConfig rebuild;
   content::GameContent content;
   // Where the UI and the cameras go on portrait and landscape screens.
   ScreenLayout screen;
   std::filesystem::path screenSource;  // the file it came from, for messages
   // How the views and effects look and move, and the detail box's look.
   EffectsConfig effects;
+  // The big moments' banner and words, the rebuild button, the round paints.
+  CelebrationsConfig celebrations;
   BoxData box;
 
   // Throws PersistentStorage::ConfigError naming the file (and the entry) and the member at fault.

@@ -73,6 +73,7 @@ void SetConfigs(Plugins::Code::MyGameInstaller& installer, const GameConfigsServ
   installer.inputCatcherConfig = configs.Share(c.inputCatcher);
   installer.mergeConfig = configs.Share(c.merge);
   installer.upgradeConfig = configs.Share(c.upgrade);
+  installer.rebuildConfig = configs.Share(c.rebuild);
 }
 
 }  // namespace
@@ -106,6 +107,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   BuildTutorial(ctx);
   BuildEffects(ctx);
   BuildWelcomeBack(ctx, options.clock);
+  BuildCelebrations(ctx);
   if (options.soundCues) BuildSound(ctx, *options.soundCues);
   // Last, once every element it places exists.
   scene.CreateNode("ScreenLayout").AddComponent<ScreenLayoutSwitch>().Bind(configs.screen, configs.screenSource.string());

@@ -52,6 +52,7 @@ void BuildTutorial(GameSceneContext& ctx);  // scenes/TutorialContent.cpp (merge
 void BuildEffects(GameSceneContext& ctx);   // scenes/EffectsContent.cpp  (feel: how every action answers)
 // scenes/WelcomeBackContent.cpp (money: time away); a null clock is the system's.
 void BuildWelcomeBack(GameSceneContext& ctx, std::shared_ptr<const Plugins::Code::User::WallClock> clock);
+void BuildCelebrations(GameSceneContext& ctx);  // scenes/CelebrationContent.cpp (the big moments, the rebuild loop)
 // Only when the scene plays sound (the window program):
 void BuildSound(GameSceneContext& ctx, const Plugins::Code::Audio::SoundCues& cues);  // scenes/SoundContent.cpp
 

@@ -15,6 +15,7 @@
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/MergeConfig.h"
+#include "game/merge/Rebuild.h"
 #include "game/merge/Slot.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/PlayerDataHolder.h"
@@ -24,6 +25,7 @@
 #include "game/ui/BuyDetailButton.h"
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/DetailUIView.h"
+#include "game/ui/RebuildView.h"
 #include "game/ui/SoundSettingsView.h"
 #include "game/ui/TutorialManager.h"
 #include "game/upgrades/CarUpgrade.h"
@@ -338,6 +340,23 @@ std::optional<engine::Vec2> GameSceneProbe::ButtonPoint(const engine::UIButton* 
   const auto* rect = button->Node().GetComponent<engine::UIRect>();
   if (!rect) return engine::Vec2(button->Node().Position());
   return rect->GetScreenRect().Center();
+}
+
+bool GameSceneProbe::RebuildOffered() {
+  Merge::Rebuild* rebuild = Registered<Merge::Rebuild>();
+  UI::RebuildView* view = Find(rebuildView_);
+  const engine::UIButton* button = view ? view->button.Get() : nullptr;
+  return rebuild && rebuild->CanRebuild() && button && button->Interactable() && button->Node().ActiveInHierarchy();
+}
+
+std::optional<engine::Vec2> GameSceneProbe::RebuildPoint() {
+  UI::RebuildView* view = Find(rebuildView_);
+  return view && RebuildOffered() ? ButtonPoint(view->button.Get()) : std::nullopt;
+}
+
+int GameSceneProbe::Round() {
+  User::PlayerDataHolder* holder = Holder();
+  return holder && holder->IsLoaded() ? holder->PlayerData().Round : 1;
 }
 
 std::optional<engine::Vec2> GameSceneProbe::BuyPoint() {

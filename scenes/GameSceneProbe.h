@@ -40,6 +40,7 @@ class DetailGrid;
 class DetailBox;
 }  // namespace Merge
 namespace UI {
+class RebuildView;
 class BonusView;
 class DetailBoxView;
 class BuyDetailButton;
@@ -149,6 +150,11 @@ class GameSceneProbe {
   std::optional<engine::Vec2> TargetPoint(const DragTarget& target);
   std::optional<engine::Vec2> ButtonPoint(const engine::UIButton* button);
   std::optional<engine::Vec2> BuyPoint();
+  // The REBUILD button while it is offered and takes a press (an open bonus choice covers it).
+  bool RebuildOffered();
+  std::optional<engine::Vec2> RebuildPoint();
+  // The round played now (1 without a record).
+  int Round();
   std::optional<engine::Vec2> BonusPoint(BonusKind kind);
   // Whether that bonus button takes a press (a complete workshop offers no free detail).
   bool BonusOffered(BonusKind kind);
@@ -176,6 +182,7 @@ class GameSceneProbe {
   engine::Scene& scene_;
   engine::Handle<Plugins::Code::UI::BuyDetailButton> buy_;
   engine::Handle<Plugins::Code::UI::TutorialManager> tutorial_;
+  engine::Handle<Plugins::Code::UI::RebuildView> rebuildView_;
   engine::Handle<Plugins::Code::User::Upgrades::WeaponUpgrade> weaponUpgrade_;
   engine::Handle<Plugins::Code::User::Upgrades::CarUpgrade> carUpgrade_;
   std::optional<engine::Vec2> lastTapPoint_;

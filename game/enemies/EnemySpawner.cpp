@@ -124,6 +124,13 @@ void EnemySpawner::SpawnEnemy() {
   enemy.OnDead.Add(this, &EnemySpawner::OnEnemyDead);
 }
 
+void EnemySpawner::Restart() {
+  if (engine::SceneNode* holder = road->EnemyHolder())
+    for (size_t i = 0; i < holder->ChildCount(); ++i) GetScene().Destroy(holder->Child(i));
+  _avaliableEnemies.clear();
+  SpawnEnemy();
+}
+
 void EnemySpawner::OnEnemyDead(Enemy&) {
   // The dying enemy is still in the road's list here, but no longer alive.
   if (road->IsAllEnemiesDead()) OnRoadCleared.Raise();

@@ -48,6 +48,9 @@ class EnemySpawner : public engine::Component {
 
   // Creates exactly one enemy; called at start and by each bonus button.
   void SpawnEnemy();
+  // Takes every enemy off the road and starts the sequence again from the record (a new
+  // round set the kills and the order back), bringing one enemy.
+  void Restart();
 
   // An enemy died and none is left alive on the road: the moment of the bonus choice. Raised
   // before the kill is counted and saved.

@@ -35,6 +35,8 @@ void DetailBox::AddDetail(int level, bool saveAddedDetail) {
   OnKept.Raise(level);
 }
 
+void DetailBox::Empty() { OnEmptied.Raise(); }
+
 void DetailBox::OnPointerClick(const engine::PointerEvent&) {
   // The panel hands details back only onto free cells.
   if (detailGrid->FreeSlotsCount() >= 1) OnOpenAsked.Raise();

@@ -41,6 +41,9 @@ class DetailBox : public engine::Component, public engine::IPointerClickHandler 
   // Raised in the start step with the levels of the record, in the order they were stored
   // (restoring writes nothing).
   engine::GameEvent<const std::vector<int32_t>&> OnRestored;
+  // Empties the box (a new round): the record's list is the holder's to clear; raises OnEmptied.
+  void Empty();
+  engine::GameEvent<> OnEmptied;
   // Raised when a tap asks for the panel and the board has a free cell to hand details back to.
   engine::GameEvent<> OnOpenAsked;
 

@@ -67,6 +67,21 @@ void DetailGrid::OnCreate() {
   playerDataHolder->OnCarLevelChanged.Add(this, &DetailGrid::OnCarLevelChanged);
 }
 
+void DetailGrid::ClearForNewRound() {
+  for (const auto& slot : _slots) {
+    Detail* detail = slot->Detail();
+    if (!detail) continue;
+    slot->Take();
+    GetScene().Destroy(detail->Node());
+  }
+  for (Slot* slot : _openSequence) slot->SetOpen(false);
+  _openCount = 0;
+  ApplyOpenCells(playerDataHolder->PlayerData().CarLevel);
+  SaveGrid();
+  OnCellsOpened.Raise(_openCount);
+  FreeSlotsChanged.Raise(FreeSlotsCount());
+}
+
 int DetailGrid::OpenCellsFor(int carLevel) const {
   const int all = static_cast<int>(_slots.size());
   if (openCellsByCarLevel.empty()) return all;

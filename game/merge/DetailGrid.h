@@ -66,6 +66,10 @@ class DetailGrid : public engine::Component {
   Slot* GetSlot(engine::Vec3i cell) const;
   int MaxLevel() const { return _maxLevel; }
 
+  // Takes every part off the board (destroyed, nothing stored) and closes the cells back to
+  // what the record's car level opens (a new round).
+  void ClearForNewRound();
+
   void CreateDetailFirstLevel();
   void CreateDetailWithLevel(int level);
   // Settles a dragged detail at its current world position. False when the board sent it

@@ -25,19 +25,9 @@ void PlayerDataHolder::OnCreate() {
   OnMoneyEarned.Clear();
   OnCarLevelChanged.Clear();
   if (!playerDataConfig) engine::Log::Error("PlayerDataHolder: no PlayerDataConfig was injected; a new game starts from zero");
+  OnRoundStarted.Clear();
   const SO::PlayerDataConfig config = playerDataConfig ? *playerDataConfig : SO::PlayerDataConfig();
-
-  User::PlayerData defaults;
-  defaults.CarLevel = config.CarLevel();
-  defaults.WeaponLevel = config.WeaponLevel();
-  defaults.Money = static_cast<double>(config.Money());
-  defaults.CurrentDetailPrice = config.StartDetailCost();
-  defaults.IncomeMultiplier = config.StartEnemyDeathBonusMultiplier();
-  defaults.FireRateMultiplier = config.StartFireRateMultiplier();
-  defaults.EnemyKilled = 0;
-  defaults.LastEnemyOrder = 0;
-  defaults.Details.emplace();
-  defaults.DetailsInTrash.emplace();
+  User::PlayerData defaults = NewGameRecord();
 
   _playerStorageObject = PersistentStorage::Load(StorageObjects::PlayerStorageObject(std::move(defaults)), Store());
   // The grid rebuilds its cells from this list without checking it: a stored record that
@@ -49,6 +39,50 @@ void PlayerDataHolder::OnCreate() {
   LogRepairs(PlayerDataRepair::Repair(data, {.money = static_cast<double>(config.Money()),
                                              .incomeMultiplier = config.StartEnemyDeathBonusMultiplier(),
                                              .fireRateMultiplier = config.StartFireRateMultiplier()}));
+}
+
+User::PlayerData PlayerDataHolder::NewGameRecord() const {
+  const SO::PlayerDataConfig config = playerDataConfig ? *playerDataConfig : SO::PlayerDataConfig();
+  User::PlayerData defaults;
+  defaults.CarLevel = config.CarLevel();
+  defaults.WeaponLevel = config.WeaponLevel();
+  defaults.Money = static_cast<double>(config.Money());
+  defaults.CurrentDetailPrice = config.StartDetailCost();
+  defaults.IncomeMultiplier = config.StartEnemyDeathBonusMultiplier();
+  defaults.FireRateMultiplier = config.StartFireRateMultiplier();
+  defaults.EnemyKilled = 0;
+  defaults.LastEnemyOrder = 0;
+  defaults.Details.emplace();
+  defaults.DetailsInTrash.emplace();
+  return defaults;
+}
+
+void PlayerDataHolder::StartNextRound(float incomeMultiplier, float fireRateMultiplier) {
+  User::PlayerData& data = PlayerData();
+  const User::PlayerData fresh = NewGameRecord();
+  // Member by member, so that whatever else the record keeps (the lessons seen, times) stays.
+  data.KillsBeforeRound = PlayerDataRepair::SaturatingAdd(data.KillsBeforeRound, data.EnemyKilled);
+  data.Round = PlayerDataRepair::SaturatingAdd(data.Round, 1);
+  data.WeaponLevel = fresh.WeaponLevel;
+  data.CarLevel = fresh.CarLevel;
+  data.Money = fresh.Money;
+  data.CurrentDetailPrice = fresh.CurrentDetailPrice;
+  // A multiplier that is no number or not above zero would stop the weapon or the income.
+  data.IncomeMultiplier = incomeMultiplier > 0.f ? PlayerDataRepair::AddMultiplier(0.f, incomeMultiplier) : fresh.IncomeMultiplier;
+  data.FireRateMultiplier =
+      fireRateMultiplier > 0.f ? PlayerDataRepair::AddMultiplier(0.f, fireRateMultiplier) : fresh.FireRateMultiplier;
+  data.EnemyKilled = 0;
+  data.LastEnemyOrder = 0;
+  data.Details = fresh.Details;
+  data.DetailsInTrash = fresh.DetailsInTrash;
+  Save();
+  // The round first: a listener that follows the money can tell the reset from a purchase.
+  OnRoundStarted.Raise(data.Round);
+  OnMoneyChanged.Raise(data.Money);
+}
+
+int64_t PlayerDataHolder::LifetimeKills() {
+  return static_cast<int64_t>(PlayerData().KillsBeforeRound) + PlayerData().EnemyKilled;
 }
 
 void PlayerDataHolder::LogRepairs(const std::vector<std::string>& repairs) {

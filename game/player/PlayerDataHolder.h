@@ -89,6 +89,17 @@ class PlayerDataHolder : public engine::Component {
   void AddWeaponLevel(bool isSave = true);
   void SetWeaponLevel(int level, bool isSave = true);
 
+  // Ends the round and starts the next from a new game's weapon, car, money, price, empty board
+  // and box, and this round's kills, enemy order and hit points back at zero, with the given
+  // multipliers (the next round's boost). Kept: the lessons seen and the kills of the rounds
+  // so far (KillsBeforeRound). Saves, raises OnRoundStarted, then OnMoneyChanged. The checks
+  // (is the round done?) and the scene's reset are the caller's (Merge::Rebuild).
+  void StartNextRound(float incomeMultiplier, float fireRateMultiplier);
+  // Raised with the new round after StartNextRound.
+  engine::GameEvent<int> OnRoundStarted;
+  // Every kill of every round.
+  int64_t LifetimeKills();
+
   // Brings the levels of the details on the board and in the box into [0, maxLevel] (the
   // grid, which knows the highest level the content has, calls it before it builds the
   // board); what is repaired is logged.
@@ -104,6 +115,8 @@ class PlayerDataHolder : public engine::Component {
 
  private:
   void LogRepairs(const std::vector<std::string>& repairs);
+  // The record of a new game: the configured start values, an empty board and box.
+  User::PlayerData NewGameRecord() const;
   void SaveIf(bool isSave);
   engine::PreferenceStore& Store() const;
 

@@ -53,6 +53,9 @@ std::vector<std::string> PlayerDataRepair::Repair(PlayerData& data, const NewGam
   fix("CarLevel", data.CarLevel, std::max(data.CarLevel, 0));
   fix("EnemyKilled", data.EnemyKilled, std::max(data.EnemyKilled, 0));
   fix("LastEnemyOrder", data.LastEnemyOrder, std::max(data.LastEnemyOrder, 0));
+  // Rounds count from 1; a round below would show as "round 0" and boost backwards.
+  fix("Round", data.Round, std::max(data.Round, 1));
+  fix("KillsBeforeRound", data.KillsBeforeRound, std::max(data.KillsBeforeRound, 0));
   return notes;
 }
 

@@ -47,6 +47,11 @@ struct PlayerData {
   // Wall clock of the last save, in Unix seconds (0: never; a record from before it was kept).
   // Time away is counted from it when the game starts or comes back to the front.
   int64_t LastSaveTime = 0;
+  // The rebuild loop: the round played now (1 for a record from before it), and the kills of
+  // the rounds before it (EnemyKilled counts this round's only: it drives the enemies' hit
+  // points, tiers and the road's looks).
+  int32_t Round = 1;
+  int32_t KillsBeforeRound = 0;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
@@ -61,7 +66,8 @@ struct PlayerData {
         Member("DetailMergeTutorialWasShown", &PlayerData::DetailMergeTutorialWasShown),
         Member("WeaponMergeTutorialWasShown", &PlayerData::WeaponMergeTutorialWasShown),
         Member("BoxTutorialWasShown", &PlayerData::BoxTutorialWasShown),
-        Member("LastSaveTime", &PlayerData::LastSaveTime));
+        Member("LastSaveTime", &PlayerData::LastSaveTime), Member("Round", &PlayerData::Round),
+        Member("KillsBeforeRound", &PlayerData::KillsBeforeRound));
   }
   friend bool operator==(const PlayerData&, const PlayerData&) = default;
 };

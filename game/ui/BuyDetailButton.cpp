@@ -26,6 +26,13 @@ void BuyDetailButton::OnStart() {
   if (button) button->OnClick.Add(this, &BuyDetailButton::TryBuyDetail);
   detailGrid->FreeSlotsChanged.Add(this, &BuyDetailButton::FreeSlotsChanged);
   workshopProgress->OnCompleted.Add(this, &BuyDetailButton::WorkshopCompleted);
+  // A new round: selling again, from the first price.
+  workshopProgress->OnReopened.Add([self = engine::Handle<BuyDetailButton>(this)] {
+    if (BuyDetailButton* buy = self.Get()) {
+      buy->UpdatePriceText();
+      buy->WorkshopCompleted();
+    }
+  });
   ShowCompleteState();
   UpdatePriceText();
   UpdateButton(playerDataHolder->PlayerData().Money);

@@ -28,7 +28,24 @@ void DetailBoxView::OnCreate() {
   detailBox->OnKept.Add(this, &DetailBoxView::AddDetail);
   detailBox->OnRestored.Add(this, &DetailBoxView::AddDetails);
   detailBox->OnOpenAsked.Add(this, &DetailBoxView::OpenAsked);
+  detailBox->OnEmptied.Add(this, &DetailBoxView::Clear);
   Hide(false);
+}
+
+void DetailBoxView::Clear() {
+  if (IsOpen()) Hide(false);
+  std::vector<engine::Handle<DetailUIView>> entries;
+  for (auto& [level, bucket] : _byLevel)
+    for (Stored& stored : bucket)
+      if (stored.view) entries.push_back(stored.view);
+  _byLevel.clear();
+  _count = 0;
+  for (const auto& handle : entries)
+    if (DetailUIView* entry = handle.Get()) {
+      entry->Listen(false);
+      entry->_panel = nullptr;
+      GetScene().Destroy(entry->Node());
+    }
 }
 
 // The start step runs only once the panel is first shown (it hides itself at creation).

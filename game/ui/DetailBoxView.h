@@ -63,6 +63,8 @@ class DetailBoxView : public engine::Component {
   // the card shows are made, in display order, so none has to move.
   void AddDetails(const std::vector<int32_t>& levels);
   void RemoveDetail(DetailUIView& detailUIView);
+  // Drops every entry and stored level (the box was emptied for a new round); closes first.
+  void Clear();
   // Unlists an entry that is being destroyed (with the panel, as the scene ends): nothing
   // comes up in its place.
   void Forget(DetailUIView& detailUIView);

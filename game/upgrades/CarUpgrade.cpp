@@ -43,6 +43,21 @@ void CarUpgrade::OnStart() {
   SetLevelText();
 }
 
+void CarUpgrade::ShowSavedLevel() {
+  const int saved = dataHolder->PlayerData().CarLevel;
+  std::vector<CarUpgradableMarker*> above, upTo;
+  for (const auto& h : _carParts)
+    if (CarUpgradableMarker* marker = h.Get()) (marker->Level > saved ? above : upTo).push_back(marker);
+  std::stable_sort(above.begin(), above.end(),
+                   [](const CarUpgradableMarker* a, const CarUpgradableMarker* b) { return a->Level > b->Level; });
+  for (CarUpgradableMarker* marker : above) marker->SetActive(false);
+  std::stable_sort(upTo.begin(), upTo.end(),
+                   [](const CarUpgradableMarker* a, const CarUpgradableMarker* b) { return a->Level < b->Level; });
+  for (CarUpgradableMarker* marker : upTo) marker->SetActive(true);
+  _currentLevel = saved;
+  SetLevelText();
+}
+
 void CarUpgrade::GetCarParts(engine::SceneNode& node) {
   if (auto* marker = node.GetComponent<CarUpgradableMarker>()) _carParts.emplace_back(marker);
   for (size_t i = 0; i < node.ChildCount(); ++i) GetCarParts(node.Child(i));

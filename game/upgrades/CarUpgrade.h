@@ -35,6 +35,10 @@ class CarUpgrade : public engine::Component, public IUpgradable {
   // when a gap in the authored levels stopped it part of the way.
   engine::GameEvent<int> OnUpgraded;
 
+  // Takes the car back to the record's level (a new round set it back): the levels above it
+  // are withdrawn, last first, and those up to it applied again.
+  void ShowSavedLevel();
+
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;
 

@@ -30,6 +30,13 @@ void WeaponUpgrade::OnStart() {
   SetLevelText();
 }
 
+void WeaponUpgrade::ShowSavedLevel() {
+  KeepSavedLevelAmongWeapons();
+  _currentLevel = dataHolder->PlayerData().WeaponLevel;
+  ShowWeaponsOfLevel(_currentLevel, false);
+  SetLevelText();
+}
+
 void WeaponUpgrade::KeepSavedLevelAmongWeapons() {
   // A saved level with no weapon of its own would show none, and nothing would ever fire:
   // the nearest level below it that has one (or the lowest) is taken instead.

@@ -39,6 +39,8 @@ class WeaponUpgrade : public engine::Component, public IUpgradable, public IWeap
   int MaxLevel() const;
   // Raised with the new level after an upgrade took it (saved, the new weapon shown).
   engine::GameEvent<int> OnUpgraded;
+  // Shows the weapon of the record's level again, without a shake (a new round set it back).
+  void ShowSavedLevel();
   // The first weapon whose own node is active, or null.
   Weapons::Weapon* CurrentWeapon() const override;
   // Its money per hit; 0 without a current weapon.

@@ -14,6 +14,12 @@ void WorkshopProgress::OnStart() {
   Check(0);
 }
 
+void WorkshopProgress::Reopen() {
+  _complete = false;
+  OnReopened.Raise();
+  Check(0);
+}
+
 void WorkshopProgress::Check(int) {
   if (_complete || !weapon || !car) return;
   // MaxLevel is -1 until an upgrade has found its stages (or when it has none): never complete.

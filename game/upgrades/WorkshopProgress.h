@@ -24,6 +24,11 @@ class WorkshopProgress : public engine::Component {
   // already complete).
   engine::GameEvent<> OnCompleted;
 
+  // The weapon and the car went back to their first stages (a new round): not complete until
+  // they are at the top again. Raises OnReopened.
+  void Reopen();
+  engine::GameEvent<> OnReopened;
+
   // After both upgrades' start steps, which find the stages and apply the saved levels.
   int ExecutionOrder() const override;
   void OnStart() override;

@@ -85,7 +85,7 @@ struct BotRun {
   std::unique_ptr<app::GameSession> session;
 
   explicit BotRun(const Save& save, app::BotBonus bonus = app::BotBonus::Value, std::optional<int> topWeapon = {},
-                  const std::string& tapping = "person") {
+                  const std::string& tapping = "person", bool rebuild = false) {
     assets = topWeapon ? FewerWeapons(dir, *topWeapon) : apptest::GameAssets();
     tops = ContentTops(assets);
     const auto path = dir / "prefs.sqlite3";
@@ -99,6 +99,8 @@ struct BotRun {
     o.bot = true;
     o.botBonus = bonus;
     o.botTap = tapping;
+    // Most saves here are complete workshops, standing for "no part has a use": played on, not rebuilt.
+    o.botRebuild = rebuild;
     o.seed = 1;
     o.assetsDir = assets;
     o.savePath = path;
@@ -183,6 +185,16 @@ TEST(AutoPlayerTest, StopsBuyingWhenNothingCanUseADetail) {
   EXPECT_EQ(run.Probe().BoardLevels(), board);
   EXPECT_EQ(run.Probe().BoxPanelLevels(), box);
   EXPECT_GT(run.Data().IncomeMultiplier + run.Data().FireRateMultiplier, before) << "the picks were multipliers";
+}
+
+// A complete workshop with rebuilding on: the next round is taken, and play goes on in it.
+TEST(AutoPlayerTest, RebuildsACompleteWorkshopAndPlaysTheNextRound) {
+  BotRun run({.board = {5, 5}}, app::BotBonus::Value, {}, "person", true);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Data().Round == 2; }, 60 * 30));
+  EXPECT_EQ(run.Data().KillsBeforeRound, 2);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Data().EnemyKilled >= 2 && run.Data().CurrentDetailPrice > 10; }, 60 * 120))
+      << "kills and purchases in the new round";
+  EXPECT_EQ(run.Data().Round, 2) << "round 2 is not complete yet";
 }
 
 TEST(AutoPlayerTest, PicksABonusAndTheWaveGoesOn) {

@@ -34,6 +34,7 @@ TEST(LateGameTest, ABoxOfTenThousandIsRestoredInOrderAndTheGamePlaysOn) {
   o.seed = 2;
   o.assetsDir = apptest::GameAssets();
   o.savePath = dir / "prefs.sqlite3";
+  o.botRebuild = false;  // the late game itself plays on
   app::GameSession session(o);
   session.Frame(kFrame);  // the box restores its entries in its start step
   scenes::GameSceneProbe& probe = *session.Probe();

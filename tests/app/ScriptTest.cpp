@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "game/upgrades/BonusKinds.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,9 +28,10 @@ TEST(ScriptTest, ParsesEveryActionWithItsArguments) {
       "drag 1,0 box\n"
       "drag 1,1 off\n"
       "key R\n"
+      "rebuild\n"
       "quit\n");
   ASSERT_TRUE(s.ok()) << s.error;
-  ASSERT_EQ(s.actions.size(), 16u);
+  ASSERT_EQ(s.actions.size(), 17u);
   EXPECT_EQ(s.actions[0].kind, Kind::Wait);
   EXPECT_EQ(s.actions[0].count, 30);
   EXPECT_EQ(s.actions[0].line, 2);
@@ -48,7 +51,21 @@ TEST(ScriptTest, ParsesEveryActionWithItsArguments) {
   EXPECT_EQ(s.actions[12].target.kind, scenes::DragTarget::Kind::Box);
   EXPECT_EQ(s.actions[13].target.kind, scenes::DragTarget::Kind::Off);
   EXPECT_EQ(s.actions[14].key, engine::Key::R);
-  EXPECT_EQ(s.actions[15].kind, Kind::Quit);
+  EXPECT_EQ(s.actions[15].kind, Kind::Rebuild);
+  EXPECT_EQ(s.actions[16].kind, Kind::Quit);
+}
+
+// The bonus words come from the game's one table of kinds: every kind parses, and a wrong word
+// is told the words there are.
+TEST(ScriptTest, BonusWordsAreTheKindsOfTheTable) {
+  for (const auto& entry : Plugins::Code::User::Upgrades::kBonusKinds) {
+    const auto s = ParseScript("bonus " + std::string(entry.name) + "\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.actions[0].bonus, entry.kind);
+  }
+  const auto bad = ParseScript("bonus gold\n");
+  EXPECT_NE(bad.error.find("detail, income or firerate"), std::string::npos) << bad.error;
+  EXPECT_FALSE(ParseScript("rebuild now\n").ok());
 }
 
 TEST(ScriptTest, ClicksReachTheSettingsButtonAndItsSwitches) {

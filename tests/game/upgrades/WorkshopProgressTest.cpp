@@ -8,6 +8,7 @@
 #include "engine/di/InjectionContainer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIButton.h"
+#include "game/merge/Workshop.h"
 #include "game/storage/PlayerData.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/BuyDetailButton.h"
@@ -63,7 +64,9 @@ TEST(WorkshopProgressTest, ACompleteSaveSellsNothingAndOffersNoFreeDetail) {
   EXPECT_TRUE(ShowsComplete(game));
   EXPECT_FALSE(game.BuyInteractable()) << "money and room, but nothing to use a detail on";
   const int price = game.Record().CurrentDetailPrice;
-  game.ClickBuy();
+  // The buy button's place offers the next round instead; the workshop itself sells nothing.
+  EXPECT_TRUE(game.Probe().RebuildOffered());
+  EXPECT_FALSE(game.Scene().Service<engine::InjectionContainer>().TryResolve<Plugins::Code::Merge::Workshop>()->Buy());
   EXPECT_EQ(game.Record().CurrentDetailPrice, price);
 
   ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 60)) << "a kill brings the choice";

@@ -1,0 +1,55 @@
+// The rebuild loop on screen: once the workshop is complete a REBUILD button covers the buy
+// button and says what the next round brings (its number and boost); a press is forwarded to
+// Merge::Rebuild. From round 2 on a badge in the top bar says the round.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameEvent.h"
+#include "engine/core/Object.h"
+
+#include <string>
+
+namespace engine {
+class InjectionContainer;
+class SceneNode;
+class TextLabel;
+class UIButton;
+}  // namespace engine
+namespace Plugins::Code::Merge {
+class Rebuild;
+}
+
+namespace Plugins::Code::UI {
+
+class RebuildView : public engine::Component {
+ public:
+  // Authored.
+  engine::Handle<engine::UIButton> button;
+  engine::Handle<engine::SceneNode> place;       // the button stands where this node is (the buy button)
+  engine::Handle<engine::TextLabel> text;        // what the next round brings
+  engine::Handle<engine::SceneNode> roundBadge;  // shown from round 2 on
+  engine::Handle<engine::TextLabel> roundText;
+  std::string buttonFormat = "round {0}: x{1} money, x{2} fire";
+  std::string roundFormat = "ROUND {0}";
+
+  bool IsOffered() const;
+  // Raised after a press started the next round.
+  engine::GameEvent<> OnRebuildPressed;
+
+  void Inject(engine::InjectionContainer& c) override;
+  void OnCreate() override;
+  void OnStart() override;
+  // Follows its place, which the screen layout moves when the screen turns.
+  void OnUpdate(float deltaTime) override;
+
+ private:
+  void Refresh();
+  void Pressed();
+
+  engine::Handle<Merge::Rebuild> rebuild;
+};
+
+// A boost factor as the screens write it: 1.5, 2, 1.25.
+std::string BoostText(float factor);
+
+}  // namespace Plugins::Code::UI
