@@ -61,7 +61,7 @@ void BuildBanner(GameSceneContext& ctx, UI::CelebrationView& view) {
 
   // The burst first, so it flies out from behind the banner.
   for (int i = 0; i < c.burst.count; ++i) {
-    SceneNode& piece = Child(node, "Bit" + std::to_string(i), c.banner.position, {c.burst.size, c.burst.size});
+    SceneNode& piece = Child(node, "Bit" + std::to_string(i), {0.f, 0.f}, {c.burst.size, c.burst.size});
     auto& image = piece.AddComponent<engine::UIImage>();
     image.SetSprite(&kStar);
     image.color = c.burst.colors[static_cast<size_t>(i) % c.burst.colors.size()];
@@ -69,7 +69,7 @@ void BuildBanner(GameSceneContext& ctx, UI::CelebrationView& view) {
     // Wider than tall, like the banner: the bits leave its long sides further.
     view.pieces.push_back({&image, Vec2(std::cos(angle), std::sin(angle) * 0.6f)});
   }
-  SceneNode& banner = Child(node, "Banner", c.banner.position, c.banner.size);
+  SceneNode& banner = Child(node, "Banner", {0.f, 0.f}, c.banner.size);
   auto& background = banner.AddComponent<engine::UIImage>();
   background.SetSprite(&kBanner);
   background.color = c.banner.color;
@@ -114,9 +114,11 @@ void BuildRebuildButton(GameSceneContext& ctx, SceneNode& viewNode) {
   SceneNode* buy = ctx.hud->FindChild("BuyDetailButton");
   SceneNode* money = ctx.hud->FindChild("Money");
   if (!buy || !money) return;
-  // Beside the buy button, not under it: a child would take the dimmed button's tint.
+  // Beside the buy button, not under it (a child would take the dimmed button's tint), placed
+  // where the screen layout puts the buy button.
   SceneNode& node = Child(*ctx.hud, "RebuildButton", {0.f, 0.f}, layout::kBuyButtonSize);
   node.GetComponent<engine::UIRect>()->raycastTarget = true;
+  node.GetComponent<engine::UIRect>()->anchored = true;
   auto& image = node.AddComponent<engine::UIImage>();
   image.SetSprite(&kPill);
   image.color = look.buttonColor;
@@ -138,7 +140,6 @@ void BuildRebuildButton(GameSceneContext& ctx, SceneNode& viewNode) {
   // On a node that stays active: the button's own node is hidden until the offer comes.
   auto& view = viewNode.AddComponent<UI::RebuildView>();
   view.button = &button;
-  view.place = buy;
   view.text = &text;
   view.roundBadge = &badge;
   view.roundText = &roundText;

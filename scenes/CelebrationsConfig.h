@@ -1,5 +1,6 @@
 // The big moments and the rebuild loop's look, authored in <assets>/layout/Celebrations.json:
-// the banner (size, colours, times), its burst, the text of each moment, the rebuild button
+// the banner (size, colours, times; where it stands is ScreenLayout.json's
+// "Effects/Celebration/Banner"), its burst, the text of each moment, the rebuild button
 // and round badge, and the car's paint for each round from the second on. Texts are formats:
 // "{0}" is the moment's number or name ({0} round, {1} money boost, {2} fire-rate boost for a
 // new round). A missing file, a member of the wrong type or an unknown member stops start-up
@@ -18,7 +19,6 @@
 namespace scenes {
 
 struct BannerLook {
-  Xy position{0.f, 150.f};  // from the screen's centre, reference pixels
   Xy size{460.f, 150.f};
   Rgba color{engine::Color::Rgb(0x1b2233, 0.92f)};
   Rgba titleColor{engine::Color::Rgb(0xffd23f)};
@@ -32,7 +32,7 @@ struct BannerLook {
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(
-        Member("position", &BannerLook::position), Member("size", &BannerLook::size), Member("color", &BannerLook::color),
+        Member("size", &BannerLook::size), Member("color", &BannerLook::color),
         Member("titleColor", &BannerLook::titleColor), Member("textColor", &BannerLook::textColor),
         Member("titleSize", &BannerLook::titleSize), Member("textSize", &BannerLook::textSize),
         Member("inTime", &BannerLook::inTime), Member("holdTime", &BannerLook::holdTime),

@@ -43,6 +43,8 @@ void CelebrationView::Celebrate(CelebrationKind kind, std::string titleText, std
 void CelebrationView::Begin(Moment moment) {
   _current = std::move(moment);
   _showing = true;
+  // Where the screen layout has the banner now (the screen may have turned since).
+  if (engine::SceneNode* node = banner.Get()) _rest = node->LocalPosition();
   _time = 0.f;
   if (engine::TextLabel* label = title.Get()) label->SetText(_current.title);
   if (engine::TextLabel* label = text.Get()) label->SetText(_current.text);
@@ -90,7 +92,6 @@ void CelebrationView::Apply(float t) {
   if (t > fadeFrom && outTime > 0.f) alpha = std::clamp(1.f - (t - fadeFrom) / outTime, 0.f, 1.f);
   if (engine::SceneNode* node = banner.Get()) {
     node->SetLocalScale(engine::Vec3(std::max(scale, 0.01f)));
-    node->SetLocalPosition(_rest);
   }
   if (engine::UIImage* image = background.Get()) image->SetAlpha(alpha * _backgroundAlpha);
   if (engine::TextLabel* label = title.Get()) label->SetAlpha(alpha);

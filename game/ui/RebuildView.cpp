@@ -39,12 +39,6 @@ void RebuildView::OnStart() {
   Refresh();
 }
 
-void RebuildView::OnUpdate(float) {
-  engine::UIButton* b = button.Get();
-  const engine::SceneNode* at = place.Get();
-  if (b && at && b->Node().ActiveSelf()) b->Node().SetPosition(at->Position());
-}
-
 bool RebuildView::IsOffered() const {
   const engine::UIButton* b = button.Get();
   return b && b->Node().ActiveSelf();
@@ -57,7 +51,6 @@ void RebuildView::Refresh() {
   if (engine::UIButton* b = button.Get()) {
     b->Node().SetActive(offered);
     b->SetInteractable(offered);
-    if (const engine::SceneNode* at = place.Get()) b->Node().SetPosition(at->Position());
   }
   if (engine::TextLabel* label = text.Get())
     label->SetText(FillMoment(buttonFormat, {std::to_string(round + 1), BoostText(rebuild->NextMoneyBoost()),

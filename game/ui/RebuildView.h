@@ -25,7 +25,6 @@ class RebuildView : public engine::Component {
  public:
   // Authored.
   engine::Handle<engine::UIButton> button;
-  engine::Handle<engine::SceneNode> place;       // the button stands where this node is (the buy button)
   engine::Handle<engine::TextLabel> text;        // what the next round brings
   engine::Handle<engine::SceneNode> roundBadge;  // shown from round 2 on
   engine::Handle<engine::TextLabel> roundText;
@@ -39,8 +38,6 @@ class RebuildView : public engine::Component {
   void Inject(engine::InjectionContainer& c) override;
   void OnCreate() override;
   void OnStart() override;
-  // Follows its place, which the screen layout moves when the screen turns.
-  void OnUpdate(float deltaTime) override;
 
  private:
   void Refresh();
