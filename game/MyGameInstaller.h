@@ -1,5 +1,5 @@
-// The composition root of the game scene: registers the scene's twenty-four long-lived objects
-// (sixteen components and eight configuration records) with the injection container, each as
+// The composition root of the game scene: registers the scene's long-lived objects (its
+// components and configuration records) with the injection container, each as
 // the single instance of its exact type, before anything is injected.
 //
 // It is the one list of those objects. A new one is a field here, its Bind line in

@@ -1,4 +1,4 @@
-// The nine configuration records of the game scene, loaded once from <assets>/config, the
+// The configuration records of the game scene, loaded once from <assets>/config, the
 // authored content from <assets>/content and the screen layout from <assets>/layout, kept for
 // the scene's whole life (GameConfigsService
 // owns them): components and the composition root keep const pointers into this struct.
