@@ -95,6 +95,14 @@ bool Mixer::Play(std::string_view name, const MixRequest& request, int64_t tag) 
   Reduck();
   // It starts right at its share.
   free->ramp.current = free->ramp.target;
+  if (free->ducks) {
+    // The rest steps back at once, so the room the duck gives is there from the first sample:
+    // the step in the music is under the onset of the moment that asked for it.
+    musicRamp_.target = musicOn_ ? musicGain_ : 0.f;
+    musicRamp_.current = std::min(musicRamp_.current, musicRamp_.target);
+    for (auto& v : voices_)
+      if (v->sound) v->ramp.current = std::min(v->ramp.current, v->ramp.target);
+  }
   return true;
 }
 
@@ -108,7 +116,9 @@ void Mixer::Reduck() {
     effectPeaks += v->sound->PeakFrom(v->position) * v->volume * duck;
   }
   const RenderedMusic* music = bank_.Music();
-  const float musicPeak = musicOn_ && music ? music->peak : 0.f;
+  // Under a duck the music leaves the room it no longer takes: the moment that ducks is the
+  // loudest of the mix.
+  const float musicPeak = musicOn_ && music ? music->peak * (ducked_ ? duckGain_ : 1.f) : 0.f;
   const MixGains gains = DuckingGains(effectPeaks, musicPeak, settings_.ducking);
   for (auto& v : voices_) {
     if (!v->sound) continue;

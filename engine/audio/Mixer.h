@@ -29,7 +29,9 @@ class SoundBank;
 
 struct MixerSettings {
   int voices = 16;
-  DuckingSettings ducking;
+  // The music steps back only a little under effects: it is heard through a fight, not just
+  // between fights.
+  DuckingSettings ducking{.headroom = 0.9f, .musicUnderEffects = 0.8f};
   // Seconds to glide: the music back after effects, and down for them; an effect's gain.
   float musicRise = 0.4f;
   float musicFall = 0.03f;

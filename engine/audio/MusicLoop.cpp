@@ -7,6 +7,8 @@
 #include <map>
 #include <numbers>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace engine::audio {
@@ -37,8 +39,11 @@ size_t StepStart(size_t step, double stepSeconds, int sampleRate) {
 
 // The notes of `tracks` mixed into `out`, unscaled. Wrapped: as a loop of `length` samples
 // (what rings past the end goes on at the start); unwrapped: `out` grows to hold every tail.
+// Each distinct (instrument, pitch, length) rendered once, shared by the sections a caller renders.
+using NoteCache = std::map<std::tuple<size_t, float, size_t>, std::vector<float>>;
+
 void MixTracks(const MusicParams& music, const std::vector<MusicTrack>& tracks, int sampleRate, bool wrap,
-               std::vector<float>& out, size_t& length) {
+               std::vector<float>& out, size_t& length, NoteCache& rendered) {
   const Steps steps = TrackSteps(tracks);
   const double stepSeconds = StepSeconds(music);
   length = StepStart(steps.longest, stepSeconds, sampleRate);
@@ -46,7 +51,6 @@ void MixTracks(const MusicParams& music, const std::vector<MusicTrack>& tracks, 
 
   // A loop repeats the same few notes many times (a drum hit, a bass note): each distinct
   // (instrument, pitch, length) is rendered once and mixed in wherever it plays.
-  std::map<std::tuple<size_t, float, size_t>, std::vector<float>> rendered;
 
   for (size_t t = 0; t < tracks.size(); ++t) {
     const MusicTrack& track = tracks[t];
@@ -104,9 +108,11 @@ size_t MusicLoopLength(const MusicParams& music, int sampleRate) {
 
 std::vector<float> RenderMusicLoop(const MusicParams& music, int sampleRate) {
   if (std::string why = CheckMusic(music); !why.empty()) throw std::invalid_argument(why);
+  if (music.tracks.empty()) throw std::invalid_argument("music with sections is rendered by RenderMusic, section by section");
   std::vector<float> loop;
   size_t loopLength = 0;
-  MixTracks(music, music.tracks, sampleRate, /*wrap=*/true, loop, loopLength);
+  NoteCache notes;
+  MixTracks(music, music.tracks, sampleRate, /*wrap=*/true, loop, loopLength, notes);
 
   // The offset filter runs around the loop twice and keeps the second lap, so its state at
   // the loop's end is the one its start continues from.
@@ -132,15 +138,32 @@ RenderedMusic RenderMusic(const MusicParams& music, int sampleRate) {
   if (std::string why = CheckMusic(music); !why.empty()) throw std::invalid_argument(why);
   RenderedMusic out;
   const std::vector<MusicSection> sections = SectionsOf(music);
-  float loudest = 0.f;
-  for (const MusicSection& section : sections) {
-    MusicSectionSound sound;
-    sound.name = section.name;
-    MixTracks(music, section.tracks, sampleRate, /*wrap=*/false, sound.samples, sound.body);
-    RemoveDc(sound.samples, sampleRate);
-    for (float v : sound.samples) loudest = std::max(loudest, std::fabs(v));
-    out.sections.push_back(std::move(sound));
+  out.sections.resize(sections.size());
+  // The sections share nothing: they are rendered side by side on the cores there are (one
+  // after another where no thread can be started, as in a browser page without them).
+  const auto render = [&](size_t first, size_t step) {
+    NoteCache notes;
+    for (size_t i = first; i < sections.size(); i += step) {
+      MusicSectionSound& sound = out.sections[i];
+      sound.name = sections[i].name;
+      MixTracks(music, sections[i].tracks, sampleRate, /*wrap=*/false, sound.samples, sound.body, notes);
+      RemoveDc(sound.samples, sampleRate);
+    }
+  };
+  const size_t workers = std::min<size_t>(sections.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
+  std::vector<std::thread> threads;
+  size_t started = 1;
+  try {
+    for (; started < workers; ++started) threads.emplace_back(render, started, workers);
+  } catch (const std::system_error&) {
   }
+  render(0, workers);
+  for (auto& t : threads) t.join();
+  // What a thread that could not start would have done.
+  for (size_t i = started; i < workers; ++i) render(i, workers);
+  float loudest = 0.f;
+  for (const MusicSectionSound& section : out.sections)
+    for (float v : section.samples) loudest = std::max(loudest, std::fabs(v));
   // One scale for all: a section keeps its level against the others.
   const float scale = loudest > 0.f ? music.peak / loudest : 0.f;
   for (MusicSectionSound& section : out.sections)

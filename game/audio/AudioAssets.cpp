@@ -61,11 +61,28 @@ struct RecordMembers<engine::audio::MusicTrack> {
 };
 
 template <>
+struct RecordMembers<engine::audio::MusicSection> {
+  static constexpr auto Get() {
+    using S = engine::audio::MusicSection;
+    return MemberList(Member("name", &S::name), Member("tracks", &S::tracks));
+  }
+};
+
+template <>
+struct RecordMembers<engine::audio::MusicPiece> {
+  static constexpr auto Get() {
+    using P = engine::audio::MusicPiece;
+    return MemberList(Member("name", &P::name), Member("sections", &P::sections));
+  }
+};
+
+template <>
 struct RecordMembers<engine::audio::MusicParams> {
   static constexpr auto Get() {
     using M = engine::audio::MusicParams;
     return MemberList(Member("tempo", &M::tempo), Member("stepsPerBeat", &M::stepsPerBeat), Member("peak", &M::peak),
-                      Member("instruments", &M::instruments), Member("tracks", &M::tracks));
+                      Member("instruments", &M::instruments), Member("tracks", &M::tracks),
+                      Member("sections", &M::sections), Member("pieces", &M::pieces));
   }
 };
 
@@ -186,6 +203,23 @@ void CheckCues(const SoundCues& cues, const engine::audio::SoundBankParams& bank
     if (!inRange(cue->pitchJitter, 0.f, 12.f)) Fail(file, where + "pitchJitter must be from 0 to 12 semitones");
     if (!inRange(cue->pitchStep, -12.f, 12.f)) Fail(file, where + "pitchStep must be from -12 to 12 semitones");
     if (!inRange(cue->minInterval, 0.f, 10.f)) Fail(file, where + "minInterval must be from 0 to 10 seconds");
+    for (size_t v = 0; v < cue->variants.size(); ++v)
+      if (cue->variants[v].empty() || !known(cue->variants[v]))
+        Fail(file, where + "variants[" + std::to_string(v) + "]: no effect is named '" + cue->variants[v] + "'");
+    if (!inRange(cue->duckSeconds, 0.f, 5.f)) Fail(file, where + "duckSeconds must be from 0 to 5");
+    if (!inRange(cue->duckGain, 0.f, 1.f)) Fail(file, where + "duckGain must be from 0 to 1");
+  }
+  const std::vector<engine::audio::MusicPiece> pieces =
+      bank.music ? engine::audio::PiecesOf(*bank.music) : std::vector<engine::audio::MusicPiece>{};
+  for (size_t i = 0; i < cues.musicByKills.size(); ++i) {
+    const MusicStage& stage = cues.musicByKills[i];
+    const std::string where = "musicByKills[" + std::to_string(i) + "]: ";
+    bool known = false;
+    for (const auto& piece : pieces) known = known || piece.name == stage.piece;
+    if (!known) Fail(file, where + "music.json has no piece named '" + stage.piece + "'");
+    if (stage.fromKills < 0) Fail(file, where + "fromKills must not be negative");
+    if (i > 0 && stage.fromKills <= cues.musicByKills[i - 1].fromKills)
+      Fail(file, where + "fromKills must be above the entry before it");
   }
   for (size_t i = 0; i < cues.shotByWeaponLevel.size(); ++i) {
     const ShotSound& entry = cues.shotByWeaponLevel[i];

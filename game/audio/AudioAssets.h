@@ -1,8 +1,10 @@
 // The game's sound as authored data, under <assets>/audio/:
 //   effects.json  a list of effects: {"name", "peak", "tones": [{wave, attack, ...}]}, the
 //                 numbers of engine/audio/ToneParams.h by their member names
-//   music.json    the loop: {"tempo", "stepsPerBeat", "peak", "instruments": [{"name",
-//                 "tone"}], "tracks": [{"instrument", "gain", "notes"}]} (MusicParams.h)
+//   music.json    the music: {"tempo", "stepsPerBeat", "peak", "instruments": [{"name",
+//                 "tone"}], "sections": [{"name", "tracks": [{"instrument", "gain", "notes"}]}],
+//                 "pieces": [{"name", "sections": [names in order]}]}, or bare "tracks" for one
+//                 loop (MusicParams.h)
 //   cues.json     which effect answers which moment (SoundCues.h)
 // Read once at the window program's start, before anything is played. A missing file means
 // nothing of its kind; a file that is not valid JSON, holds a member of the wrong type or an

@@ -9,4 +9,12 @@ const std::string& SoundCues::ShotSoundFor(int level) const {
   return *sound;
 }
 
+const std::string& SoundCues::MusicFor(int kills) const {
+  static const std::string none;
+  const std::string* piece = &none;
+  for (const MusicStage& stage : musicByKills)
+    if (stage.fromKills <= kills) piece = &stage.piece;
+  return *piece;
+}
+
 }  // namespace Plugins::Code::Audio

@@ -18,13 +18,31 @@ struct SoundCue {
   float pitchJitter = 0.f;  // semitones: each play lands somewhere within plus or minus this
   float pitchStep = 0.f;    // semitones per level (merge, upgrades) or per unit of tap bonus
   float minInterval = 0.f;  // seconds: a request sooner than this after the last play is dropped
+  // Other effects the moment may sound as: each play picks one of `sound` and these at random,
+  // never the one it played last, so a run of the same moment does not repeat one sample.
+  std::vector<std::string> variants;
+  // For this long from its start the sound holds everything else at duckGain (the kill).
+  float duckSeconds = 0.f;
+  float duckGain = 1.f;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("sound", &SoundCue::sound), Member("volume", &SoundCue::volume),
                                          Member("pitchJitter", &SoundCue::pitchJitter),
                                          Member("pitchStep", &SoundCue::pitchStep),
-                                         Member("minInterval", &SoundCue::minInterval));
+                                         Member("minInterval", &SoundCue::minInterval), Member("variants", &SoundCue::variants),
+                                         Member("duckSeconds", &SoundCue::duckSeconds), Member("duckGain", &SoundCue::duckGain));
+  }
+};
+
+// The piece of music (music.json) that plays from `fromKills` kills on (until the next entry's).
+struct MusicStage {
+  int32_t fromKills = 0;
+  std::string piece;
+
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("fromKills", &MusicStage::fromKills), Member("piece", &MusicStage::piece));
   }
 };
 
@@ -57,9 +75,12 @@ struct SoundCues {
   SoundCue bonusPicked;
   SoundCue click;           // any other button press
   SoundCue dropRefused;
+  std::vector<MusicStage> musicByKills;  // ascending fromKills; empty: the first piece throughout
 
   // The shot sound of a weapon of `level`.
   const std::string& ShotSoundFor(int level) const;
+  // The piece for `kills` kills (empty when musicByKills is).
+  const std::string& MusicFor(int kills) const;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
@@ -71,7 +92,8 @@ struct SoundCues {
         Member("weaponUpgrade", &SoundCues::weaponUpgrade), Member("carUpgrade", &SoundCues::carUpgrade),
         Member("boxIn", &SoundCues::boxIn), Member("boxOut", &SoundCues::boxOut),
         Member("bonusShown", &SoundCues::bonusShown), Member("bonusPicked", &SoundCues::bonusPicked),
-        Member("click", &SoundCues::click), Member("dropRefused", &SoundCues::dropRefused));
+        Member("click", &SoundCues::click), Member("dropRefused", &SoundCues::dropRefused),
+        Member("musicByKills", &SoundCues::musicByKills));
   }
 };
 

@@ -11,6 +11,7 @@
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
 #include "game/player/InputCatcher.h"
+#include "game/player/PlayerDataHolder.h"
 #include "game/road/Road.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/BuyDetailButton.h"
@@ -30,9 +31,11 @@ void SoundDirector::Inject(engine::InjectionContainer& c) {
   detailBoxView = &c.Resolve<UI::DetailBoxView>();
   bonusView = &c.Resolve<UI::BonusView>();
   flyMoneyViewManager = &c.Resolve<UI::FlyMoneyViewManager>();
+  if (c.IsBound<User::PlayerDataHolder>()) playerDataHolder = &c.Resolve<User::PlayerDataHolder>();
 }
 
 void SoundDirector::OnStart() {
+  FollowStage();
   inputCatcher->OnTap.Add(this, &SoundDirector::Tapped);
   road->OnEnemyOnRoad.Add(this, &SoundDirector::EnemyArrived);
   flyMoneyViewManager->OnNumberStarted.Add(this, &SoundDirector::MoneyShown);
@@ -83,28 +86,44 @@ const SoundCue& SoundDirector::CueOf(Moment moment) const {
 
 void SoundDirector::Play(Moment moment, float level, const std::string* sound) {
   const SoundCue& cue = CueOf(moment);
-  const std::string& name = sound ? *sound : cue.sound;
-  if (name.empty()) return;
+  const std::string* name = sound ? sound : &cue.sound;
+  if (name->empty()) return;
   // Unscaled: the debug time scale must not turn a burst into a drone or silence it.
   const double now = GetScene().Time().UnscaledTimeSinceStart();
   const auto index = static_cast<size_t>(moment);
   if (_playedOnce[index] && now - _lastPlayed[index] < static_cast<double>(cue.minInterval)) return;
   _playedOnce[index] = true;
   _lastPlayed[index] = now;
+  if (!sound && !cue.variants.empty()) {
+    // One of the sound and its variants, not the one played last.
+    std::vector<const std::string*> choices{&cue.sound};
+    for (const std::string& v : cue.variants) choices.push_back(&v);
+    std::erase_if(choices, [&](const std::string* c) { return *c == _lastSound[index]; });
+    name = choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(_pitchRandom)];
+  }
+  _lastSound[index] = *name;
 
   engine::EffectRequest request;
   request.volume = cue.volume;
+  request.duckSeconds = cue.duckSeconds;
+  request.duckGain = cue.duckGain;
   request.semitones = cue.pitchStep * level;
   if (cue.pitchJitter > 0.f)
     request.semitones += std::uniform_real_distribution<float>(-cue.pitchJitter, cue.pitchJitter)(_pitchRandom);
-  GetScene().Service<engine::AudioService>().PlayEffect(name, request);
+  GetScene().Service<engine::AudioService>().PlayEffect(*name, request);
 }
 
 void SoundDirector::Tapped() { Play(Moment::Tap, inputCatcher->Bonus() - 1.f); }
 
 void SoundDirector::Shot(User::Weapons::Weapon& weapon) { Play(Moment::Shot, 0.f, &cues.ShotSoundFor(weapon.Level())); }
 
+void SoundDirector::FollowStage() {
+  if (!playerDataHolder || cues.musicByKills.empty()) return;
+  GetScene().Service<engine::AudioService>().SetMusicPiece(cues.MusicFor(playerDataHolder->PlayerData().EnemyKilled));
+}
+
 void SoundDirector::EnemyArrived(Enemies::Enemy& enemy) {
+  FollowStage();
   enemy.remainsHp.Add(this, &SoundDirector::EnemyHit);
   enemy.OnDead.Add(this, &SoundDirector::EnemyDestroyed);
   for (auto* part : enemy.Node().GetComponentsInChildren<Enemies::FlyingPart>(true))

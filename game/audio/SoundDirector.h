@@ -23,8 +23,11 @@
 //   bonusPicked    BonusView::OnPicked
 //   click          PointerRouter::ButtonClicked         not for a press that has its own sound
 //                                                       (buy, box out, bonus picked)
-// Pitches vary by a random source of the director's own, never the game's: a run with sound
-// plays exactly the game a headless run of the same seed plays.
+// A cue with variants sounds as one of them, never the same twice in a row; the kill ducks the
+// rest of the mix for a moment (its cue's duckSeconds). The music plays the piece of the
+// player's kill count (cues.json musicByKills), checked as each enemy arrives.
+// Pitches and variants are drawn from a random source of the director's own, never the game's:
+// a run with sound plays exactly the game a headless run of the same seed plays.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -34,6 +37,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 class InjectionContainer;
@@ -43,6 +47,7 @@ class UIButton;
 namespace Plugins::Code {
 namespace User {
 class InputCatcher;
+class PlayerDataHolder;
 namespace Upgrades {
 class WeaponUpgrade;
 class CarUpgrade;
@@ -115,6 +120,8 @@ class SoundDirector : public engine::Component {
   void ButtonClicked(engine::UIButton& button);
   // A press whose own moment has a sound: its generic click stays quiet.
   void PressHadItsSound();
+  // The piece of music for the kills so far.
+  void FollowStage();
 
   User::InputCatcher* inputCatcher = nullptr;
   Levels::Road* road = nullptr;
@@ -123,9 +130,11 @@ class SoundDirector : public engine::Component {
   UI::DetailBoxView* detailBoxView = nullptr;
   UI::BonusView* bonusView = nullptr;
   UI::FlyMoneyViewManager* flyMoneyViewManager = nullptr;
+  User::PlayerDataHolder* playerDataHolder = nullptr;
 
   std::array<double, static_cast<size_t>(Moment::Count)> _lastPlayed{};
   std::array<bool, static_cast<size_t>(Moment::Count)> _playedOnce{};
+  std::array<std::string, static_cast<size_t>(Moment::Count)> _lastSound{};
   std::minstd_rand _pitchRandom{0x5eed};
   int64_t _pressSoundFrame = -1;
 };

@@ -82,8 +82,10 @@ std::multimap<std::string, Started> Trace(const std::string& log) {
   std::multimap<std::string, Started> out;
   static const std::regex line(
       "audio: '([^']+)' asked in frame ([0-9]+) at output frame ([0-9]+), sounding from output frame ([0-9]+)");
+  // A variant ("tap.2") counts as its moment's sound ("tap").
+  static const std::regex variant("(.*)\\.[0-9]+");
   for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-    out.emplace((*it)[1].str(),
+    out.emplace(std::regex_replace((*it)[1].str(), variant, "$1"),
                 Started{std::stoll((*it)[2].str()), std::stoll((*it)[3].str()), std::stoll((*it)[4].str())});
   return out;
 }

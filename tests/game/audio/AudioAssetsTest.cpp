@@ -40,10 +40,33 @@ TEST(AudioAssets, EveryShippedEffectRendersCleanAtItsLevel) {
     EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 0.002 * effect.peak) << "no offset";
   }
   ASSERT_TRUE(assets.bank.music);
-  const std::vector<float> loop = engine::audio::RenderMusicLoop(*assets.bank.music, kRate);
-  float largestStep = 0.f;
-  for (size_t i = 1; i < loop.size(); ++i) largestStep = std::max(largestStep, std::fabs(loop[i] - loop[i - 1]));
-  EXPECT_LE(std::fabs(loop.front() - loop.back()), largestStep) << "the seam is like any other pair of samples";
+  // Each piece played twice round as the player plays it (a section's tail over the next),
+  // every seam between sections is like any other pair of samples, and a piece runs a minute
+  // at least before it repeats.
+  const engine::audio::RenderedMusic music = engine::audio::RenderMusic(*assets.bank.music, kRate);
+  ASSERT_GE(music.pieces.size(), 2u) << "the music changes with the game";
+  for (const auto& piece : music.pieces) {
+    SCOPED_TRACE(piece.name);
+    std::vector<float> played;
+    std::vector<size_t> seams;
+    size_t at = 0;
+    for (int lap = 0; lap < 2; ++lap)
+      for (size_t index : piece.sections) {
+        const auto& section = music.sections[index];
+        if (played.size() < at + section.samples.size()) played.resize(at + section.samples.size(), 0.f);
+        for (size_t i = 0; i < section.samples.size(); ++i) played[at + i] += section.samples[i];
+        at += section.body;
+        seams.push_back(at);
+      }
+    EXPECT_GE(static_cast<double>(at) / 2.0 / kRate, 60.0) << "a minute before it repeats";
+    float largestStep = 0.f;
+    for (size_t i = 1; i < at; ++i) largestStep = std::max(largestStep, std::fabs(played[i] - played[i - 1]));
+    for (size_t seam : seams)
+      if (seam < at) EXPECT_LE(std::fabs(played[seam] - played[seam - 1]), largestStep);
+    float peak = 0.f;
+    for (float v : played) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, 1.f);
+  }
 }
 
 TEST(AudioAssets, EveryMomentHasASound) {

@@ -35,6 +35,17 @@ GameSceneFixture::Options WithSound(GameSceneFixture::Options options) {
 
 engine::AudioService& Audio(GameSceneFixture& game) { return game.Scene().Service<engine::AudioService>(); }
 
+// The cue's own sound for any of its variants (the shipped cues name them), else `name`.
+std::string CueSound(const std::string& name) {
+  const SoundCues& c = ShippedCues();
+  for (const auto* cue : {&c.tap, &c.shot, &c.hit, &c.partOff, &c.enemyDestroyed, &c.money, &c.buy, &c.merge,
+                          &c.weaponUpgrade, &c.carUpgrade, &c.boxIn, &c.boxOut, &c.bonusShown, &c.bonusPicked, &c.click,
+                          &c.dropRefused})
+    for (const std::string& v : cue->variants)
+      if (v == name) return cue->sound;
+  return name;
+}
+
 // The requests since `from` (a PlayedCount), as "name" or "name@semitones".
 std::vector<std::string> RequestsSince(GameSceneFixture& game, uint64_t from) {
   const auto& recent = Audio(game).Recent();
@@ -44,7 +55,7 @@ std::vector<std::string> RequestsSince(GameSceneFixture& game, uint64_t from) {
     const auto& r = recent[i];
     char pitch[16];
     std::snprintf(pitch, sizeof pitch, "@%.2f", static_cast<double>(r.request.semitones));
-    out.push_back(r.name + (r.request.semitones != 0.f ? pitch : ""));
+    out.push_back(CueSound(r.name) + (r.request.semitones != 0.f ? pitch : ""));
   }
   return out;
 }
@@ -135,7 +146,7 @@ TEST(SoundDirector, ABurstOfCoinsIsThinnedToItsInterval) {
   auto* money = game.Scene().FindComponent<Plugins::Code::UI::FlyMoneyViewManager>();
   const auto coins = [&] {
     int n = 0;
-    for (const auto& r : Audio(game).Recent()) n += r.name == "coin";
+    for (const auto& r : Audio(game).Recent()) n += CueSound(r.name) == "coin";
     return n;
   };
   for (int i = 0; i < 5; ++i) money->AddMoneyAndShow(1.f);
@@ -145,6 +156,48 @@ TEST(SoundDirector, ABurstOfCoinsIsThinnedToItsInterval) {
   EXPECT_EQ(coins(), 2);
   // Every coin was credited all the same.
   EXPECT_FLOAT_EQ(game.Record().Money, 6.f);
+}
+
+// A moment with variants never sounds the same variant twice in a row, and uses them all; the
+// kill holds the rest of the mix down; the music follows the kill count's stage.
+TEST(SoundDirector, VariantsTakeTurnsTheKillDucksAndTheMusicFollowsTheStage) {
+  const SoundCues& cues = ShippedCues();
+  ASSERT_FALSE(cues.hit.variants.empty());
+  ASSERT_GT(cues.enemyDestroyed.duckSeconds, 0.f);
+  ASSERT_GE(cues.musicByKills.size(), 2u);
+  GameSceneFixture game(WithSound(Saved(0.f)));
+  std::vector<std::string> hits;
+  bool ducked = false;
+  uint64_t seen = 0;
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        if (game.BonusButtonsReady()) game.ClickBonus(scenes::BonusKind::FireRate);
+        const auto& recent = Audio(game).Recent();
+        const uint64_t count = Audio(game).PlayedCount();
+        for (size_t i = recent.size() - std::min<size_t>(recent.size(), static_cast<size_t>(count - seen)); i < recent.size(); ++i) {
+          const auto& r = recent[i];
+          if (CueSound(r.name) == cues.hit.sound) hits.push_back(r.name);
+          if (r.name == cues.enemyDestroyed.sound)
+            ducked = r.request.duckSeconds == cues.enemyDestroyed.duckSeconds && r.request.duckGain == cues.enemyDestroyed.duckGain;
+        }
+        seen = count;
+        return ducked && hits.size() >= 12;
+      },
+      60 * 60));
+  for (size_t i = 1; i < hits.size(); ++i) EXPECT_NE(hits[i], hits[i - 1]) << "hit " << i;
+  EXPECT_EQ(std::set<std::string>(hits.begin(), hits.end()).size(), cues.hit.variants.size() + 1);
+  EXPECT_EQ(Audio(game).MusicPiece(), cues.MusicFor(0));
+  // A save past the second stage plays the second stage's piece from the start.
+  Plugins::Code::User::PlayerData data;
+  data.CurrentDetailPrice = 10;
+  data.IncomeMultiplier = data.FireRateMultiplier = 1.f;
+  data.TapWasShown = data.DetailMergeTutorialWasShown = data.WeaponMergeTutorialWasShown = data.BoxTutorialWasShown = true;
+  data.EnemyKilled = cues.musicByKills[1].fromKills;
+  GameSceneFixture::Options late;
+  late.storedRecord = PersistentStorage::ToJson(data);
+  GameSceneFixture second(WithSound(late));
+  second.Step();
+  EXPECT_EQ(second.Scene().Service<engine::AudioService>().MusicPiece(), cues.musicByKills[1].piece);
 }
 
 TEST(SoundDirector, ASceneWithSoundPlaysTheSameGameAsASilentOne) {
