@@ -5,30 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace PersistentStorage {
-
-std::optional<Json> ParseJson(std::string_view text, std::string& error) {
-  bool tooDeep = false;
-  const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth <= kMaxJsonDepth) return true;
-    tooDeep = true;
-    return false;  // drop the value: nothing deeper is ever built
-  };
-  try {
-    Json value = Json::parse(text.begin(), text.end(), limitDepth, /*allow_exceptions=*/true,
-                             /*ignore_comments=*/false);
-    if (tooDeep) {
-      error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-      return std::nullopt;
-    }
-    return value;
-  } catch (const Json::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  }
-}
 
 namespace {
 
@@ -38,6 +18,10 @@ using WideJson = Json;
 // ParseStoredJson says and refusing nesting deeper than kMaxJsonDepth.
 class StoredTextReader {
  public:
+  // Strict: authored text, read as written (a number keeps its kind, too deep is an error);
+  // otherwise a stored record, read for the most it holds.
+  explicit StoredTextReader(bool strict = false) : strict_(strict) {}
+
   using number_integer_t = std::int64_t;
   using number_unsigned_t = std::uint64_t;
   using number_float_t = double;
@@ -52,6 +36,7 @@ class StoredTextReader {
   bool number_integer(std::int64_t value) { return Put(Json(value)) != nullptr; }
   bool number_unsigned(std::uint64_t value) { return Put(Json(value)) != nullptr; }
   bool number_float(double value, const std::string&) {
+    if (strict_) return Put(Json(value)) != nullptr;
     if (value == std::trunc(value) && std::fabs(value) < 9.2e18) return Put(Json(static_cast<std::int64_t>(value)));
     // Text holds no infinity: one here is a number too large for any member.
     if (!std::isfinite(value)) return Put(Json(Json::value_t::discarded)) != nullptr;
@@ -94,18 +79,44 @@ class StoredTextReader {
       parent.push_back(std::move(value));
       return &parent.back();
     }
-    Json& slot = parent[key_];
-    slot = std::move(value);
-    return &slot;
+    // The object's own lookup is a scan, which made reading an object of n members take n²
+    // steps (100,000 members: 20 s); its members are appended, and a repeated name (the last
+    // one counts) is found through an index once the object is large.
+    auto& object = parent.get_ref<Json::object_t&>();
+    auto& members = static_cast<std::vector<Json::object_t::value_type>&>(object);
+    std::unordered_map<std::string, size_t>& index = indices_.back();
+    if (members.size() < kIndexFrom) {
+      for (auto& member : members)
+        if (member.first == key_) {
+          member.second = std::move(value);
+          return &member.second;
+        }
+    } else {
+      if (index.empty())
+        for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+      if (auto it = index.find(key_); it != index.end()) {
+        members[it->second].second = std::move(value);
+        return &members[it->second].second;
+      }
+      index.emplace(key_, members.size());
+    }
+    members.emplace_back(key_, std::move(value));
+    return &members.back().second;
   }
+  static constexpr size_t kIndexFrom = 32;
   // A value nested deeper than kMaxJsonDepth is read past and kept as a discarded value, so
   // that only the member holding it fails to read.
   bool Open(Json container) {
     if (skipping_ > 0 || open_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+      if (strict_) {
+        error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+      }
       ++skipping_;
       return true;
     }
     open_.push_back(Put(std::move(container)));
+    indices_.emplace_back();
     return true;
   }
   bool Close() {
@@ -114,6 +125,7 @@ class StoredTextReader {
       return true;
     }
     open_.pop_back();
+    indices_.pop_back();
     if (open_.empty()) complete = true;
     return true;
   }
@@ -121,6 +133,8 @@ class StoredTextReader {
   std::vector<Json*> open_;
   std::string key_;
   size_t skipping_ = 0;  // levels open inside a value too deep to keep
+  std::vector<std::unordered_map<std::string, size_t>> indices_;  // per open container (objects only use theirs)
+  bool strict_;
 };
 
 }  // namespace
@@ -197,6 +211,21 @@ std::string_view Sanitized(std::string_view text, std::string& storage) {
 }
 
 }  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string& error) {
+  StoredTextReader reader(/*strict=*/true);
+  bool parsed = false;
+  try {
+    parsed = Json::sax_parse(text.begin(), text.end(), &reader, Json::input_format_t::json, /*strict=*/true);
+  } catch (const std::exception& e) {
+    reader.error = e.what();
+  }
+  if (!parsed || !reader.complete) {
+    error = reader.error.empty() ? "the text ends inside a value" : reader.error;
+    return std::nullopt;
+  }
+  return std::move(reader.root);
+}
 
 std::optional<Json> ParseStoredJson(std::string_view original, std::string& error, bool& trailing) {
   trailing = false;
