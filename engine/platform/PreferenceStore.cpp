@@ -122,6 +122,10 @@ void PreferenceStore::SetCommitHookForTesting(CommitHook hook) {
   if (writer_) writer_->SetHook(std::move(hook));
 }
 
+void PreferenceStore::SetFlushBudgetsForTesting(FlushBudgets budgets) {
+  if (writer_) writer_->SetFlushBudgets(budgets);
+}
+
 void PreferenceStore::SetNewFileHook(NewFileHook hook) {
   if (writer_) writer_->SetNewFileHook(std::move(hook));
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,15 @@ class PreferenceStore {
   // then stay in memory and are retried (desktop only).
   using NewFileHook = std::function<bool(std::string& error)>;
   void SetNewFileHook(NewFileHook hook);
+  // How long Flush() waits: `flush` for its commit, `slowWrite` (from the flush's start) for a
+  // commit that is writing rather than waiting for another process's lock. The defaults are
+  // the quit's (300 ms and 800 ms); tests set their own, so that none sleeps against them
+  // (desktop only).
+  struct FlushBudgets {
+    std::chrono::milliseconds flush{300};
+    std::chrono::milliseconds slowWrite{800};
+  };
+  void SetFlushBudgetsForTesting(FlushBudgets budgets);
   // Applies PRAGMA max_page_count before the next transaction: a real "database or disk is
   // full" once the file would outgrow it. 0 restores the default limit (desktop only).
   void SetMaxPageCountForTesting(int64_t pages);
@@ -133,6 +143,7 @@ class PreferenceStore {
     virtual void SetHook(CommitHook hook) = 0;
     virtual void SetMaxPageCount(int64_t pages) = 0;
     virtual void SetNewFileHook(NewFileHook) {}
+    virtual void SetFlushBudgets(FlushBudgets) {}
     // Makes the last attempt and ends the writing: what the stats say afterwards is final.
     virtual void Close() {}
   };

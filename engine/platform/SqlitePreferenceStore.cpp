@@ -418,7 +418,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
       std::lock_guard lock(mutex_);
       stop_ = true;
       // The last attempt is bounded like a flush: closing must not wait out a lock.
-      SetDeadline(Clock::now() + kFlushBudget);
+      SetDeadline(Clock::now() + budgets_.flush);
     }
     wake_.notify_all();
     thread_.join();
@@ -443,7 +443,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
     generation = std::max(generation, handed_);
     const uint64_t attemptsBefore = attempts_;
     const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + kFlushBudget;
+    const Clock::time_point deadline = start + budgets_.flush;
     SetDeadline(deadline);
     flushRequested_ = true;
     wake_.notify_one();
@@ -452,9 +452,9 @@ class SqliteWriter final : public PreferenceStore::Writer {
              (attempts_ > attemptsBefore && lastAttemptCovered_ >= generation && !lastAttemptOk_);
     };
     // The busy wait gives up at the deadline; the grace covers the statement it was in.
-    if (!done_.wait_until(lock, deadline + kFlushBudget / 4, settled) && committing_ &&
+    if (!done_.wait_until(lock, deadline + budgets_.flush / 4, settled) && committing_ &&
         !lockWaitSeen_.load(std::memory_order_relaxed))
-      done_.wait_until(lock, start + kSlowWriteBudget, settled);
+      done_.wait_until(lock, start + budgets_.slowWrite, settled);
     SetDeadline(Clock::time_point{});
     return committed_ >= generation && !rewrite_;
   }
@@ -462,6 +462,11 @@ class SqliteWriter final : public PreferenceStore::Writer {
   PreferenceStore::Stats GetStats() const override {
     std::lock_guard lock(mutex_);
     return PreferenceStore::Stats{handed_, committed_, transactions_, failures_, failing_ || rewrite_};
+  }
+
+  void SetFlushBudgets(PreferenceStore::FlushBudgets budgets) override {
+    std::lock_guard lock(mutex_);
+    budgets_ = budgets;
   }
 
   void SetNewFileHook(PreferenceStore::NewFileHook hook) override {
@@ -717,6 +722,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
   bool failing_ = false;
   Clock::time_point retryAt_{};
   std::chrono::milliseconds retryPause_ = kFirstRetryPause;
+  PreferenceStore::FlushBudgets budgets_{kFlushBudget, kSlowWriteBudget};  // guarded by mutex_
   PreferenceStore::CommitHook hook_;
   PreferenceStore::NewFileHook newFileHook_;
   std::optional<int64_t> maxPages_;

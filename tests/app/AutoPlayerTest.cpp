@@ -9,6 +9,7 @@
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneProbe.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,12 @@ Tops ContentTops(const std::filesystem::path& assets) {
 }
 
 struct Save {
-  std::vector<int> board;  // levels in slot order (x-major, 4 x 3); -1 or past the end: free
+  std::vector<int> board = {};  // levels in slot order (x-major, 4 x 3); -1 or past the end: free
   float money = 0.f;
   std::string trash = "[]";
   // Levels of the weapon and the car; nullopt: the highest, so that neither takes a detail.
-  std::optional<int> weapon;
-  std::optional<int> car;
+  std::optional<int> weapon = std::nullopt;
+  std::optional<int> car = std::nullopt;
   float income = 1.f;
   float fireRate = 1.f;
   int price = 10;
@@ -126,14 +127,16 @@ int Count(const std::vector<std::optional<int>>& board, int level) {
 // ones stay and grow, and the weapon moves on.
 TEST(AutoPlayerTest, AJammedBoardStoresItsUselessHighDetailsAndTheWeaponMovesOn) {
   // Weapons up to level 6, the car at its top: levels 7 and up have no use.
-  BotRun run({.board = {11, 11, 11, 11, 10, 9, 8, 7, 3, 2, 1, 0}, .money = 1e6f, .weapon = 3}, app::BotBonus::Value, 6);
+  const int top = testing_support::ShippedTopDetailLevel();
+  BotRun run({.board = {top, top, top, top, top - 1, top - 2, top - 3, top - 4, 3, 2, 1, 0}, .money = 1e6f, .weapon = 3},
+             app::BotBonus::Value, 6);
   ASSERT_EQ(run.tops.weapon, 6);
   ASSERT_TRUE(run.RunUntil([&] { return run.Data().WeaponLevel >= 5; }, 60 * 60 * 4))
       << "the weapon reached " << run.Data().WeaponLevel;
   for (int level : run.Probe().BoxPanelLevels()) EXPECT_GE(level, 7) << "only useless details were stored";
   EXPECT_FALSE(run.Probe().BoxPanelLevels().empty());
   const auto board = run.Probe().BoardLevels();
-  EXPECT_LT(Count(board, 11), 4) << "the highest went first";
+  EXPECT_LT(Count(board, top), 4) << "the highest went first";
 }
 
 // A board of a few open cells, all useful and distinct, with one free: buying into the last
@@ -175,7 +178,9 @@ TEST(AutoPlayerTest, TakesDetailsOutOfTheBoxThatHaveAUse) {
 // The weapon and the car at their top: no detail has a use, so none is bought (nor taken as
 // a free part), however much money there is, and the board stays as it is.
 TEST(AutoPlayerTest, StopsBuyingWhenNothingCanUseADetail) {
-  BotRun run({.board = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, .money = 1e6f, .trash = "[0,0,1]"});
+  std::vector<int> descending;  // eleven distinct levels from the highest down
+  for (int level = testing_support::ShippedTopDetailLevel(); descending.size() < 11; --level) descending.push_back(level);
+  BotRun run({.board = descending, .money = 1e6f, .trash = "[0,0,1]"});
   run.session->Frame(kFrame);
   const auto board = run.Probe().BoardLevels();
   const auto box = run.Probe().BoxPanelLevels();

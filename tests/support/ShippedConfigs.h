@@ -12,4 +12,10 @@ inline const scenes::GameConfigs& ShippedConfigs() {
   return configs;
 }
 
+// The top levels of the shipped content (0-based), for tests that need "the highest": a 13th
+// level added to the data moves them with it.
+inline int ShippedTopDetailLevel() { return static_cast<int>(ShippedConfigs().content.details.levels.size()) - 1; }
+inline int ShippedTopWeaponLevel() { return ShippedConfigs().weapons.back().Level(); }
+inline int ShippedTopCarLevel() { return static_cast<int>(ShippedConfigs().content.car.stages.size()) - 1; }
+
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -573,24 +574,39 @@ TEST(PreferenceStore, AFileLockedByAnotherConnectionFailsTheFlushAndNamesWhatIsU
 
 // A write that is slow but under way (a slow card, a machine busy with other work) is waited
 // for instead of being reported as lost; one that never ends is still given up on in time.
+// The budgets are set per case and the flush comes while the commit is already writing, so
+// that nothing races wall time: a write that outlasts the flush's budget (a millisecond) is
+// still waited for while it writes, and one that never ends by itself (held until the flush
+// has returned) is given up on at the slow-write budget.
 TEST(PreferenceStore, AFlushWaitsForASlowWriteButNotForever) {
+  using std::chrono::milliseconds;
   struct Case {
     const char* what;
-    std::chrono::milliseconds write;
+    PreferenceStore::FlushBudgets budgets;
+    bool stalled;  // the write is held until the flush returned
     bool saved;
   };
-  for (const Case& c : {Case{"slow", std::chrono::milliseconds(500), true},
-                        Case{"stalled", std::chrono::milliseconds(1500), false}}) {
+  for (const Case& c : {Case{"slow", {milliseconds(1), milliseconds(3600 * 1000)}, false, true},
+                        Case{"stalled", {milliseconds(1), milliseconds(20)}, true, false}}) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const fs::path path = dir / "prefs.sqlite3";
     auto store = PreferenceStore::Open(path);
-    store->SetCommitHookForTesting([&] {
-      std::this_thread::sleep_for(c.write);
+    store->SetFlushBudgetsForTesting(c.budgets);
+    WriterGate gate;  // open: it only counts the writer's entries
+    gate.Open();
+    std::atomic<bool> held{c.stalled};
+    store->SetCommitHookForTesting([&, enter = gate.Hook()] {
+      enter();  // says it is writing
+      if (!c.stalled) std::this_thread::sleep_for(milliseconds(50));  // well past the flush's budget
+      while (held.load()) std::this_thread::sleep_for(milliseconds(1));
       return true;
     });
     store->SetString("money", "7");
+    store->EndFrame();           // the writer takes it by itself
+    gate.WaitUntilEntered(1);    // and is writing when the flush comes
     EXPECT_EQ(store->Flush(), c.saved);
+    held = false;
     store.reset();  // the stalled write ends here, and then it is on disk too
     EXPECT_EQ(CommittedRows(path).at("money"), "7");
   }

@@ -24,6 +24,7 @@
 #include "tests/game/CombatTestSupport.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/ParamNames.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,8 @@ TEST_P(GameSceneFeelRenderTest, EveryLevelBadgeIsDrawnWholeOverThePieces) {
   for (int i = 0; i < 12; ++i)
     cells += std::string(i ? "," : "") + R"({"GridPosition":{"x":)" + std::to_string(i / 3) + R"(,"y":0,"z":)" +
              std::to_string(i % 3) + R"(},"DetailLevel":)" + std::to_string(i) + "}";
-  options.storedRecord = R"({"WeaponLevel":0,"CarLevel":11,"Money":0.0,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,)"
+  options.storedRecord = R"({"WeaponLevel":0,"CarLevel":)" + std::to_string(testing_support::ShippedTopCarLevel()) +
+                         R"(,"Money":0.0,"CurrentDetailPrice":10,"IncomeMultiplier":1.0,)"
                          R"("FireRateMultiplier":1.0,"EnemyKilled":0,"LastEnemyOrder":0,"Details":[)" + cells +
                          R"(],"DetailsInTrash":[],"TapWasShown":true,"DetailMergeTutorialWasShown":true,)"
                          R"("WeaponMergeTutorialWasShown":true,"BoxTutorialWasShown":true})";
@@ -254,7 +256,8 @@ TEST_P(GameSceneFeelRenderTest, ARefusedDropShowsItsReasonWhereTheFingerLetGo) {
   GameSceneFixture::Options options;
   options.storedRecord = OneDetailRecord(5);
   // The weapon at its highest level takes nothing more.
-  options.storedRecord->replace(options.storedRecord->find(R"("WeaponLevel":0)"), 15, R"("WeaponLevel":11)");
+  options.storedRecord->replace(options.storedRecord->find(R"("WeaponLevel":0)"), 15,
+                                R"("WeaponLevel":)" + std::to_string(testing_support::ShippedTopWeaponLevel()));
   GameSceneFixture game(options);
   game.Scene().SetScreenSize(Vec2(size));
   game.Step(30);

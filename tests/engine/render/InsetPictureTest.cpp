@@ -76,7 +76,9 @@ TEST(InsetPictureTest, AnUnchangedInsetIsCopiedAndEveryChangeDrawsItAgain) {
     s.scene.Frame(1.f / 60.f);
     const Picture changed = r.Render(s.scene);
     EXPECT_EQ(Reused(), 0) << "the change is drawn";
-    if (k.visible) EXPECT_NE(changed.rgba, copied.rgba);
+    if (k.visible) {
+      EXPECT_NE(changed.rgba, copied.rgba);
+    }
     const Picture again = r.Render(s.scene);
     EXPECT_EQ(Reused(), 1);
     EXPECT_EQ(again.rgba, changed.rgba);

@@ -415,6 +415,7 @@ TEST_F(TweenTest, NestedSequencesAndChildCallbacksRunOnTheParentsClock) {
                           .Append(tweens.Scale(node, Vec3(2.f), 0.5f))
                           .OnComplete([&] { ++outerDone; });
   inner.Kill();  // owned by the outer sequence now: nothing
+  EXPECT_TRUE(outer.IsActive());
   Frames(2);
   EXPECT_EQ(X(), 0.f) << "the interval comes first";
   Frames(2);
@@ -429,5 +430,6 @@ TEST_F(TweenTest, NestedSequencesAndChildCallbacksRunOnTheParentsClock) {
   EXPECT_EQ(outerDone, 1);
   EXPECT_EQ(childDone, 1);
   EXPECT_FALSE(inner.IsActive());
+  EXPECT_FALSE(outer.IsActive());
   EXPECT_EQ(tweens.ActiveCount(), 0);
 }

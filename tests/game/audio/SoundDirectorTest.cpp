@@ -6,6 +6,7 @@
 #include "game/audio/AudioAssets.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "tests/game/CombatTestSupport.h"
+#include "tests/support/ShippedConfigs.h"
 #include "tests/game/SavedRecord.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(SoundDirector, TheShotFollowsTheWeaponLevelAndWandersInPitch) {
   }
   // The data decides for levels to come too: from the last entry's level up, its sound.
   const SoundCues& cues = ShippedCues();
-  EXPECT_EQ(cues.ShotSoundFor(11), cues.shotByWeaponLevel.back().sound);
+  EXPECT_EQ(cues.ShotSoundFor(testing_support::ShippedTopWeaponLevel()), cues.shotByWeaponLevel.back().sound);
   SoundCues none;
   none.shot.sound = "fallback";
   EXPECT_EQ(none.ShotSoundFor(5), "fallback");

@@ -158,8 +158,9 @@ TEST_F(DetailBoxTest, DisplayOrderHoldsThroughAnyStoresAndTakes) {
     EXPECT_EQ(w->view->EntryCount(), expected.size());
     EXPECT_EQ(w->view->GetFirstDetail(), added.empty() ? nullptr : added.front());
     for (size_t i = 0; i < expected.size(); ++i)
-      if (i == 0 || expected[i - 1]->Level() != expected[i]->Level())
+      if (i == 0 || expected[i - 1]->Level() != expected[i]->Level()) {
         EXPECT_EQ(w->view->FirstIndexOfLevel(expected[i]->Level()), i);
+      }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "game/upgrades/WeaponUpgrade.h"
 #include "persistent_storage/JsonCodec.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST(DragFeedback, ADropNothingTookSettlesBackWithAShakeAndSaysWhyWhenTheWeaponO
     std::string reason;
   };
   const Case cases[] = {
-      {"the weapon at its highest level", Board({5}, 11), DragTarget::Weapon(), "MAX"},
+      {"the weapon at its highest level", Board({5}, testing_support::ShippedTopWeaponLevel()), DragTarget::Weapon(), "MAX"},
       {"a piece below the weapon's level", Board({2}, 3), DragTarget::Weapon(), "NEED Lv.5"},
       {"a piece of the car's own level", Board({1}, 0, 1), DragTarget::Car(), "NEED Lv.3"},
       {"beside the board", Board({1}), DragTarget::Off(), ""},
