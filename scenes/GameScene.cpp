@@ -34,22 +34,12 @@ void AddStore(engine::Scene& scene, const GameSceneOptions& options) {
     scene.AddService<engine::PreferenceStoreService>(engine::PreferenceStore::Open(options.savePath));
 }
 
-// Every service the game's components use, made here and nowhere else. The order is the
-// order in which services take a frame stage they share and hear of disabled components.
 const GameConfigs& AddServices(engine::Scene& scene, const GameSceneOptions& options) {
   AddStore(scene, options);
   const GameConfigs& configs =
       scene.AddService<GameConfigsService>(options.configs ? *options.configs : GameConfigs::Load(options.assetsDir))
           .Configs();
-  scene.AddService<engine::InjectionContainer>();
-  scene.AddService<engine::PhysicsWorld>();
-  scene.AddService<engine::RoutineService>();
-  scene.AddService<engine::SocialSdk>();
-  scene.AddService<engine::PointerRouter>();
-  scene.AddService<engine::TweenService>();
-  scene.AddService<engine::Keyboard>();
-  scene.AddService<engine::HapticFeedback>();
-  scene.AddService<engine::AudioService>();
+  AddEngineServices(scene);
   return configs;
 }
 
@@ -77,6 +67,21 @@ void SetConfigs(Plugins::Code::MyGameInstaller& installer, const GameConfigsServ
 }
 
 }  // namespace
+
+// Every service the game's components use besides the store, made here and nowhere else. The
+// order is the order in which services take a frame stage they share and hear of disabled
+// components.
+void AddEngineServices(engine::Scene& scene) {
+  scene.AddService<engine::InjectionContainer>();
+  scene.AddService<engine::PhysicsWorld>();
+  scene.AddService<engine::RoutineService>();
+  scene.AddService<engine::SocialSdk>();
+  scene.AddService<engine::PointerRouter>();
+  scene.AddService<engine::TweenService>();
+  scene.AddService<engine::Keyboard>();
+  scene.AddService<engine::HapticFeedback>();
+  scene.AddService<engine::AudioService>();
+}
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   scene.SetScreenSize({options.screenWidth, options.screenHeight});

@@ -55,4 +55,9 @@ inline constexpr int kTutorialSortOrder = 20;
 // PersistentStorage::ConfigError, authoring faults engine::InjectionError, before any frame.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
 
+// Adds every service the game's components use, but the store (and the configuration, which
+// BuildGameScene adds): the one list, shared by the game scene and the small scenes tests
+// build by hand, so that a new service is added in one place.
+void AddEngineServices(engine::Scene& scene);
+
 }  // namespace scenes

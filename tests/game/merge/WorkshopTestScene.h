@@ -38,6 +38,7 @@
 #include "game/ui/DetailUIView.h"
 #include "game/upgrades/CarUpgradableMarker.h"
 #include "game/upgrades/CarUpgrade.h"
+#include "tests/support/TestScene.h"
 #include "game/upgrades/IUpgradable.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/upgrades/WorkshopProgress.h"
@@ -75,30 +76,6 @@ class FakeUpgradable : public engine::Component, public UP::IUpgradable {
   }
 };
 
-class WorkshopInstaller : public engine::Component, public engine::IInstaller {
- public:
-  U::PlayerDataHolder* holder = nullptr;
-  std::shared_ptr<const U::SO::PlayerDataConfig> playerDataConfig;
-  std::shared_ptr<const Plugins::Code::Levels::Configs::MergeConfig> mergeConfig;
-  std::shared_ptr<const UP::UpgradeConfig> upgradeConfig;
-  M::DetailGrid* grid = nullptr;
-  M::DetailBox* box = nullptr;
-  UI::DetailBoxView* view = nullptr;
-  UP::WorkshopProgress* progress = nullptr;
-  M::Workshop* workshop = nullptr;
-  void InstallBindings(engine::InjectionContainer& c) override {
-    c.Bind(*holder);
-    c.Bind(playerDataConfig);
-    c.Bind(mergeConfig);
-    c.Bind(upgradeConfig);
-    c.Bind(*grid);
-    c.Bind(*box);
-    c.Bind(*view);
-    c.Bind(*progress);
-    c.Bind(*workshop);
-  }
-};
-
 inline constexpr int kLevels = 8;
 
 struct WorkshopOptions {
@@ -127,10 +104,7 @@ class WorkshopScene {
         .dropMask = L::NamedLayerMask::Of({L::Car, L::Weapon, L::DetailBox})});
     for (int i = 0; i < kLevels; ++i)
       sprites_.push_back(engine::SpriteAsset{"detail" + std::to_string(i), engine::SpriteKind::Gear, engine::Color::Rgb(0x3366cc)});
-    scene.AddService<engine::PreferenceStoreService>(store);
-    scene.AddService<engine::PhysicsWorld>();
-    scene.AddService<engine::PointerRouter>();
-    scene.AddService<engine::TweenService>();
+    bind_ = &testing_support::AddTestServices(scene, &store);
     Build();
     engine::StartScene(scene);
   }
@@ -242,6 +216,7 @@ class WorkshopScene {
   void BuildCar(engine::SceneNode& world);
 
   WorkshopOptions options_;
+  testing_support::TestBindings* bind_ = nullptr;
   U::SO::PlayerDataConfig playerDataConfig_;
   Plugins::Code::Levels::Configs::MergeConfig mergeConfig_;
   UP::UpgradeConfig upgradeConfig_;
@@ -283,8 +258,6 @@ inline engine::ObjectTemplate WorkshopScene::EntryTemplate() {
 }
 
 inline void WorkshopScene::Build() {
-  auto& installerNode = scene.CreateNode("Installer");
-  auto& installer = installerNode.AddComponent<WorkshopInstaller>();
 
   auto& cameraNode = scene.CreateNode("Camera");
   cameraNode.AddComponent<engine::SceneCamera>();
@@ -294,7 +267,7 @@ inline void WorkshopScene::Build() {
   auto& world = scene.CreateNode("World");
   holder = &world.CreateChild("PlayerDataHolder").AddComponent<U::PlayerDataHolder>();
   // No weapon or car stages of its own: the workshop is never complete here.
-  installer.progress = &world.CreateChild("WorkshopProgress").AddComponent<UP::WorkshopProgress>();
+  auto* progress = &world.CreateChild("WorkshopProgress").AddComponent<UP::WorkshopProgress>();
 
   auto& board = world.CreateChild("Board");
   board.AddComponent<engine::CellLayout>();
@@ -364,14 +337,15 @@ inline void WorkshopScene::Build() {
   closeButton = &close.AddComponent<engine::UIButton>();
   view->closeButton = closeButton;
 
-  installer.holder = holder;
-  installer.playerDataConfig = std::make_shared<const U::SO::PlayerDataConfig>(playerDataConfig_);
-  installer.mergeConfig = std::make_shared<const Plugins::Code::Levels::Configs::MergeConfig>(mergeConfig_);
-  installer.upgradeConfig = std::make_shared<const UP::UpgradeConfig>(upgradeConfig_);
-  installer.grid = grid;
-  installer.box = box;
-  installer.view = view;
-  installer.workshop = &grid->Node().AddComponent<M::Workshop>();
+  bind_->Bind(*holder)
+      .Bind(std::make_shared<const U::SO::PlayerDataConfig>(playerDataConfig_))
+      .Bind(std::make_shared<const Plugins::Code::Levels::Configs::MergeConfig>(mergeConfig_))
+      .Bind(std::make_shared<const UP::UpgradeConfig>(upgradeConfig_))
+      .Bind(*grid)
+      .Bind(*box)
+      .Bind(*view)
+      .Bind(*progress)
+      .Bind(grid->Node().AddComponent<M::Workshop>());
 }
 
 // The car: a root with the CarUpgrade and its collider, two wheels, and one marker per level

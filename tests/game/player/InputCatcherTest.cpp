@@ -9,6 +9,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/InputCatcherConfig.h"
+#include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,12 @@ namespace {
 using Plugins::Code::User::InputCatcher;
 using Config = Plugins::Code::User::SO::InputCatcherConfig;
 
-class ConfigInstaller : public engine::Component, public engine::IInstaller {
- public:
-  std::shared_ptr<const Config> config;
-  void InstallBindings(engine::InjectionContainer& c) override { c.Bind(config); }
-};
-
 class TapScene {
  public:
   static constexpr float kDt = 1.f / 60.f;
 
   explicit TapScene(Config::Values values) : config(values) {
-    scene.AddService<engine::PointerRouter>();
-    scene.AddService<engine::HapticFeedback>();
-    scene.CreateNode("Installer").AddComponent<ConfigInstaller>().config = std::make_shared<const Config>(config);
+    testing_support::AddTestServices(scene).Bind(std::make_shared<const Config>(config));
     engine::SceneNode& canvas = scene.CreateNode("Hud");
     canvas.AddComponent<engine::Canvas>();
     engine::SceneNode& area = canvas.CreateChild("TapArea");

@@ -8,6 +8,8 @@
 #include "game/player/PlayerDataRepair.h"
 #include "persistent_storage/JsonCodec.h"
 
+#include "tests/support/TestScene.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -34,16 +36,15 @@ class HolderTest : public ::testing::Test {
                                                            .startDetailCost = 20,
                                                            .startEnemyDeathBonusMultiplier = 1.5f,
                                                            .startFireRateMultiplier = 2.f}};
+  std::unique_ptr<engine::PreferenceStore> memory = engine::PreferenceStore::InMemory();  // outlives the scene
+  engine::PreferenceStore& store = *memory;
   engine::Scene scene;
-  engine::PreferenceStore& store = scene.AddService<engine::PreferenceStoreService>().Store();
   PlayerDataHolder* holder = nullptr;
 
   PlayerDataHolder& Create() {
-    auto& container = scene.AddService<engine::InjectionContainer>();
-    container.Bind(std::make_shared<const SO::PlayerDataConfig>(config));
+    testing_support::AddTestServices(scene, &store).Bind(std::make_shared<const SO::PlayerDataConfig>(config));
     holder = &scene.CreateNode("holder").AddComponent<PlayerDataHolder>();
-    container.InjectTree(scene.Root());
-    scene.RunCreationSteps();
+    engine::StartScene(scene);
     return *holder;
   }
   // The record as stored right now.

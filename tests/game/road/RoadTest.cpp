@@ -16,6 +16,7 @@
 #include "scenes/GameConfigs.h"
 #include "tests/game/CombatTestSupport.h"
 #include "tests/support/ShippedConfigs.h"
+#include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,6 @@ using Plugins::Code::Levels::Road;
 using RoadConfig = Plugins::Code::Levels::Configs::RoadConfig;
 using TapConfig = Plugins::Code::User::SO::InputCatcherConfig;
 
-class RoadInstaller : public engine::Component, public engine::IInstaller {
- public:
-  std::shared_ptr<const RoadConfig> road;
-  std::shared_ptr<const TapConfig> tap;
-  Plugins::Code::User::InputCatcher* catcher = nullptr;
-  void InstallBindings(engine::InjectionContainer& c) override {
-    c.Bind(road);
-    c.Bind(tap);
-    c.Bind(*catcher);
-  }
-};
-
 class RoadScene {
  public:
   // `stretch`: segments a look holds (the road's stretchMin and stretchMax); each look then
@@ -51,9 +40,7 @@ class RoadScene {
   explicit RoadScene(RoadConfig::Values values = {}, int looks = 3, int stretch = 1)
       : roadConfig(values), tapConfig({.bonusDropSpeed = 0.f, .tapBonusIncrease = 0.01f, .maxBonus = 2.f,
                                         .notTapTimeToEnemyOvertake = 100.f, .delayBetweenTapsToDropBonus = 100.f}) {
-    scene.AddService<engine::PointerRouter>();
-    scene.AddService<engine::HapticFeedback>();
-    auto& installer = scene.CreateNode("Installer").AddComponent<RoadInstaller>();
+    auto& bind = testing_support::AddTestServices(scene);
     engine::SceneNode& canvas = scene.CreateNode("Hud");
     canvas.AddComponent<engine::Canvas>();
     engine::SceneNode& area = canvas.CreateChild("TapArea");
@@ -80,9 +67,7 @@ class RoadScene {
     road->stretchMin = road->stretchMax = stretch;
     road->endPoint = &node.CreateChild("EndPoint");
     road->enemyHolder = &scene.CreateNode("Enemies");
-    installer.road = std::make_shared<const RoadConfig>(roadConfig);
-    installer.tap = std::make_shared<const TapConfig>(tapConfig);
-    installer.catcher = catcher;
+    bind.Bind(std::make_shared<const RoadConfig>(roadConfig)).Bind(std::make_shared<const TapConfig>(tapConfig)).Bind(*catcher);
     engine::StartScene(scene);
   }
 
