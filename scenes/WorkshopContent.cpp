@@ -26,6 +26,7 @@
 #include "scenes/GameSceneContext.h"
 #include "scenes/Layout.h"
 #include "scenes/Shapes.h"
+#include "scenes/BoxPanelFit.h"
 #include "scenes/WorkshopLayout.h"
 #include "scenes/content/ModelBuilder.h"
 
@@ -176,10 +177,21 @@ void BuildPanel(GameSceneContext& ctx) {
   auto& rect = panel.AddComponent<engine::UIRect>(workshop::kPanelSize);
   rect.anchored = true;  // where the screen layout puts it
   rect.raycastTarget = true;  // a press on the card between entries stops here
-  auto& card = panel.AddComponent<engine::UIImage>();
+  auto& view = panel.AddComponent<Plugins::Code::UI::DetailBoxView>();
+  // The card drawn is only as tall as what it holds (BoxPanelFit); first, under the rest.
+  engine::SceneNode& cardNode = UiNode(panel, "Card", workshop::kPanelSize, Vec3(0.f));
+  auto& card = cardNode.AddComponent<engine::UIImage>();
   card.SetSprite(&kCard);
   card.color = engine::Color::Rgb(0xf7f3ea);
-  auto& view = panel.AddComponent<Plugins::Code::UI::DetailBoxView>();
+  auto& fit = panel.AddComponent<BoxPanelFit>();
+  fit.card = cardNode.GetComponent<engine::UIRect>();
+  fit.view = &view;
+  fit.panelSize = workshop::kPanelSize;
+  fit.columns = workshop::kEntryColumns;
+  fit.rows = workshop::kEntryRows;
+  fit.rowPitch = workshop::kEntryPitch.y;
+  // From the card's top edge to the first row's top.
+  fit.header = workshop::kPanelSize.y * 0.5f - workshop::kFirstEntryOffset.y - workshop::kEntryPitch.y * 0.5f;
 
   engine::SceneNode& title = UiNode(panel, "Title", {300.f, 44.f}, {0.f, workshop::kPanelSize.y * 0.5f - 38.f, 0.f});
   Text(title, "Detail box", 30.f, 0x2c3e50, true);

@@ -1,5 +1,7 @@
 #include "game/enemies/Enemy.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
@@ -41,7 +43,10 @@ void Enemy::Init(float additionalHp) {
   engine::Handle<Enemy> self(this);
   GetScene()
       .Service<engine::TweenService>()
-      .Move(Node(), {_startPosition.x, _startPosition.y, 0.f}, actionConfig->GetRandomMoveTime())
+      // In to the near end of its range, where its drift begins: not beside the car first and
+      // then a jump ahead.
+      .Move(Node(), {_startPosition.x, _startPosition.y, std::max(0.f, actionConfig->MINOverTakeRange())},
+            actionConfig->GetRandomMoveTime())
       .SetEase(engine::EaseKind::OutBack)
       .OnComplete([self] {
         if (Enemy* enemy = self.Get()) {
