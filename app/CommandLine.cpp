@@ -82,6 +82,22 @@ std::string HelpText() {
          "or script, 3 no window, 4 progress could not be saved, 128+N ended by signal N.\n";
 }
 
+std::string CheckWindowSettings(const char* windowSize, const char* gl) {
+  if (windowSize) {
+    // "WIDTHxHEIGHT", whole numbers only: "960x540px" or "960 x 540" would otherwise be taken
+    // in part or not at all without a word.
+    const std::string_view text(windowSize);
+    const size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseInteger(text.substr(0, x), w) || !ParseInteger(text.substr(x + 1), h) ||
+        w < 1 || h < 1 || w > 16384 || h > 16384)
+      return "ROADMERGE_WINDOW_SIZE='" + std::string(text) + "' is not WIDTHxHEIGHT in window points (e.g. 960x540)";
+  }
+  if (gl && std::string_view(gl) != "es" && std::string_view(gl) != "gl")
+    return "ROADMERGE_GL='" + std::string(gl) + "' is neither es (OpenGL ES 3.0) nor gl (OpenGL 3.3, the default)";
+  return {};
+}
+
 std::string CheckSavePathWritable(const std::filesystem::path& path, SaveFolders folders) {
   namespace fs = std::filesystem;
   std::error_code ec;

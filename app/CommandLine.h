@@ -31,6 +31,10 @@ std::filesystem::path ProgramDir();
 // One line per option, for --help.
 std::string HelpText();
 
+// Empty when the developer settings of the window (ROADMERGE_WINDOW_SIZE, ROADMERGE_GL; null
+// when unset) are good; otherwise why not. A window run refuses to start on a bad one.
+std::string CheckWindowSettings(const char* windowSize, const char* gl);
+
 // Whether the folders above a save may be made at open: only those of the game's own default
 // place; a path the player gives must name an existing folder.
 enum class SaveFolders { Create, MustExist };

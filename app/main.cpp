@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -59,6 +60,12 @@ int Run(int argc, char** argv) {
     options.script = std::move(script);  // the run plays this one; the file is not read again
   }
   if (options.headless) return app::RunHeadless(options);
+  // A mistyped developer setting would otherwise open the window as if it were not set.
+  if (const std::string why = app::CheckWindowSettings(std::getenv("ROADMERGE_WINDOW_SIZE"), std::getenv("ROADMERGE_GL"));
+      !why.empty()) {
+    std::fprintf(stderr, "roadmerge: %s\n", why.c_str());
+    return app::kExitBadCommandLine;
+  }
 #ifdef ROADMERGE_HAS_WINDOW
   return app::RunWindow(options);
 #else

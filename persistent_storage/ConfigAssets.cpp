@@ -2,6 +2,8 @@
 
 #include "persistent_storage/AssetText.h"
 
+#include "engine/core/Log.h"
+
 
 namespace PersistentStorage {
 
@@ -17,6 +19,11 @@ Json ConfigAssets::Parse(std::string_view text, std::string_view source) {
   std::optional<Json> json = ParseJson(text, error);
   if (!json) Fail(source, "not valid JSON: " + error);
   return std::move(*json);
+}
+
+void ConfigAssets::NoteReadByNothing(const std::filesystem::path& path, std::string_view member) {
+  engine::Log::Info("Configuration asset " + path.string() + ": member \"" + std::string(member) +
+                    "\" is kept in the record but read by nothing in the game; its value changes nothing");
 }
 
 void ConfigAssets::CheckRange(std::string_view source, std::string_view member, double value, ValueRange range) {

@@ -10,6 +10,8 @@
 // nested Values struct with a member table in which every number has its range
 // (Member(...).Within(min, max)), and is constructible from those values.
 // Records that exist once per level (WeaponConfig) keep a list of such objects in one file.
+// A record may list in kReadByNothing the members its design keeps though nothing reads them;
+// a file that sets one is loaded with a line saying so.
 #pragma once
 
 #include "persistent_storage/JsonCodec.h"
@@ -75,6 +77,11 @@ class ConfigAssets {
         Fail(path.string(), "is missing, and the values before authoring cannot be played: " + context.error);
       return T(defaults);
     }
+    // Members the design keeps in the record but nothing reads: a value set there would be
+    // tuned in vain, so the load says so (the shipped files leave them out).
+    if constexpr (requires { T::kReadByNothing; })
+      for (std::string_view member : T::kReadByNothing)
+        if (json->is_object() && json->contains(std::string(member))) NoteReadByNothing(path, member);
     return T(Read<typename T::Values>(*json, path));
   }
 
@@ -96,6 +103,7 @@ class ConfigAssets {
   }
 
  private:
+  static void NoteReadByNothing(const std::filesystem::path& path, std::string_view member);
   // Nothing when the file does not exist; throws ConfigError when it cannot be read or parsed.
   static std::optional<Json> ReadFile(const std::filesystem::path& path);
   static Json Parse(std::string_view text, std::string_view source);

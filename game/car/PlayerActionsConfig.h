@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "persistent_storage/Members.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace Plugins::Code::User::SO {
 class PlayerActionsConfig {
  public:
   static constexpr std::string_view kRecordName = "PlayerActionsConfig";
+  // Named by the design, read by nothing in the game: kept in the record, left out of the file.
+  static constexpr std::array<std::string_view, 3> kReadByNothing{"timeToMoveInEnd", "evadeDelayMax", "evadeDelayMin"};
   // Refused when its file is missing: before authoring the car neither shakes nor evades.
   static constexpr bool kRequired = true;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "persistent_storage/Members.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace Plugins::Code::Enemies::Configs {
 class EnemyActionConfig {
  public:
   static constexpr std::string_view kRecordName = "EnemyActionConfig";
+  // Named by the design (through GetRandomOvertakeTime, which nothing calls), read by nothing
+  // in the game: kept in the record, left out of the file.
+  static constexpr std::array<std::string_view, 2> kReadByNothing{"timeToOvertakeMin", "timeToOvertakeMax"};
 
   // The authored values, named as in the asset; initialisers are the values before authoring.
   struct Values {

@@ -148,6 +148,34 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
   EXPECT_FALSE(std::filesystem::exists(dir / "x.sqlite3"));
 }
 
+TEST(CommandLineTest, WindowSettingsAreCheckedNotIgnored) {
+  struct Case {
+    const char* size;
+    const char* gl;
+    const char* expected;  // "" when good
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, ""},
+      {"960x540", "es", ""},
+      {"540x960", "gl", ""},
+      {"960X540", nullptr, "ROADMERGE_WINDOW_SIZE='960X540' is not WIDTHxHEIGHT"},
+      {"960x540px", nullptr, "is not WIDTHxHEIGHT"},
+      {"960 x 540", nullptr, "is not WIDTHxHEIGHT"},
+      {"0x540", nullptr, "is not WIDTHxHEIGHT"},
+      {"-960x540", nullptr, "is not WIDTHxHEIGHT"},
+      {"99999x540", nullptr, "is not WIDTHxHEIGHT"},
+      {"", nullptr, "is not WIDTHxHEIGHT"},
+      {nullptr, "ES", "ROADMERGE_GL='ES' is neither es"},
+      {nullptr, "gles", "is neither es"},
+      {nullptr, "", "is neither es"},
+  };
+  for (const Case& c : cases) {
+    const std::string why = app::CheckWindowSettings(c.size, c.gl);
+    if (*c.expected == 0) EXPECT_EQ(why, "") << (c.size ? c.size : "-") << " " << (c.gl ? c.gl : "-");
+    else EXPECT_NE(why.find(c.expected), std::string::npos) << why;
+  }
+}
+
 TEST(CommandLineTest, SavePathChecks) {
   apptest::TempDir dir;
   apptest::WriteFile(dir / "prefs.sqlite3", "");

@@ -1,5 +1,6 @@
 // The eight configuration records: their values before authoring, and every authored member
 // name reaching its accessor through the loader.
+#include "engine/core/Log.h"
 #include "game/base/PhysicsLayers.h"
 #include "game/car/PlayerActionsConfig.h"
 #include "game/enemies/EnemyActionConfig.h"
@@ -18,6 +19,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace Plugins::Code {
 namespace {
@@ -197,6 +201,31 @@ TEST(ConfigRecords, UpgradeConfig) {
 
 // Authored values that would break the game stop start-up with one message naming the file,
 // the member and its range; the shipped assets pass.
+// The members the design keeps though nothing reads them are left out of the shipped files,
+// and a file that sets one says so at load, so that nobody tunes them in vain.
+TEST(ConfigRecords, MembersReadByNothingAreNamedAndNotShipped) {
+  const auto shipped = testing_support::GameSceneFixture::GameAssetsDir();
+  auto check = [&](auto record, const auto& unread) {
+    using T = decltype(record);
+    const auto path = ConfigAssets::PathOf(shipped, T::kRecordName);
+    std::ifstream in(path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::string_view member : unread)
+      EXPECT_EQ(text.find("\"" + std::string(member) + "\""), std::string::npos) << path << " sets " << member;
+    combat_test::TempAssets assets;
+    std::string json = "{";
+    for (std::string_view member : unread) json += std::string(json.size() > 1 ? "," : "") + "\"" + std::string(member) + "\": 1";
+    assets.Set(std::string(T::kRecordName), json + "}");
+    engine::LogCapture log;
+    ConfigAssets::Load<T>(assets.Dir());
+    for (std::string_view member : unread)
+      EXPECT_EQ(log.Count(engine::LogLevel::Info, "member \"" + std::string(member) + "\" is kept in the record but read by nothing"), 1)
+          << member;
+  };
+  check(User::SO::PlayerActionsConfig(), User::SO::PlayerActionsConfig::kReadByNothing);
+  check(Enemies::Configs::EnemyActionConfig(), Enemies::Configs::EnemyActionConfig::kReadByNothing);
+}
+
 TEST(ConfigRecords, HostileValuesStopStartUpNamingFileMemberAndRange) {
   EXPECT_NO_THROW(scenes::GameConfigs::Load(testing_support::GameSceneFixture::GameAssetsDir()));
   struct Case {
