@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "game/audio/SoundDirector.h"
 #include "game/ui/BuyDetailButton.h"
+#include "game/ui/CelebrationView.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "scenes/GameSceneContext.h"
@@ -15,6 +16,7 @@ void BuildSound(GameSceneContext& ctx, const Plugins::Code::Audio::SoundCues& cu
   director.buyButton = ctx.scene.FindComponent<Plugins::Code::UI::BuyDetailButton>();
   director.weaponUpgrade = ctx.scene.FindComponent<Plugins::Code::User::Upgrades::WeaponUpgrade>();
   director.carUpgrade = ctx.scene.FindComponent<Plugins::Code::User::Upgrades::CarUpgrade>();
+  director.celebrationView = ctx.scene.FindComponent<Plugins::Code::UI::CelebrationView>();
 }
 
 }  // namespace scenes

@@ -194,6 +194,8 @@ void CheckCues(const SoundCues& cues, const engine::audio::SoundBankParams& bank
       {"bonusPicked", &cues.bonusPicked},
       {"click", &cues.click},
       {"dropRefused", &cues.dropRefused},
+      {"celebration", &cues.celebration},
+      {"bigCelebration", &cues.bigCelebration},
   };
   const auto inRange = [](float v, float low, float high) { return std::isfinite(v) && v >= low && v <= high; };
   for (const auto& [name, cue] : all) {

@@ -76,6 +76,8 @@ struct SoundCues {
   SoundCue click;           // any other button press
   SoundCue dropRefused;
   std::vector<MusicStage> musicByKills;  // ascending fromKills; empty: the first piece throughout
+  SoundCue celebration;     // a new enemy tier, a new road look, a milestone
+  SoundCue bigCelebration;  // the workshop completing, a new round
 
   // The shot sound of a weapon of `level`.
   const std::string& ShotSoundFor(int level) const;
@@ -93,7 +95,8 @@ struct SoundCues {
         Member("boxIn", &SoundCues::boxIn), Member("boxOut", &SoundCues::boxOut),
         Member("bonusShown", &SoundCues::bonusShown), Member("bonusPicked", &SoundCues::bonusPicked),
         Member("click", &SoundCues::click), Member("dropRefused", &SoundCues::dropRefused),
-        Member("musicByKills", &SoundCues::musicByKills));
+        Member("musicByKills", &SoundCues::musicByKills), Member("celebration", &SoundCues::celebration),
+        Member("bigCelebration", &SoundCues::bigCelebration));
   }
 };
 

@@ -15,6 +15,7 @@
 #include "game/road/Road.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/BuyDetailButton.h"
+#include "game/ui/CelebrationView.h"
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "game/upgrades/CarUpgrade.h"
@@ -52,6 +53,10 @@ void SoundDirector::OnStart() {
   });
   GetScene().Service<engine::PointerRouter>().ButtonClicked.Add(this, &SoundDirector::ButtonClicked);
   if (UI::BuyDetailButton* buy = buyButton.Get()) buy->OnBought.Add(this, &SoundDirector::Bought);
+  if (UI::CelebrationView* view = celebrationView.Get())
+    view->OnShown.Add([self = engine::Handle<SoundDirector>(this)](UI::CelebrationKind kind) {
+      if (SoundDirector* director = self.Get()) director->Celebrated(static_cast<int>(kind));
+    });
   if (User::Upgrades::CarUpgrade* car = carUpgrade.Get()) car->OnUpgraded.Add(this, &SoundDirector::CarUpgraded);
   if (User::Upgrades::WeaponUpgrade* weapons = weaponUpgrade.Get()) {
     weapons->OnUpgraded.Add(this, &SoundDirector::WeaponUpgraded);
@@ -78,6 +83,8 @@ const SoundCue& SoundDirector::CueOf(Moment moment) const {
     case Moment::BonusShown: return cues.bonusShown;
     case Moment::BonusPicked: return cues.bonusPicked;
     case Moment::Click: return cues.click;
+    case Moment::Celebration: return cues.celebration;
+    case Moment::BigCelebration: return cues.bigCelebration;
     case Moment::DropRefused:
     case Moment::Count: break;
   }
@@ -137,6 +144,12 @@ void SoundDirector::EnemyDestroyed(Enemies::Enemy&) { Play(Moment::EnemyDestroye
 void SoundDirector::PartFellOff(Enemies::FlyingPart&) { Play(Moment::PartOff); }
 
 void SoundDirector::MoneyShown(double) { Play(Moment::Money); }
+
+void SoundDirector::Celebrated(int kind) {
+  const auto moment = static_cast<UI::CelebrationKind>(kind);
+  const bool big = moment == UI::CelebrationKind::WorkshopComplete || moment == UI::CelebrationKind::NewRound;
+  Play(big ? Moment::BigCelebration : Moment::Celebration);
+}
 
 void SoundDirector::Bought() {
   PressHadItsSound();

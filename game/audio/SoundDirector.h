@@ -21,6 +21,8 @@
 //   boxOut         DetailBoxView::OnEntryTaken
 //   bonusShown     BonusView::OnShown
 //   bonusPicked    BonusView::OnPicked
+//   celebration    CelebrationView::OnShown             a new enemy tier, road look, milestone
+//   bigCelebration CelebrationView::OnShown             the workshop completing, a new round
 //   click          PointerRouter::ButtonClicked         not for a press that has its own sound
 //                                                       (buy, box out, bonus picked)
 // A cue with variants sounds as one of them, never the same twice in a row; the kill ducks the
@@ -71,6 +73,7 @@ class DetailGrid;
 namespace UI {
 class BonusView;
 class BuyDetailButton;
+class CelebrationView;
 class DetailBoxView;
 class FlyMoneyViewManager;
 }  // namespace UI
@@ -85,6 +88,7 @@ class SoundDirector : public engine::Component {
   engine::Handle<UI::BuyDetailButton> buyButton;
   engine::Handle<User::Upgrades::WeaponUpgrade> weaponUpgrade;
   engine::Handle<User::Upgrades::CarUpgrade> carUpgrade;
+  engine::Handle<UI::CelebrationView> celebrationView;
 
   void Inject(engine::InjectionContainer& c) override;
   void OnStart() override;
@@ -93,7 +97,7 @@ class SoundDirector : public engine::Component {
   // The moments, in SoundCues order; each keeps when it last played.
   enum class Moment {
     Tap, Shot, Hit, PartOff, EnemyDestroyed, Money, Buy, Merge, WeaponUpgrade, CarUpgrade,
-    BoxIn, BoxOut, BonusShown, BonusPicked, Click, DropRefused, Count
+    BoxIn, BoxOut, BonusShown, BonusPicked, Click, DropRefused, Celebration, BigCelebration, Count
   };
   const SoundCue& CueOf(Moment moment) const;
   // Plays `moment`'s cue (with `sound` instead of the cue's own when given), `level` steps
@@ -118,6 +122,7 @@ class SoundDirector : public engine::Component {
   void BonusShown();
   void BonusPicked(int choice);
   void ButtonClicked(engine::UIButton& button);
+  void Celebrated(int kind);
   // A press whose own moment has a sound: its generic click stays quiet.
   void PressHadItsSound();
   // The piece of music for the kills so far.

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/AudioService.h"
 #include "game/audio/AudioAssets.h"
+#include "game/ui/CelebrationView.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "tests/game/CombatTestSupport.h"
 #include "tests/support/ShippedConfigs.h"
@@ -93,6 +94,18 @@ TEST(SoundDirector, EachMomentAsksForItsSoundAtItsPitch) {
        {},
        [](GameSceneFixture& g) { g.ClickAt(*g.Probe().SettingsPoint(scenes::SettingsButton::Open)); },
        {"click"}},
+      {"a celebration", {}, {},
+       [](GameSceneFixture& g) {
+         g.Scene().FindComponent<Plugins::Code::UI::CelebrationView>()->Celebrate(Plugins::Code::UI::CelebrationKind::RoadLook,
+                                                                                  "NEW ROAD!", "Snow");
+       },
+       {"celebration"}},
+      {"a new round is the big one", {}, {},
+       [](GameSceneFixture& g) {
+         g.Scene().FindComponent<Plugins::Code::UI::CelebrationView>()->Celebrate(Plugins::Code::UI::CelebrationKind::NewRound,
+                                                                                  "ROUND 2!", "");
+       },
+       {"celebration.big"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
