@@ -70,6 +70,7 @@ void BuildTutorial(GameSceneContext& ctx) {
   tutorial.boxForce = 0.15f;
   tutorial.uiDetailPoint = &PanelPoint(canvas, "UiDetailPoint");
   tutorial.closePoint = &PanelPoint(canvas, "ClosePoint");
+  tutorial.buyPoint = ctx.hud->FindChild("BuyDetailButton");
 
   // The bonus choice and the box panel are modal: hints stay out of their way.
   auto& visibility = node.AddComponent<Plugins::Code::UI::HintVisibility>();

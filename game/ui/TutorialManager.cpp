@@ -11,11 +11,14 @@
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
+#include "game/merge/Workshop.h"
 #include "game/player/InputCatcher.h"
 #include "game/player/PlayerDataHolder.h"
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/DetailUIView.h"
 #include "game/weapons/Weapon.h"
+
+#include <cstring>
 
 namespace Plugins::Code::UI {
 
@@ -26,10 +29,12 @@ void TutorialManager::Inject(engine::InjectionContainer& c) {
   detailBox = c.Resolve<Merge::DetailBox>();
   detailBoxView = c.Resolve<DetailBoxView>();
   inputCatcher = c.Resolve<User::InputCatcher>();
+  workshop = c.Resolve<Merge::Workshop>();
 }
 
 void TutorialManager::OnStart() {
   _camera = engine::SceneCamera::Main(GetScene());
+  if (engine::UIImage* image = hand.Get()) _handScale = image->Node().LocalScale();
   ShowHand(false);
   if (text) text->Node().SetActive(false);
 
@@ -38,6 +43,17 @@ void TutorialManager::OnStart() {
   const auto& data = playerDataHolder->PlayerData();
   // A lesson whose flag is set never comes back; the chain resumes at the next one.
   if (!data.DetailMergeTutorialWasShown) detailGrid->FreeSlotsChanged.Add(this, &TutorialManager::TryShowDetailMergeTutorial);
+  // Until the merge lesson: a lone part and the money for a second one point the hand at BUY.
+  if (!data.DetailMergeTutorialWasShown) {
+    detailGrid->FreeSlotsChanged.Add([self = engine::Handle<TutorialManager>(this)](int) {
+      if (TutorialManager* t = self.Get()) t->TryShowBuyTutorial();
+    });
+    playerDataHolder->OnMoneyChanged.Add([self = engine::Handle<TutorialManager>(this)](double) {
+      if (TutorialManager* t = self.Get()) t->TryShowBuyTutorial();
+    });
+    // After a purchase: a second part has come (the merge lesson follows), or there is still one.
+    workshop->OnBought.Add(this, &TutorialManager::TryShowBuyTutorial);
+  }
   if (data.DetailMergeTutorialWasShown && !data.WeaponMergeTutorialWasShown) {
     detailGrid->FreeSlotsChanged.Add(this, &TutorialManager::TryShowWeaponMergeTutorial);
     TryShowWeaponMergeTutorial(detailGrid->FreeSlotsCount());
@@ -112,6 +128,41 @@ void TutorialManager::HideAfterTapTutorial() {
   inputCatcher->OnTap.Remove(this, &TutorialManager::HideAfterTapTutorial);
   _textTween.Kill();
   _tutorialTween.Kill();
+}
+
+// --- buy lesson ------------------------------------------------------------------------
+
+void TutorialManager::TryShowBuyTutorial() {
+  const bool wanted = !playerDataHolder->PlayerData().DetailMergeTutorialWasShown &&
+                      detailGrid->GetNotFreeSlots().size() == 1 && workshop->CanBuy();
+  if (!wanted) {
+    HideBuyTutorial();
+    return;
+  }
+  // Never over another lesson: the hand shows one thing at a time.
+  if (ShowingLesson() || !buyPoint) return;
+  engine::UIImage* image = hand.Get();
+  if (!image) return;
+  _showingLesson = "buy";
+  _tutorialTween.Kill();
+  ShowHand(true);
+  image->Node().SetLocalScale(_handScale);
+  image->Node().SetPosition(buyPoint->Position());
+  _tutorialTween = Pulse(image->Node());
+  _buyPulse = true;
+}
+
+void TutorialManager::HideBuyTutorial() {
+  // The purchase may have brought the merge lesson already (it took the hand and its tween
+  // over): only the pulse's size is put back then.
+  if (_buyPulse) {
+    _buyPulse = false;
+    if (engine::UIImage* image = hand.Get()) image->Node().SetLocalScale(_handScale);
+  }
+  if (!_showingLesson || std::strcmp(_showingLesson, "buy") != 0) return;
+  _tutorialTween.Kill();
+  ShowHand(false);
+  _showingLesson = nullptr;
 }
 
 // --- detail-merge lesson ---------------------------------------------------------------

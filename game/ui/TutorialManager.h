@@ -1,6 +1,8 @@
-// First-play lessons with a pointing hand: tapping, merging two details, dropping the result
-// on the weapon, and using the detail box. Each lesson is shown once per saved game; every
-// lesson begins and ends on an event of the game, never on a timer.
+// First-play lessons with a pointing hand: tapping, buying a second part, merging two parts,
+// dropping the result on the weapon, and using the box. Each lesson is shown once per saved
+// game (the buy lesson until the merge lesson has come: while a lone part waits for a second
+// one and the money is there); every lesson begins and ends on an event of the game, never on
+// a timer.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +28,7 @@ namespace Plugins::Code::Merge {
 class DetailGrid;
 class DetailBox;
 class Slot;
+class Workshop;
 }  // namespace Plugins::Code::Merge
 
 namespace Plugins::Code::UI {
@@ -44,6 +47,7 @@ class TutorialManager : public engine::Component {
   engine::Handle<engine::SceneNode> uiDetailPoint;
   engine::Handle<engine::SceneNode> closePoint;
   engine::Handle<engine::TextLabel> text;
+  engine::Handle<engine::SceneNode> buyPoint;  // where the hand points to teach buying (the buy button)
 
   void TryShowTapTutorial();
   void TryShowDetailMergeTutorial(int count);
@@ -54,7 +58,7 @@ class TutorialManager : public engine::Component {
   void ShowWeaponMergeTutorial();
   void ShowBoxTutorialStep1();
 
-  // The lesson the hand is showing now ("tap", "detailMerge", "weaponMerge", "boxStep1" to
+  // The lesson the hand is showing now ("tap", "buy", "detailMerge", "weaponMerge", "boxStep1" to
   // "boxStep4"), or null while the hand is hidden. Read by the headless summary and tests.
   const char* ShowingLesson() const;
 
@@ -63,6 +67,8 @@ class TutorialManager : public engine::Component {
   void OnStart() override;
 
  private:
+  void TryShowBuyTutorial();
+  void HideBuyTutorial();
   void ShowBoxTutorialStep2();
   void ShowBoxTutorialStep3();
   void ShowBoxTutorialStep4();
@@ -87,6 +93,9 @@ class TutorialManager : public engine::Component {
   engine::Handle<Merge::DetailBox> detailBox;
   engine::Handle<DetailBoxView> detailBoxView;
   engine::Handle<User::InputCatcher> inputCatcher;
+  engine::Handle<Merge::Workshop> workshop;
+  engine::Vec3 _handScale{1.f};  // as authored: a pulse that is stopped leaves it back here
+  bool _buyPulse = false;        // the buy lesson's pulse is (or was last) on the hand
 
   engine::Handle<engine::SceneCamera> _camera;
   engine::TweenHandle _tutorialTween;

@@ -12,6 +12,7 @@
 #include "game/merge/DetailBox.h"
 #include "game/merge/DetailGrid.h"
 #include "game/merge/Slot.h"
+#include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerData.h"
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/DetailUIView.h"
@@ -111,11 +112,16 @@ TEST(TutorialTest, TheWholeChainFromANewRecord) {
   GameSceneFixture game(From(Record(false, false, false, false)));
   game.Step();
   game.Tap();
-  // The first detail bought does nothing, the second starts the merge glide.
+  // The first part bought lies alone: the hand points at BUY; the second starts the merge glide.
+  const engine::Vec3 scale = HandNode(game).LocalScale();
   ASSERT_TRUE(game.ClickBuy());
-  EXPECT_EQ(Lesson(game), "none");
+  EXPECT_EQ(Lesson(game), "buy");
+  ExpectNear(engine::Vec2(HandNode(game).Position()), *game.Probe().BuyPoint(), 2.f);
+  game.Step(10);
+  EXPECT_GT(HandNode(game).LocalScale().x, scale.x) << "it pulses";
   ASSERT_TRUE(game.ClickBuy());
   EXPECT_EQ(Lesson(game), "detailMerge");
+  EXPECT_EQ(HandNode(game).LocalScale(), engine::Vec3(1.f)) << "the buy pulse leaves the hand its authored size";
   EXPECT_TRUE(Stored(game).DetailMergeTutorialWasShown);
   // The glide starts at the first detail in slot order and heads for the second.
   auto& grid = game.Grid();
@@ -280,6 +286,26 @@ TEST(TutorialTest, ClosingThePanelInStepThreeKeepsWaitingForTheSameEntry) {
   ASSERT_TRUE(game.ClickBox());
   ASSERT_TRUE(game.ClickBoxEntry(0));
   EXPECT_FALSE(game.Probe().BoxPanelOpen());
+}
+
+
+// The buy lesson comes and goes with its reason: a lone part and the money for a second.
+TEST(TutorialTest, TheBuyLessonPointsAtBuyWhileALonePartWaitsAndTheMoneyIsThere) {
+  PlayerData poor = Record(true, false, false, false, {0});
+  poor.Money = 5.f;
+  GameSceneFixture game(From(poor));
+  game.Step();
+  EXPECT_EQ(Lesson(game), "none") << "no money for a second part";
+  game.Holder().AddMoney(100.f);
+  EXPECT_EQ(Lesson(game), "buy");
+  // The part goes into the box: nothing to pair with, so nothing to teach.
+  ASSERT_TRUE(game.Drag({0, 0}, DragTarget::Box()));
+  ASSERT_EQ(game.LevelAt(0, 0), std::nullopt);
+  EXPECT_EQ(Lesson(game), "none");
+  // Once the merge lesson has been, a lone part is no lesson any more.
+  GameSceneFixture later(From(Record(true, true, false, false, {0})));
+  later.Step();
+  EXPECT_EQ(Lesson(later), "none");
 }
 
 }  // namespace
