@@ -26,7 +26,9 @@ TEST(JsonManyMembers, KeepOrderAndTheLastOfARepeatedNameAtAnySize) {
       EXPECT_EQ((**json)["m0"], -1);
       EXPECT_EQ((**json)["m" + std::to_string(members - 1)], -2);
       EXPECT_EQ((*json)->begin().key(), "m0");
-      if (members > 2) EXPECT_EQ(std::next((*json)->begin()).key(), "m1");
+      if (members > 2) {
+        EXPECT_EQ(std::next((*json)->begin()).key(), "m1");
+      }
     }
   }
 }

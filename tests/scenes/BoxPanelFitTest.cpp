@@ -69,7 +69,9 @@ TEST(BoxPanelFit, TheCardFitsItsEntriesAndTheScreenOnEveryShape) {
       }
       EXPECT_TRUE(Inside(view->CloseButton()->Node().GetComponent<engine::UIRect>()->GetScreenRect(), card));
       // Below the last row, no more than a little margin of card.
-      if (!view->DisplayedEntries().empty()) EXPECT_LE(lowest - card.min.y, 40.f * scale);
+      if (!view->DisplayedEntries().empty()) {
+        EXPECT_LE(lowest - card.min.y, 40.f * scale);
+      }
     }
   }
 }

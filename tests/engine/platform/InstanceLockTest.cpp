@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return dir / "hard.sqlite3";
                   }},
         OtherName{"dot dot",
-                  [](const std::filesystem::path& dir, const std::filesystem::path& save) {
+                  [](const std::filesystem::path& dir, const std::filesystem::path&) {
                     std::filesystem::create_directories(dir / "x");
                     return dir / "x" / ".." / "saves" / "prefs.sqlite3";
                   }},
@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::filesystem::remove(InstanceLock::LockPathOf(save));
                     return save;
                   }}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& test) {
+      std::string name = test.param.name;
       for (char& c : name)
         if (c == ' ') c = '_';
       return name;

@@ -101,8 +101,9 @@ void CheckEveryN(shim::Fault fault, uint64_t upTo) {
     // A failed sync of a checkpoint loses nothing (the journal keeps the commits): only a
     // flush that failed must be owned up to.
     EXPECT_FALSE(s.flushFailedUnsaid) << "a failed flush while the store said progress was kept";
-    if (fault != shim::Fault::Sync && shim::Failed() > 0)
+    if (fault != shim::Fault::Sync && shim::Failed() > 0) {
       EXPECT_TRUE(s.saidNotKept) << "the disk refused every write and the store never said so";
+    }
     // The file holds the last committed record, whole.
     const auto [record, check] = OnDisk(path);
     if (s.lastCommitted) {
@@ -110,7 +111,9 @@ void CheckEveryN(shim::Fault fault, uint64_t upTo) {
     } else {
       EXPECT_EQ(record, "");
     }
-    if (fs::exists(path)) EXPECT_EQ(check, "ok");
+    if (fs::exists(path)) {
+      EXPECT_EQ(check, "ok");
+    }
 
     // The disk works again: the newest record gets there without a restart.
     shim::FailAt(shim::Fault::None, 0);
@@ -123,7 +126,9 @@ void CheckEveryN(shim::Fault fault, uint64_t upTo) {
     // And the next start reads the newest record the file holds, on a healthy file.
     auto again = PreferenceStore::Open(path);
     EXPECT_TRUE(again->IsKeepingProgress());
-    if (s.store == nullptr && s.lastCommitted) EXPECT_NE(again->GetString("record"), "");
+    if (s.store == nullptr && s.lastCommitted) {
+      EXPECT_NE(again->GetString("record"), "");
+    }
   }
 }
 

@@ -62,7 +62,9 @@ TEST(AudioAssets, EveryShippedEffectRendersCleanAtItsLevel) {
     float largestStep = 0.f;
     for (size_t i = 1; i < at; ++i) largestStep = std::max(largestStep, std::fabs(played[i] - played[i - 1]));
     for (size_t seam : seams)
-      if (seam < at) EXPECT_LE(std::fabs(played[seam] - played[seam - 1]), largestStep);
+      if (seam < at) {
+        EXPECT_LE(std::fabs(played[seam] - played[seam - 1]), largestStep);
+      }
     float peak = 0.f;
     for (float v : played) peak = std::max(peak, std::fabs(v));
     EXPECT_LE(peak, 1.f);

@@ -98,7 +98,9 @@ TEST(Rebuild, ARecordFromBeforeTheLoopLoadsAsRoundOneWithNothingLost) {
   const auto stored = nlohmann::json::parse(game.StoredRecordText());
   const auto before = nlohmann::json::parse(today);
   for (const auto& [key, value] : before.items())
-    if (key != "Details") EXPECT_EQ(stored.at(key), value) << key;
+    if (key != "Details") {
+      EXPECT_EQ(stored.at(key), value) << key;
+    }
   EXPECT_EQ(stored.at("Round"), 1);
 }
 

@@ -241,7 +241,9 @@ TEST(Road, ALookHoldsAStretchAndPassesToTheNextThroughAHalfAndHalfSegment) {
       EXPECT_FLOAT_EQ(part(*to, "Ground")->LocalScale().z, 8.f);
     } else {
       ASSERT_EQ(looks.size(), 1u);
-      if (i > 0) EXPECT_EQ(p.Shown(), previous) << "the stretch goes on";
+      if (i > 0) {
+        EXPECT_EQ(p.Shown(), previous) << "the stretch goes on";
+      }
       for (const char* name : {"NearPost", "FarPost", "Ground"}) EXPECT_TRUE(part(*looks[0], name)->ActiveSelf()) << name;
       EXPECT_FLOAT_EQ(part(*looks[0], "Ground")->LocalScale().z, 16.f) << "a whole look has its whole ground";
     }
@@ -250,7 +252,9 @@ TEST(Road, ALookHoldsAStretchAndPassesToTheNextThroughAHalfAndHalfSegment) {
   // Recycled, a transition segment is a whole look again.
   for (int frame = 0; frame < 600; ++frame) s.scene.Frame(1.f / 60.f);
   for (const auto& h : belt)
-    if (active(*h).size() == 1) EXPECT_FLOAT_EQ(part(*active(*h)[0], "Ground")->LocalScale().z, 16.f);
+    if (active(*h).size() == 1) {
+      EXPECT_FLOAT_EQ(part(*active(*h)[0], "Ground")->LocalScale().z, 16.f);
+    }
 }
 
 // Ranges that allow no look leave the choice to every look: a segment never goes bare.
