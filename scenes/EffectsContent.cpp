@@ -19,8 +19,11 @@
 #include "game/ui/BuyFeedback.h"
 #include "game/player/InputCatcher.h"
 #include "game/ui/Callouts.h"
+#include "game/ui/CelebrationView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include "game/ui/DragFeedback.h"
 #include "game/ui/FlyMoneyViewManager.h"
 #include "game/ui/KillPayoff.h"
@@ -222,6 +225,21 @@ void BuildEffects(GameSceneContext& ctx) {
   BuildBoardFeedback(ctx, callouts);
   BuildBuyFeedback(ctx, callouts);
   BuildUpgradeFeedback(ctx, callouts);
+}
+
+void KeepTextsOffTheBanner(GameSceneContext& ctx) {
+  auto* callouts = ctx.scene.FindComponent<Plugins::Code::UI::Callouts>();
+  auto* celebration = ctx.scene.FindComponent<Plugins::Code::UI::CelebrationView>();
+  if (!callouts || !celebration) return;
+  engine::Handle<Plugins::Code::UI::CelebrationView> view(celebration);
+  callouts->KeepClear([view]() -> std::optional<engine::ScreenRect> {
+    const Plugins::Code::UI::CelebrationView* v = view.Get();
+    engine::Vec2 centre, size;
+    if (!v || !v->BannerRect(centre, size)) return std::nullopt;
+    const engine::SceneNode* banner = v->banner.Get();
+    const engine::Vec2 half = size * 0.5f * (banner ? std::abs(banner->LossyScale().x) : 1.f);
+    return engine::ScreenRect{centre - half, centre + half};
+  });
 }
 
 }  // namespace scenes

@@ -113,6 +113,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   BuildEffects(ctx);
   BuildWelcomeBack(ctx, options.clock);
   BuildCelebrations(ctx);
+  KeepTextsOffTheBanner(ctx);
   if (options.soundCues) BuildSound(ctx, *options.soundCues);
   // Last, once every element it places exists.
   scene.CreateNode("ScreenLayout").AddComponent<ScreenLayoutSwitch>().Bind(configs.screen, configs.screenSource.string());

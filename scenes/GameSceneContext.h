@@ -50,6 +50,8 @@ void BuildBonusView(GameSceneContext& ctx); // scenes/BonusContent.cpp   (combat
 void BuildWorkshop(GameSceneContext& ctx);  // scenes/WorkshopContent.cpp (merge developer: board, details, box, panel, buy)
 void BuildTutorial(GameSceneContext& ctx);  // scenes/TutorialContent.cpp (merge developer)
 void BuildEffects(GameSceneContext& ctx);   // scenes/EffectsContent.cpp  (feel: how every action answers)
+// After the celebrations: passing texts keep off their banner (scenes/EffectsContent.cpp).
+void KeepTextsOffTheBanner(GameSceneContext& ctx);
 // scenes/WelcomeBackContent.cpp (money: time away); a null clock is the system's.
 void BuildWelcomeBack(GameSceneContext& ctx, std::shared_ptr<const Plugins::Code::User::WallClock> clock);
 void BuildCelebrations(GameSceneContext& ctx);  // scenes/CelebrationContent.cpp (the big moments, the rebuild loop)

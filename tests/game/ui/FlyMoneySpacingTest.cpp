@@ -114,3 +114,35 @@ TEST(FlyMoneySpacing, HitsGatherIntoGrowingNumbersAtTheHitClearOfTheBarAndEachOt
   EXPECT_EQ(outside, 0) << "every number starts in the road's view";
   EXPECT_GT(grown, 0);
 }
+
+// A box that asks to be kept clear (a celebration's banner) gets no callout over it, however
+// near its centre the callout is called, for as long as it asks.
+TEST(FlyMoneySpacing, CalloutsKeepOffABoxThatAsksToBeKeptClear) {
+  GameSceneFixture game;
+  game.Step();
+  auto* callouts = game.Scene().FindComponent<Plugins::Code::UI::Callouts>();
+  ASSERT_NE(callouts, nullptr);
+  const engine::Vec2 screen = game.Scene().ScreenSize();
+  const engine::ScreenRect banner{screen * 0.5f - engine::Vec2(200.f, 60.f), screen * 0.5f + engine::Vec2(200.f, 60.f)};
+  bool asking = true;
+  callouts->KeepClear([&]() -> std::optional<engine::ScreenRect> {
+    if (!asking) return std::nullopt;
+    return banner;
+  });
+  Plugins::Code::UI::CalloutStyle style;
+  for (int i = 0; i < 3; ++i) {
+    engine::TextLabel* label = callouts->Show("WEAPON Lv.7", screen * 0.5f, style);
+    ASSERT_NE(label, nullptr);
+    const engine::Vec2 at(label->Node().Position());
+    const engine::Vec2 half = Plugins::Code::UI::Callouts::TextHalf("WEAPON Lv.7", label->fontSize) * style.pop;
+    // Its whole rise beside, below or above the box.
+    const bool clear = at.x + half.x <= banner.min.x || at.x - half.x >= banner.max.x ||
+                       at.y + half.y + style.rise <= banner.min.y || at.y - half.y >= banner.max.y;
+    EXPECT_TRUE(clear) << "callout " << i << " at " << at.x << "," << at.y;
+    game.Step(3);
+  }
+  asking = false;
+  game.RunSeconds(2.f);
+  engine::TextLabel* label = callouts->Show("CAR Lv.3", screen * 0.5f, style);
+  EXPECT_NEAR(label->Node().Position().y, screen.y * 0.5f, 1.f) << "where it was called once the box is gone";
+}
