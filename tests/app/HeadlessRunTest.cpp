@@ -127,6 +127,49 @@ TEST(HeadlessRunTest, AFirstLineActionIsPerformed) {
   EXPECT_EQ(s["record"]["Money"], 100.0 - testing_support::ShippedConfigs().playerData.StartDetailCost());
 }
 
+// Played with a content folder smaller than the save, a run plays the record lowered to fit and
+// says its progress is not saved (exit 4, "saved": false, no record claimed); the save on disk
+// keeps its levels, so the full content plays them again.
+TEST(HeadlessRunTest, ASmallerContentFolderLeavesTheSaveAsItWas) {
+  TempDir dir;
+  ASSERT_EQ(RunProgram("--headless --frames 1 " + Common(dir), dir).exitCode, 0);
+  const int top = testing_support::ShippedTopWeaponLevel();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const std::string raise = "UPDATE prefs SET value = json_set(value, '$.WeaponLevel', " + std::to_string(top) +
+                            ", '$.CarLevel', " + std::to_string(testing_support::ShippedTopCarLevel()) +
+                            ") WHERE key = 'PlayerStorageObject'";
+  ASSERT_EQ(sqlite3_exec(db, raise.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  // The shipped content cut to its first three levels of each.
+  std::filesystem::copy(apptest::GameAssets(), dir / "small", std::filesystem::copy_options::recursive);
+  auto cut = [&](const std::filesystem::path& file, const char* list) {
+    std::string error;
+    auto j = PersistentStorage::ParseJson(apptest::ReadFile(file), error);
+    ASSERT_TRUE(j) << error;
+    auto& items = *list ? (*j)[list] : *j;
+    while (items.size() > 3) items.erase(items.size() - 1);
+    apptest::WriteFile(file, j->dump());
+  };
+  cut(dir / "small" / "content" / "Details.json", "levels");
+  cut(dir / "small" / "content" / "Car.json", "stages");
+  cut(dir / "small" / "content" / "Weapons.json", "models");
+  cut(dir / "small" / "config" / "WeaponConfig.json", "");
+  const auto small = RunProgram("--headless --bot --frames 600 --save " + (dir / "prefs.sqlite3").string() + " --assets " +
+                                    (dir / "small").string(),
+                                dir);
+  EXPECT_EQ(small.exitCode, 4) << small.err;
+  const json s = Summary(small);
+  ASSERT_TRUE(s.is_object()) << small.out;
+  EXPECT_EQ(s["saved"], false);
+  EXPECT_TRUE(s["record"].is_null());
+  EXPECT_NE(small.err.find("--save COPY"), std::string::npos) << small.err;
+  const json back = Summary(RunProgram("--headless --frames 1 " + Common(dir), dir));
+  ASSERT_TRUE(back.is_object());
+  EXPECT_EQ(back["record"]["WeaponLevel"], top);
+  EXPECT_EQ(back["record"]["CarLevel"], testing_support::ShippedTopCarLevel());
+}
+
 TEST(HeadlessRunTest, ScriptQuitEndsTheRunEarly) {
   TempDir dir;
   apptest::WriteFile(dir / "play.txt", "wait 30\nquit\ntap\n");
