@@ -153,6 +153,32 @@ void MeshPass::DrawTranslucent(const WorldView& view, const RenderSettings& sett
   glBindVertexArray(0);
 }
 
+void MeshPass::WarmUp() {
+  std::vector<Item> one(1);
+  Item& item = one.front();
+  item.shape = 0;
+  item.depth = 0.f;
+  const Mat4 model(1.f);
+  std::memcpy(item.data.model, glm::value_ptr(model), sizeof(item.data.model));
+  std::fill(std::begin(item.data.normal), std::end(item.data.normal), 0.f);
+  item.data.normal[0] = item.data.normal[5] = item.data.normal[10] = 1.f;
+  std::fill(std::begin(item.data.color), std::end(item.data.color), 1.f);
+  SetUniforms(WorldView{}, RenderSettings{});
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  DrawRuns(one);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawRuns(one);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  drawCalls_ = instances_ = 0;
+}
+
 void MeshPass::SetUniforms(const WorldView& view, const RenderSettings& settings) {
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));

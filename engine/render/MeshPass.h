@@ -51,6 +51,9 @@ class MeshPass {
   void AppendPrepared(std::vector<unsigned char>& to) const;
   // The translucent ones of the last Draw, far first, over what is drawn since (the sky).
   void DrawTranslucent(const WorldView& view, const RenderSettings& settings);
+  // Draws one instance in each state the passes use (opaque, translucent), so that the
+  // driver builds what it needs for them now and not in the middle of play.
+  void WarmUp();
   int DrawCalls() const { return drawCalls_; }
   int Instances() const { return instances_; }
   // Meshes left out because they lie outside the view or beyond the fog.

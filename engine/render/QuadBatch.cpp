@@ -87,6 +87,47 @@ bool QuadBatch::Init(std::string& error) {
   return true;
 }
 
+void QuadBatch::WarmUp() {
+  GLuint texture = 0;
+  const unsigned char texels[16] = {255, 255, 255, 255, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255};
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  const Vec3 corners[4] = {{-1.f, -1.f, 0.f}, {1.f, -1.f, 0.f}, {1.f, 1.f, 0.f}, {-1.f, 1.f, 0.f}};
+  glDepthMask(GL_FALSE);
+  for (const bool depth : {false, true}) {
+    if (depth)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+    for (const bool fog : {false, true}) {
+      QuadPassParams params;
+      params.fog = fog;
+      Begin(params);
+      for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+        SetBlend(blend);
+        for (int kind = 0; kind < shaders::kQuadKinds; ++kind) {
+          QuadStyle style;
+          style.kind = kind;
+          style.color = Color(1.f, 1.f, 1.f, 0.5f);
+          if (kind == shaders::kQuadText) style.texture = texture;
+          Add(corners, Vec2(1.f), style);
+        }
+      }
+      End();
+    }
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &texture);
+  drawCalls_ = 0;
+}
+
 void QuadBatch::Begin(const QuadPassParams& params) {
   vertices_.clear();
   segments_.clear();

@@ -59,6 +59,11 @@ class QuadBatch {
   // Appends what End would draw, as bytes (equal bytes, equal picture while the textures
   // named hold what they held), then drops the pass without drawing it.
   void AppendAndDiscard(std::vector<unsigned char>& to);
+  // Builds every program and draws one quad of each kind in each state the passes use
+  // (either blend, with and without the depth test, text from a texture like the text
+  // cache's), so that neither this nor the driver builds anything in the middle of play.
+  // Draws into the bound framebuffer: the caller limits it (a scissor of one pixel).
+  void WarmUp();
   int DrawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
 
@@ -88,8 +93,8 @@ class QuadBatch {
   static constexpr int kShapeProgram = 0;  // icon kinds use their own number (3..11)
   static constexpr int kTextProgram = 1;
   static int ProgramFor(int kind);
-  // The program, built on first use (icons are built when first drawn, so start-up does
-  // not wait for shapes a scene may never show); null when it failed to build.
+  // The program, built on first use (WarmUp builds them all at start); null when it failed
+  // to build.
   Program* Get(int program);
 
   std::array<std::unique_ptr<Program>, 16> programs_;

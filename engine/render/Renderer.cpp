@@ -274,6 +274,22 @@ bool Renderer::Init(const std::string& fontDir, std::string& error) {
   if (!m.sky.Init(error)) return false;
   if (!m.meshes.Init(error)) return false;
   if (!m.quads.Init(error)) return false;
+  // Every program and state of the passes is built and used once now, in one pixel of the
+  // framebuffer the first frame clears: a software rasteriser (and a phone's driver)
+  // compiles on the first draw, which would otherwise stall frames in the first minutes.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glViewport(0, 0, 1, 1);
+  m.meshes.WarmUp();
+  m.sky.Draw(WorldView{}, Vec3(1.f), Vec3(1.f), Vec3(1.f));
+  m.quads.WarmUp();
+  glDisable(GL_SCISSOR_TEST);
+  // And the copies into and out of a kept inset picture.
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  InsetPicture probe;
+  probe.Keep(static_cast<GLuint>(target), Vec4(0.f, 0.f, 1.f, 1.f));
+  probe.Reuse(static_cast<GLuint>(target), Vec4(0.f, 0.f, 1.f, 1.f));
   return true;
 }
 
