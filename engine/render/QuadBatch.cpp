@@ -15,10 +15,10 @@ QuadBatch::~QuadBatch() {
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
-int QuadBatch::ProgramFor(int kind) {
-  if (kind == shaders::kQuadText) return kTextProgram;
-  if (shaders::IsIconKind(kind)) return kind;
-  return kShapeProgram;
+int QuadBatch::ProgramFor(int kind, bool fog) {
+  // An unknown kind draws as a plain rect, as the shape body does.
+  const bool known = kind == shaders::kQuadText || shaders::IsShapeKind(kind) || shaders::IsIconKind(kind);
+  return (known ? kind : shaders::kQuadRect) + (fog ? shaders::kQuadKinds : 0);
 }
 
 QuadBatch::Program* QuadBatch::Get(int program) {
@@ -27,16 +27,16 @@ QuadBatch::Program* QuadBatch::Get(int program) {
   Program& p = *slot;
   if (p.failed) return nullptr;
   if (!p.built) {
+    const int kind = program % shaders::kQuadKinds;
+    const bool fog = program >= shaders::kQuadKinds;
     std::string body = shaders::kQuadFragmentHead;
-    std::string defines;
-    if (program == kShapeProgram) {
-      body += shaders::kQuadShapeBody;
-    } else if (program == kTextProgram) {
+    if (kind == shaders::kQuadText)
       body += shaders::kQuadTextBody;
-    } else {
+    else if (shaders::IsIconKind(kind))
       body += shaders::kQuadIconBody;
-      defines = "#define KIND " + std::to_string(program) + "\n";
-    }
+    else
+      body += shaders::kQuadShapeBody;
+    const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define FOG " + (fog ? "1" : "0") + "\n";
     std::string error;
     if (!p.gl.Build("quad " + std::to_string(program), shaders::kQuadVertex, body, error, defines)) {
       Log::Error(error);
@@ -45,7 +45,6 @@ QuadBatch::Program* QuadBatch::Get(int program) {
     }
     p.built = true;
     p.uViewProj = p.gl.Uniform("uViewProj");
-    p.uFogOn = p.gl.Uniform("uFogOn");
     p.uCameraPos = p.gl.Uniform("uCameraPos");
     p.uFog = p.gl.Uniform("uFog");
     p.uTexture = p.gl.Uniform("uTexture");
@@ -54,9 +53,11 @@ QuadBatch::Program* QuadBatch::Get(int program) {
 }
 
 bool QuadBatch::Init(std::string& error) {
-  // The two programs every frame needs are built now, so a broken one stops start-up.
-  for (int program : {kShapeProgram, kTextProgram})
-    if (!Get(program)) {
+  // Every program is built now (WarmUp draws with each), so a broken one stops start-up.
+  for (int program = 0; program < kPrograms; ++program)
+    if ((program % shaders::kQuadKinds == shaders::kQuadText || shaders::IsShapeKind(program % shaders::kQuadKinds) ||
+         shaders::IsIconKind(program % shaders::kQuadKinds)) &&
+        !Get(program)) {
       error = "the quad shaders do not build (see the log)";
       return false;
     }
@@ -141,7 +142,7 @@ void QuadBatch::SetBlend(BlendMode mode) { blend_ = mode; }
 
 void QuadBatch::Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& style) {
   // Only text samples its texture; other quads keep whatever texture is bound.
-  const int program = ProgramFor(style.kind);
+  const int program = ProgramFor(style.kind, params_.fog);
   if (style.texture) texture_ = style.texture;
   if (segments_.empty() || segments_.back().blend != blend_ || segments_.back().program != program ||
       (style.texture && segments_.back().texture != texture_)) {
@@ -232,7 +233,6 @@ void QuadBatch::End() {
       if (p->pass != pass_) {
         p->pass = pass_;
         glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, glm::value_ptr(params_.viewProj));
-        glUniform1f(p->uFogOn, params_.fog ? 1.f : 0.f);
         glUniform3fv(p->uCameraPos, 1, glm::value_ptr(params_.cameraPos));
         glUniform2fv(p->uFog, 1, glm::value_ptr(params_.fogRange));
         glUniform1i(p->uTexture, 0);

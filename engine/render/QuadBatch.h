@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/ShaderSources.h"
 
 #include "engine/render/Gl.h"
 
@@ -79,7 +80,7 @@ class QuadBatch {
   struct Segment {
     size_t first = 0;
     size_t count = 0;
-    int program = 0;  // kShapeProgram, kTextProgram or an icon kind
+    int program = 0;  // ProgramFor
     GLuint texture = 0;
     BlendMode blend = BlendMode::Alpha;
   };
@@ -88,16 +89,16 @@ class QuadBatch {
     bool built = false;
     bool failed = false;
     uint64_t pass = 0;  // the pass whose uniforms it holds
-    GLint uViewProj = -1, uFogOn = -1, uCameraPos = -1, uFog = -1, uTexture = -1;
+    GLint uViewProj = -1, uCameraPos = -1, uFog = -1, uTexture = -1;
   };
-  static constexpr int kShapeProgram = 0;  // icon kinds use their own number (3..11)
-  static constexpr int kTextProgram = 1;
-  static int ProgramFor(int kind);
+  // One program per kind, and per kind with fog (kind + kQuadKinds).
+  static constexpr int kPrograms = 2 * shaders::kQuadKinds;
+  static int ProgramFor(int kind, bool fog);
   // The program, built on first use (WarmUp builds them all at start); null when it failed
   // to build.
   Program* Get(int program);
 
-  std::array<std::unique_ptr<Program>, 16> programs_;
+  std::array<std::unique_ptr<Program>, kPrograms> programs_;
   QuadPassParams params_;
   uint64_t pass_ = 0;
   GLuint vao_ = 0;

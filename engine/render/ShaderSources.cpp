@@ -99,7 +99,10 @@ void main() {
 }
 )";
 
-// Shared by the three quad programs: inputs, the edge and fog handling, the output.
+// Shared by the quad programs: inputs, the edge and fog handling, the output. Each program
+// is built for one kind (KIND) and for quads with or without fog (FOG): a software
+// rasteriser runs every branch of a shader for every pixel, so no pixel pays for a shape
+// or a fog it does not have.
 const char* const kQuadFragmentHead = R"(
 in vec2 vLocal;
 flat in vec2 vHalf;
@@ -108,7 +111,6 @@ flat in vec4 vShape;
 in vec2 vUv;
 in vec3 vWorld;
 uniform sampler2D uTexture;
-uniform float uFogOn;
 uniform vec3 uCameraPos;
 uniform vec2 uFog;
 layout(location = 0) out vec4 fragColor;
@@ -126,10 +128,10 @@ void Finish(vec4 color, float d, float px, float shadow) {
   float a = color.a * coverage;
   float outA = a + shadow * vColor.a * (1.0 - a);
   vec3 rgb = outA > 0.0 ? color.rgb * a / outA : color.rgb;
-  if (uFogOn > 0.5) {
-    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    outA *= 1.0 - f * f * (3.0 - 2.0 * f);
-  }
+#if FOG
+  float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  outA *= 1.0 - f * f * (3.0 - 2.0 * f);
+#endif
   if (outA <= 0.002) discard;
   fragColor = vec4(rgb, outA);
 }
@@ -139,21 +141,21 @@ void Finish(vec4 color, float d, float px, float shadow) {
 const char* const kQuadShapeBody = R"(
 void main() {
   if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
-  int kind = int(vShape.x + 0.5);
   vec4 color = vColor;
   float px = PixelSize();
-  float m = min(vHalf.x, vHalf.y);
   float d = -1.0;
-  if (kind == 1) {
-    d = sdBox(vLocal, vHalf, min(vShape.z, m));
-    // A light top and a darker bottom read as a raised panel.
-    color.rgb *= mix(0.9, 1.07, vLocal.y / max(vHalf.y, 1e-5) * 0.5 + 0.5);
-  } else if (kind == 2) {
-    d = (length(vLocal / max(vHalf, vec2(1e-5))) - 1.0) * m;
-  } else if (kind == 13) {
-    float r = length(vLocal / max(vHalf, vec2(1e-5)));
-    color.a *= 1.0 - smoothstep(0.35, 1.0, r);
-  }
+#if KIND == 1
+  float m = min(vHalf.x, vHalf.y);
+  d = sdBox(vLocal, vHalf, min(vShape.z, m));
+  // A light top and a darker bottom read as a raised panel.
+  color.rgb *= mix(0.9, 1.07, vLocal.y / max(vHalf.y, 1e-5) * 0.5 + 0.5);
+#elif KIND == 2
+  float m = min(vHalf.x, vHalf.y);
+  d = (length(vLocal / max(vHalf, vec2(1e-5))) - 1.0) * m;
+#elif KIND == 13
+  float r = length(vLocal / max(vHalf, vec2(1e-5)));
+  color.a *= 1.0 - smoothstep(0.35, 1.0, r);
+#endif
   Finish(color, d, px, 0.0);
 }
 )";
@@ -164,10 +166,10 @@ void main() {
   if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
   vec4 color = vColor * texture(uTexture, vUv);
   if (color.a <= 0.002) discard;
-  if (uFogOn > 0.5) {
-    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color.a *= 1.0 - f * f * (3.0 - 2.0 * f);
-  }
+#if FOG
+  float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  color.a *= 1.0 - f * f * (3.0 - 2.0 * f);
+#endif
   fragColor = color;
 }
 )";

@@ -12,12 +12,13 @@ extern const char* const kMeshFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Batched quads: UI images with procedural sprite shapes, text textures, sprites, particles.
-// One vertex shader; the fragment shader is the head followed by one of the bodies.
+// One vertex shader; the fragment shader is the head followed by one of the bodies, built
+// with KIND (the kind it draws) and FOG (0 or 1) defined.
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragmentHead;
 extern const char* const kQuadShapeBody;  // rect, rounded rect, ellipse, soft disc
 extern const char* const kQuadTextBody;   // text rasters
-extern const char* const kQuadIconBody;   // one icon shape, chosen by #define KIND
+extern const char* const kQuadIconBody;   // one icon shape
 
 // Shape codes of the quad program (the `kind` vertex attribute).
 enum QuadKind : int {
@@ -40,7 +41,12 @@ enum QuadKind : int {
   kQuadKinds = 16,
 };
 
-// Kinds drawn by the icon program (one build per kind).
+// Kinds drawn by the shape body.
+inline bool IsShapeKind(int kind) {
+  return kind == kQuadRect || kind == kQuadRoundedRect || kind == kQuadEllipse || kind == kQuadSoftDisc;
+}
+
+// Kinds drawn by the icon body.
 inline bool IsIconKind(int kind) {
   return (kind >= kQuadHand && kind <= kQuadTriangle) || kind == kQuadGun || kind == kQuadCar;
 }
