@@ -17,7 +17,8 @@ QuadBatch::~QuadBatch() {
 
 int QuadBatch::ProgramFor(int kind, bool fog) {
   // An unknown kind draws as a plain rect, as the shape body does.
-  const bool known = kind == shaders::kQuadText || shaders::IsShapeKind(kind) || shaders::IsIconKind(kind);
+  const bool known = kind == shaders::kQuadText || kind == shaders::kQuadFlat || shaders::IsShapeKind(kind) ||
+                     shaders::IsIconKind(kind);
   return (known ? kind : shaders::kQuadRect) + (fog ? shaders::kQuadKinds : 0);
 }
 
@@ -30,7 +31,11 @@ QuadBatch::Program* QuadBatch::Get(int program) {
     const int kind = program % shaders::kQuadKinds;
     const bool fog = program >= shaders::kQuadKinds;
     std::string body = shaders::kQuadFragmentHead;
-    if (kind == shaders::kQuadText)
+    const char* vertex = shaders::kQuadVertex;
+    if (kind == shaders::kQuadFlat) {
+      vertex = shaders::kQuadFlatVertex;
+      body = shaders::kQuadFlatFragment;
+    } else if (kind == shaders::kQuadText)
       body += shaders::kQuadTextBody;
     else if (shaders::IsIconKind(kind))
       body += shaders::kQuadIconBody;
@@ -38,7 +43,7 @@ QuadBatch::Program* QuadBatch::Get(int program) {
       body += shaders::kQuadShapeBody;
     const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define FOG " + (fog ? "1" : "0") + "\n";
     std::string error;
-    if (!p.gl.Build("quad " + std::to_string(program), shaders::kQuadVertex, body, error, defines)) {
+    if (!p.gl.Build("quad " + std::to_string(program), vertex, body, error, defines)) {
       Log::Error(error);
       p.failed = true;
       return nullptr;
@@ -55,9 +60,7 @@ QuadBatch::Program* QuadBatch::Get(int program) {
 bool QuadBatch::Init(std::string& error) {
   // Every program is built now (WarmUp draws with each), so a broken one stops start-up.
   for (int program = 0; program < kPrograms; ++program)
-    if ((program % shaders::kQuadKinds == shaders::kQuadText || shaders::IsShapeKind(program % shaders::kQuadKinds) ||
-         shaders::IsIconKind(program % shaders::kQuadKinds)) &&
-        !Get(program)) {
+    if (ProgramFor(program % shaders::kQuadKinds, program >= shaders::kQuadKinds) == program && !Get(program)) {
       error = "the quad shaders do not build (see the log)";
       return false;
     }
@@ -141,6 +144,13 @@ void QuadBatch::Begin(const QuadPassParams& params) {
 void QuadBatch::SetBlend(BlendMode mode) { blend_ = mode; }
 
 void QuadBatch::Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& style) {
+  const Vec2 local[4] = {{-halfSize.x, -halfSize.y}, {halfSize.x, -halfSize.y}, {halfSize.x, halfSize.y},
+                         {-halfSize.x, halfSize.y}};
+  AddPart(corners, local, halfSize, style, nullptr);
+}
+
+void QuadBatch::AddPart(const Vec3 (&corners)[4], const Vec2 (&local)[4], Vec2 halfSize, const QuadStyle& style,
+                        const Color (*colors)[4]) {
   // Only text samples its texture; other quads keep whatever texture is bound.
   const int program = ProgramFor(style.kind, params_.fog);
   if (style.texture) texture_ = style.texture;
@@ -153,8 +163,6 @@ void QuadBatch::Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& st
     s.blend = blend_;
     segments_.push_back(s);
   }
-  const Vec2 local[4] = {{-halfSize.x, -halfSize.y}, {halfSize.x, -halfSize.y}, {halfSize.x, halfSize.y},
-                         {-halfSize.x, halfSize.y}};
   const Vec2 uv[4] = {style.uvMin, {style.uvMax.x, style.uvMin.y}, style.uvMax, {style.uvMin.x, style.uvMax.y}};
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int i : order) {
@@ -166,10 +174,11 @@ void QuadBatch::Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& st
     v.local[1] = local[i].y;
     v.half[0] = halfSize.x;
     v.half[1] = halfSize.y;
-    v.color[0] = style.color.r;
-    v.color[1] = style.color.g;
-    v.color[2] = style.color.b;
-    v.color[3] = style.color.a;
+    const Color& c = colors ? (*colors)[i] : style.color;
+    v.color[0] = c.r;
+    v.color[1] = c.g;
+    v.color[2] = c.b;
+    v.color[3] = c.a;
     v.shape[0] = static_cast<float>(style.kind);
     v.shape[1] = style.fill;
     v.shape[2] = style.radius;

@@ -55,6 +55,12 @@ class QuadBatch {
   // `corners` in drawing space, counter-clockwise from the bottom-left; `halfSize` is the
   // quad's half extent in its own units (those of the corner radius).
   void Add(const Vec3 (&corners)[4], Vec2 halfSize, const QuadStyle& style);
+  // A part of a quad: `local` gives the corners' positions in the whole quad (of half size
+  // `halfSize`), so that the part draws exactly the pixels of the whole quad that it covers;
+  // `colors`, when given, replaces the style's colour at each corner (interpolated by
+  // kQuadFlat, the others take the first).
+  void AddPart(const Vec3 (&corners)[4], const Vec2 (&local)[4], Vec2 halfSize, const QuadStyle& style,
+               const Color (*colors)[4]);
   // Uploads and draws the pass. GL state other than blending is the caller's.
   void End();
   // Appends what End would draw, as bytes (equal bytes, equal picture while the textures

@@ -99,6 +99,23 @@ void main() {
 }
 )";
 
+const char* const kQuadFlatVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kQuadFlatFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Shared by the quad programs: inputs, the edge and fog handling, the output. Each program
 // is built for one kind (KIND) and for quads with or without fog (FOG): a software
 // rasteriser runs every branch of a shader for every pixel, so no pixel pays for a shape

@@ -19,6 +19,9 @@ extern const char* const kQuadFragmentHead;
 extern const char* const kQuadShapeBody;  // rect, rounded rect, ellipse, soft disc
 extern const char* const kQuadTextBody;   // text rasters
 extern const char* const kQuadIconBody;   // one icon shape
+// The flat-colour program (kQuadFlat): its own vertex stage, the colour interpolated.
+extern const char* const kQuadFlatVertex;
+extern const char* const kQuadFlatFragment;
 
 // Shape codes of the quad program (the `kind` vertex attribute).
 enum QuadKind : int {
@@ -38,7 +41,10 @@ enum QuadKind : int {
   kQuadSoftDisc = 13,
   kQuadGun = 14,
   kQuadCar = 15,
-  kQuadKinds = 16,
+  // A flat colour from the vertices (the inside of a large screen rect or panel, whose
+  // edges are drawn apart): no distance, no discard, nothing per pixel but the colour.
+  kQuadFlat = 16,
+  kQuadKinds = 17,
 };
 
 // Kinds drawn by the shape body.

@@ -119,8 +119,62 @@ float UiPass::PixelsPerUnit(const Mat4& m, const Context& ctx) const {
   return unit * pixelsPerWorld;
 }
 
-void UiPass::Quad(const Mat4& m, Vec2 lo, Vec2 hi, int kind, Color color, float fill, float radius) {
+bool UiPass::SplitQuad(const Mat4& m, Vec2 lo, Vec2 hi, int kind, Color color, float fill, float radius,
+                       const Context& ctx) {
+  using namespace shaders;
+  if (ctx.world || fill < 1.f || (kind != kQuadRect && kind != kQuadRoundedRect)) return false;
+  // Screen pixels per local unit along the nearer of the two axes; the shape program's edge
+  // is a pixel soft.
+  const float ppu = std::min(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])));
+  if (!(ppu > 0.f)) return false;
+  const Vec2 half = (hi - lo) * 0.5f;
+  // A plain rect is its flat colour to its edges while a pixel is under two local units
+  // (turned, a pixel measures up to 1.41 times more along the axes).
+  if (kind == kQuadRect && ppu < 0.75f) return false;
+  const float band = kind == kQuadRect ? 0.f : std::min(radius, std::min(half.x, half.y)) + 2.f / ppu;
+  const Vec2 innerLo = lo + band, innerHi = hi - band;
+  // Worth a few more vertices only when the inside is large.
+  const Vec2 inner = (innerHi - innerLo) * ppu;
+  if (inner.x < 32.f || inner.y < 32.f) return false;
+  const Vec2 centre = (lo + hi) * 0.5f;
+  QuadStyle style;
+  style.kind = kind;
+  style.color = color;
+  style.fill = fill;
+  style.radius = radius;
+  auto part = [&](Vec2 a, Vec2 b, int partKind, const Color (*colors)[4]) {
+    if (b.x <= a.x || b.y <= a.y) return;
+    const Vec3 corners[4] = {Vec3(m * Vec4(a.x, a.y, 0.f, 1.f)), Vec3(m * Vec4(b.x, a.y, 0.f, 1.f)),
+                             Vec3(m * Vec4(b.x, b.y, 0.f, 1.f)), Vec3(m * Vec4(a.x, b.y, 0.f, 1.f))};
+    const Vec2 local[4] = {a - centre, Vec2(b.x, a.y) - centre, b - centre, Vec2(a.x, b.y) - centre};
+    QuadStyle s = style;
+    s.kind = partKind;
+    batch_.AddPart(corners, local, half, s, colors);
+  };
+  // The inside: a panel's light top and dark bottom, as its program shades them, at the
+  // corners (the shade is linear in height).
+  auto shaded = [&](float y) {
+    if (kind != kQuadRoundedRect) return color;
+    const float t = (y - centre.y) / std::max(half.y, 1e-5f) * 0.5f + 0.5f;
+    const float k = 0.9f + (1.07f - 0.9f) * t;
+    return Color(color.r * k, color.g * k, color.b * k, color.a);
+  };
+  const Color colors[4] = {shaded(innerLo.y), shaded(innerLo.y), shaded(innerHi.y), shaded(innerHi.y)};
+  part(innerLo, innerHi, kQuadFlat, &colors);
+  if (band > 0.f) {
+    part(lo, Vec2(hi.x, innerLo.y), kind, nullptr);
+    part(Vec2(lo.x, innerHi.y), hi, kind, nullptr);
+    part(Vec2(lo.x, innerLo.y), Vec2(innerLo.x, innerHi.y), kind, nullptr);
+    part(Vec2(innerHi.x, innerLo.y), Vec2(hi.x, innerHi.y), kind, nullptr);
+  }
+  ++quads_;
+  return true;
+}
+
+void UiPass::Quad(const Mat4& m, Vec2 lo, Vec2 hi, int kind, Color color, float fill, float radius,
+                  const Context& ctx) {
   if (color.a <= 0.f || hi.x <= lo.x || hi.y <= lo.y) return;
+  if (SplitQuad(m, lo, hi, kind, color, fill, radius, ctx)) return;
   const Vec3 corners[4] = {Vec3(m * Vec4(lo.x, lo.y, 0.f, 1.f)), Vec3(m * Vec4(hi.x, lo.y, 0.f, 1.f)),
                            Vec3(m * Vec4(hi.x, hi.y, 0.f, 1.f)), Vec3(m * Vec4(lo.x, hi.y, 0.f, 1.f))};
   QuadStyle style;
@@ -165,7 +219,8 @@ void UiPass::DrawTree(const SceneNode& node, const SceneNode& canvasNode, const 
     Color c = image->DrawnColor();
     if (sprite) c = Mul(c, sprite->color);
     c = Mul(c, imageTint);
-    Quad(m, lo, hi, KindOf(sprite), c, image->filled ? image->FillAmount() : 1.f, sprite ? sprite->cornerRadius : 0.f);
+    Quad(m, lo, hi, KindOf(sprite), c, image->filled ? image->FillAmount() : 1.f, sprite ? sprite->cornerRadius : 0.f,
+         ctx);
   }
   float textRight = (lo.x + hi.x) * 0.5f;
   const TextLabel* label = node.GetComponent<TextLabel>();
@@ -175,7 +230,7 @@ void UiPass::DrawTree(const SceneNode& node, const SceneNode& canvasNode, const 
     const float h = label->fontSize * 0.9f;
     const float cy = (lo.y + hi.y) * 0.5f;
     Quad(m, Vec2(textRight + 2.f, cy - h * 0.5f), Vec2(textRight + 2.f + std::max(2.f, label->fontSize * 0.08f), cy + h * 0.5f),
-         shaders::kQuadRect, Mul(label->color.WithAlpha(1.f), tint), 1.f, 0.f);
+         shaders::kQuadRect, Mul(label->color.WithAlpha(1.f), tint), 1.f, 0.f, ctx);
   }
   for (const auto& child : node.Children()) DrawTree(*child, canvasNode, extra, tint, ctx);
 }

@@ -42,7 +42,11 @@ class UiPass {
   void DrawTree(const SceneNode& node, const SceneNode& canvasNode, const Mat4& extra, Color tint, const Context& ctx);
   // Draws the label of `node` in `rect` (local units); returns the right edge of the text.
   float DrawText(const SceneNode& node, const Mat4& m, Vec2 rectMin, Vec2 rectMax, Color tint, const Context& ctx);
-  void Quad(const Mat4& m, Vec2 localMin, Vec2 localMax, int kind, Color color, float fill, float radius);
+  void Quad(const Mat4& m, Vec2 localMin, Vec2 localMax, int kind, Color color, float fill, float radius,
+            const Context& ctx);
+  // A large screen rect or panel: its inside in flat colour, its edges with the shape's
+  // program. False when it is not worth it (small, cut by its fill, in the world).
+  bool SplitQuad(const Mat4& m, Vec2 lo, Vec2 hi, int kind, Color color, float fill, float radius, const Context& ctx);
   // Screen pixels per local unit of `m` at its origin.
   float PixelsPerUnit(const Mat4& m, const Context& ctx) const;
 
