@@ -240,9 +240,9 @@ void Renderer::Impl::DrawWorld(const SceneCamera& camera, const DrawList& items,
                                const RenderSettings& settings, double now, RenderStats& stats) {
   Vec3 zenith, horizon;
   const WorldView view = MakeView(camera, settings, zenith, horizon);
-  meshes.Draw(items.meshes, view, settings);
-  // The sky where the opaque world left the far plane; translucent things go over it.
+  // The sky first, the world over it; translucent things go over both.
   if (withSky) sky.Draw(view, zenith, horizon, horizon * 0.85f);
+  meshes.Draw(items.meshes, view, settings);
   meshes.DrawTranslucent(view, settings);
   ui.DrawWorld(items.worldCanvases, view);
   sprites.Draw(items.sprites, items.effects, now, view);

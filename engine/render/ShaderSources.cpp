@@ -63,7 +63,7 @@ layout(location = 1) in vec3 aColor;
 out vec3 vColor;
 void main() {
   vColor = aColor;
-  // At the far plane: drawn after the opaque world, only where nothing covers it.
+  // Behind everything: drawn first, the world over it.
   gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";

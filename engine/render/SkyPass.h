@@ -1,7 +1,10 @@
 // The sky: a gradient from the horizon colour up to the zenith (and down to a hazy ground
-// below the horizon), following the camera's pitch. Drawn after the opaque world at the far
-// plane, so only the pixels nothing covers are shaded; the colours are worked out per row
-// on the CPU, which leaves the GPU (often a software rasteriser) a plain fill.
+// below the horizon), following the camera's pitch. Drawn first, over the whole view with
+// neither depth test nor depth write, and the world over it: where the world covers it, it
+// shows what a sky drawn after the world at the far plane would have left, and a plain fill
+// of colours worked out per row on the CPU is the cheapest thing a software rasteriser
+// draws (a depth-tested pass at the far plane cost it about as much per pixel hidden as
+// per pixel shown).
 #pragma once
 
 #include "engine/core/Math.h"
