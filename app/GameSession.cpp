@@ -14,6 +14,8 @@
 #include "game/player/PlayerDataHolder.h"
 #include "game/storage/PlayerStorageObject.h"
 #include "game/player/WallClock.h"
+#include "game/storage/PlayerStorageObject.h"
+#include "game/storage/SoundSettingsStorageObject.h"
 #include "game/ui/SoundSettingsView.h"
 #include "game/weapons/WelcomeBack.h"
 #include "scenes/ExampleScene.h"
@@ -49,7 +51,13 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   std::string lockError;
   lock_ = engine::InstanceLock::Acquire(options_.savePath, lockError);
   if (!lock_) throw std::runtime_error(lockError);
-  store_ = engine::PreferenceStore::Open(options_.savePath);
+  // Only the game's own keys are read: a save that shares its file with other rows (a gigabyte
+  // of them) starts as fast and as small as any.
+  std::vector<std::string> keys;
+  if (!options_.example)
+    keys = {std::string(Plugins::Code::StorageObjects::PlayerStorageObject::kPrefKey),
+            std::string(Plugins::Code::StorageObjects::SoundSettingsStorageObject::kPrefKey)};
+  store_ = engine::PreferenceStore::Open(options_.savePath, keys);
   // Opening may have put a new file at the path (a broken one moved aside, a first start):
   // the lock goes with it, so that a copy started on another name of it meets this one.
   if (!lock_->Follow(lockError)) throw std::runtime_error(lockError);

@@ -39,8 +39,11 @@ namespace engine {
 class PreferenceStore {
  public:
   // Opens (creating the directory and the file when missing) the store at `path`; in the
-  // browser `path` names the store's share of the page's storage.
-  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
+  // browser `path` names the store's share of the page's storage. With `keyPrefixes` only
+  // the keys that start with one of them are read (the rows of anything else sharing the
+  // file stay on disk, untouched); empty reads every key.
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path,
+                                               const std::vector<std::string>& keyPrefixes = {});
   // A store that lives in memory only (tests, and the fallback when no file can be used).
   static std::unique_ptr<PreferenceStore> InMemory();
   // $XDG_DATA_HOME/roadmerge/prefs.sqlite3, or ~/.local/share/roadmerge/prefs.sqlite3 (the

@@ -108,11 +108,26 @@ bool IsContentError(int rc) {
          primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
 }
 
-// Reads every row; returns the SQLite code of the first failure, or SQLITE_OK.
-int ReadRows(sqlite3* db, Rows& rows) {
+// Reads every row, or with `prefixes` only the keys that start with one of them; returns the
+// SQLite code of the first failure, or SQLITE_OK.
+int ReadRows(sqlite3* db, Rows& rows, const std::vector<std::string>& prefixes = {}) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+  std::string sql = "SELECT key, value FROM prefs";
+  // A range of the key's index per prefix: the rows of other programs are never read.
+  for (size_t i = 0; i < prefixes.size(); ++i)
+    sql += (i ? " OR " : " WHERE ") + std::string("(key >= ?") + std::to_string(2 * i + 1) + " AND key < ?" +
+           std::to_string(2 * i + 2) + ")";
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
+  std::vector<std::string> ends;
+  ends.reserve(prefixes.size());
+  for (size_t i = 0; i < prefixes.size(); ++i) {
+    ends.push_back(prefixes[i] + "\xff");  // no UTF-8 text has this byte
+    sqlite3_bind_text(stmt, static_cast<int>(2 * i + 1), prefixes[i].data(), static_cast<int>(prefixes[i].size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_text(stmt, static_cast<int>(2 * i + 2), ends[i].data(), static_cast<int>(ends[i].size()),
+                      SQLITE_STATIC);
+  }
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
@@ -188,7 +203,7 @@ void Repage(sqlite3* db) {
   Exec(db, "PRAGMA journal_mode=WAL", nullptr);
 }
 
-OpenResult TryOpen(const fs::path& path) {
+OpenResult TryOpen(const fs::path& path, const std::vector<std::string>& prefixes = {}) {
   OpenResult result;
   if (!LooksLikeDatabase(path)) {
     result.error = "not a database (bad header)";
@@ -249,7 +264,7 @@ OpenResult TryOpen(const fs::path& path) {
   if ((rc = sqlite3_exec(db, limits.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, "journal limits");
   if ((rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, "create table");
-  if ((rc = ReadRows(db, result.rows)) != SQLITE_OK) return fail(rc, "read prefs");
+  if ((rc = ReadRows(db, result.rows, prefixes)) != SQLITE_OK) return fail(rc, "read prefs");
   // A real write, so that a save that cannot take one (its journal owned by another user, a
   // read-only folder or medium) is found now and not after a whole session: the schema
   // cookie's neighbour, the user version, written with the value it has.
@@ -403,7 +418,8 @@ void FinishInterruptedRecovery(const fs::path& path) {
 class SqliteWriter final : public PreferenceStore::Writer {
  public:
   // `rows` are what the file holds now: written again into a new file should this one go.
-  SqliteWriter(sqlite3* db, fs::path path, const Rows& rows) : db_(db), path_(std::move(path)) {
+  SqliteWriter(sqlite3* db, fs::path path, const Rows& rows, std::vector<std::string> prefixes)
+      : db_(db), path_(std::move(path)), prefixes_(std::move(prefixes)) {
     for (const auto& [key, value] : rows) onDisk_.insert_or_assign(key, value);
     Attach();
     identity_ = IdentityOf(path_);
@@ -541,7 +557,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
   // `error` set when that cannot be done or another running copy holds the new file.
   bool Reopen(const PreferenceStore::NewFileHook& hook, std::string& error, Identity& made) {
     if (db_) Detach();
-    OpenResult opened = TryOpen(path_);
+    OpenResult opened = TryOpen(path_, prefixes_);
     if (!opened.db) {
       error = "a new file cannot be made (" + opened.error + ")";
       return false;
@@ -700,6 +716,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
   fs::path path_;
+  std::vector<std::string> prefixes_;
   std::thread thread_;
   Clock::time_point busySince_{};        // writer thread only
   std::atomic<Clock::rep> deadline_{0};  // of the flush waiting now (0: none)
@@ -737,7 +754,7 @@ void PreferenceStore::SetRecoveryStepHookForTesting(std::function<void(std::stri
   RecoveryStepHook() = std::move(hook);
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path, const std::vector<std::string>& keyPrefixes) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   store->path_ = path;
   store->fileAsked_ = true;
@@ -752,7 +769,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
   }
 
   FinishInterruptedRecovery(path);
-  OpenResult opened = TryOpen(path);
+  OpenResult opened = TryOpen(path, keyPrefixes);
   Rows unsaved;  // salvaged keys that could not be written into the fresh file ahead
   if (!opened.db && opened.contentBad) {
     // The salvaged keys are made durable in a file of their own before the broken file is
@@ -782,7 +799,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
                (opened.rows.empty() && unsaved.empty()
                     ? std::string()
                     : " with the " + std::to_string(opened.rows.size() + unsaved.size()) + " readable keys"));
-    opened = TryOpen(path);
+    opened = TryOpen(path, keyPrefixes);
   }
   if (!opened.db) {
     Log::Error("Preference store " + name + " cannot be opened (" + opened.error +
@@ -796,7 +813,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
     store->changed_.insert(key);
     store->values_.insert_or_assign(std::move(key), std::move(value));
   }
-  store->writer_ = std::make_unique<SqliteWriter>(opened.db, path, opened.rows);
+  store->writer_ = std::make_unique<SqliteWriter>(opened.db, path, opened.rows, keyPrefixes);
   if (!store->changed_.empty()) store->Flush();
   return store;
 }

@@ -175,7 +175,9 @@ std::string Listed(int index, int part) {
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& path) {
+// The page's storage holds this store's keys only (under its prefix): every one is read.
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& path,
+                                                       const std::vector<std::string>&) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   store->path_ = path;
   store->fileAsked_ = true;

@@ -426,6 +426,33 @@ TEST(PreferenceStore, ANewFileThatIsRefusedKeepsTheProgressInMemoryAndSaysSo) {
   EXPECT_EQ(CommittedRows(path).at("record"), "bought");
 }
 
+// Only the keys asked for are read: the rows of another program sharing the file (however
+// many and large) stay on disk untouched and cost nothing in memory.
+TEST(PreferenceStore, ReadsOnlyTheKeysItIsAskedFor) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  {
+    auto store = PreferenceStore::Open(path);
+    store->SetString("Record", "ours");
+    store->SetString("Record.last", "ours before");
+    store->SetString("Settings", "quiet");
+    store->SetString("Recor", "not ours");
+    store->SetString("other", std::string(1 << 20, 'x'));
+    ASSERT_TRUE(store->Flush());
+  }
+  auto store = PreferenceStore::Open(path, {"Record", "Settings"});
+  EXPECT_EQ(store->GetString("Record"), "ours");
+  EXPECT_EQ(store->GetString("Record.last"), "ours before");
+  EXPECT_EQ(store->GetString("Settings"), "quiet");
+  EXPECT_FALSE(store->HasKey("Recor"));
+  EXPECT_FALSE(store->HasKey("other"));
+  store->SetString("Record", "ours, changed");
+  ASSERT_TRUE(store->Flush());
+  const auto rows = CommittedRows(path);
+  EXPECT_EQ(rows.at("Record"), "ours, changed");
+  EXPECT_EQ(rows.at("other").size(), 1u << 20) << "another program's row is left as it was";
+}
+
 // A commit writes whole pages to the journal: a save made with the old 4 KiB pages gets the
 // store's smaller ones once, with every row kept.
 TEST(PreferenceStore, AnOldSaveWithLargePagesIsRepagedKeepingItsRows) {
