@@ -86,6 +86,8 @@ bool ScriptPlayer::Start(const ScriptAction& a) {
       return true;
     case Kind::Rebuild:
       if (!probe_.RebuildOffered()) return false;
+      // The button asks once before it gives the workshop up.
+      gestures_.Click([probe] { return probe->RebuildPoint(); });
       gestures_.Click([probe] { return probe->RebuildPoint(); });
       return true;
   }

@@ -145,6 +145,8 @@ void BuildRebuildButton(GameSceneContext& ctx, SceneNode& viewNode) {
   view.roundText = &roundText;
   view.buttonFormat = look.buttonText;
   view.roundFormat = look.roundBadge;
+  view.confirmText = look.confirmText;
+  view.confirmSeconds = look.confirmSeconds;
 }
 
 }  // namespace

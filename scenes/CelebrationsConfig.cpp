@@ -19,6 +19,8 @@ void Check(const CelebrationsConfig& c, std::string_view source) {
   time(c.banner.outTime, "banner.outTime");
   time(c.burst.time, "burst.time");
   time(c.gap, "gap");
+  require(c.rebuild.confirmSeconds > 0.f && c.rebuild.confirmSeconds <= 60.f, "rebuild.confirmSeconds",
+          "must be above 0 and at most 60 seconds (the second press needs time to come)");
   require(c.banner.size.x > 0.f && c.banner.size.y > 0.f, "banner.size", "must be above 0 both ways");
   require(c.banner.titleSize > 0.f && c.banner.textSize > 0.f, "banner.titleSize", "the text sizes must be above 0");
   require(c.burst.count >= 0 && c.burst.count <= 128, "burst.count", "must be from 0 to 128");

@@ -69,6 +69,10 @@ struct RebuildLook {
   std::string buttonText = "round {0}: x{1} money, x{2} fire rate";
   Rgba buttonColor{engine::Color::Rgb(0xf2a516)};
   std::string roundBadge = "ROUND {0}";
+  // A rebuild gives the workshop up: the first press asks with this text, and a second one
+  // within confirmSeconds rebuilds ({0}: the next round).
+  std::string confirmText = "tap again to start round {0}";
+  float confirmSeconds = 3.f;
   // The car's paint in round 2, 3, ...; past the end the list starts again. Parts that take
   // their body's colour take the round's paint.
   std::vector<Rgba> paints;
@@ -77,7 +81,10 @@ struct RebuildLook {
     return PersistentStorage::MemberList(Member("buttonTitle", &RebuildLook::buttonTitle),
                                          Member("buttonText", &RebuildLook::buttonText),
                                          Member("buttonColor", &RebuildLook::buttonColor),
-                                         Member("roundBadge", &RebuildLook::roundBadge), Member("paints", &RebuildLook::paints));
+                                         Member("roundBadge", &RebuildLook::roundBadge),
+                                         Member("confirmText", &RebuildLook::confirmText),
+                                         Member("confirmSeconds", &RebuildLook::confirmSeconds),
+                                         Member("paints", &RebuildLook::paints));
   }
 };
 

@@ -194,7 +194,8 @@ void BuildPanel(GameSceneContext& ctx) {
   fit.header = workshop::kPanelSize.y * 0.5f - workshop::kFirstEntryOffset.y - workshop::kEntryPitch.y * 0.5f;
 
   engine::SceneNode& title = UiNode(panel, "Title", {300.f, 44.f}, {0.f, workshop::kPanelSize.y * 0.5f - 38.f, 0.f});
-  Text(title, "Detail box", 30.f, 0x2c3e50, true);
+  // "Part", as on every screen (the code says detail; the player reads part).
+  Text(title, "Part box", 30.f, 0x2c3e50, true);
 
   engine::SceneNode& entries = UiNode(panel, "Entries", workshop::kPanelSize, Vec3(0.f));
   auto& grid = entries.AddComponent<ChildGridLayout>();

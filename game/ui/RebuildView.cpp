@@ -45,6 +45,7 @@ bool RebuildView::IsOffered() const {
 }
 
 void RebuildView::Refresh() {
+  _asking = false;
   // Offered while the workshop is complete (an open bonus choice covers it meanwhile).
   const bool offered = rebuild->IsAvailable();
   const int round = rebuild->Round();
@@ -60,8 +61,25 @@ void RebuildView::Refresh() {
 }
 
 void RebuildView::Pressed() {
+  if (!rebuild->CanRebuild()) return;
+  if (!_asking) {
+    _asking = true;
+    _askLeft = confirmSeconds;
+    if (engine::TextLabel* label = text.Get())
+      label->SetText(FillMoment(confirmText, {std::to_string(rebuild->Round() + 1)}));
+    return;
+  }
+  _asking = false;
   if (!rebuild->StartNextRound()) return;
   OnRebuildPressed.Raise();
+}
+
+void RebuildView::OnUpdate(float deltaTime) {
+  if (!_asking) return;
+  _askLeft -= deltaTime;
+  if (_askLeft > 0.f) return;
+  _asking = false;
+  Refresh();
 }
 
 }  // namespace Plugins::Code::UI

@@ -13,6 +13,7 @@
 #include "game/ui/CelebrationView.h"
 #include "game/ui/DetailBoxView.h"
 #include "game/ui/MomentsView.h"
+#include "game/ui/RebuildView.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/WeaponUpgrade.h"
 #include "game/upgrades/WorkshopProgress.h"
@@ -64,9 +65,13 @@ GameSceneFixture::Options From(const PlayerData& data) {
   return o;
 }
 
+// Twice: the first press asks.
 bool PressRebuild(GameSceneFixture& game) {
-  const auto point = game.Probe().RebuildPoint();
-  return point && game.ClickAt(*point);
+  for (int i = 0; i < 2; ++i) {
+    const auto point = game.Probe().RebuildPoint();
+    if (!point || !game.ClickAt(*point)) return false;
+  }
+  return true;
 }
 
 TEST(Rebuild, ARecordFromBeforeTheLoopLoadsAsRoundOneWithNothingLost) {
@@ -160,6 +165,23 @@ TEST(Rebuild, TheNextRoundStartsOverWithTheBoostAndKeepsLessonsAndKills) {
   EXPECT_EQ(game.Record().Round, 2);
   EXPECT_EQ(game.Record().KillsBeforeRound, 777);
   EXPECT_EQ(game.Record().EnemyKilled, 0);
+}
+
+// A rebuild gives the workshop up: a lone press (a thumb still pressing where BUY was) only
+// asks, and the question passes.
+TEST(Rebuild, TheFirstPressAsksAndOnlyASecondOneRebuilds) {
+  GameSceneFixture game(From(LateRecord(true)));
+  game.Step(2);
+  auto* view = game.Scene().FindComponent<UI::RebuildView>();
+  ASSERT_TRUE(game.ClickAt(*game.Probe().RebuildPoint()));
+  EXPECT_TRUE(view->IsAsking());
+  EXPECT_EQ(game.Record().Round, 1);
+  game.RunSeconds(view->confirmSeconds + 0.1f);
+  EXPECT_FALSE(view->IsAsking());
+  ASSERT_TRUE(game.ClickAt(*game.Probe().RebuildPoint()));
+  EXPECT_EQ(game.Record().Round, 1) << "the question passed: this press asks again";
+  ASSERT_TRUE(game.ClickAt(*game.Probe().RebuildPoint()));
+  EXPECT_EQ(game.Record().Round, 2);
 }
 
 TEST(Rebuild, NotWhileTheBonusChoiceWaits) {
