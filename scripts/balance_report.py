@@ -266,14 +266,17 @@ class Report:
 
     def steps(self, kind, seed):
         """Play time (s) and level of each rise of `kind` for `seed`, in order."""
-        # Every round: a new round starts the levels again from the bottom.
-        pts = sorted((st["simSeconds"], st.get("round") or 1, st["level"]) for st in self.stages
-                     if st["seed"] == seed and st["kind"] == kind)
+        # The first round: later rounds are drawn by plot_rounds.
+        pts = sorted((st["simSeconds"], st["level"]) for st in self.first_round() if st["seed"] == seed and st["kind"] == kind)
         out = []
-        for t, rnd, level in pts:
-            if not out or rnd > out[-1][2] or level > out[-1][1]:
-                out.append((t, level, rnd))
-        return [(t, level) for t, level, _ in out]
+        for t, level in pts:
+            if not out or level > out[-1][1]:
+                out.append((t, level))
+        return out
+
+    def round_starts(self, seed):
+        """Play time (s) at which each round after the first began for `seed`."""
+        return sorted(st["simSeconds"] for st in self.stages if st["seed"] == seed and st["kind"] == "round")
 
     def has_unlock_rows(self):
         return any(st["kind"] == "unlock" for st in self.stages)
@@ -653,12 +656,40 @@ def plot_stages(plt, report, baseline):
                     for t, lv in meds:
                         ax.annotate(duration(t), (t, lv), textcoords="offset points", xytext=(5, -9), fontsize=7)
         _time_axis(ax, left, max(end, left * 10))
-        ax.set_title(f"{kind_name(kind)} level over play time")
+        ax.set_title(f"{kind_name(kind)} level over play time (first round)")
         ax.set_ylabel("level (from 0)")
         ax.yaxis.get_major_locator().set_params(integer=True)
     axes[0][0].legend(fontsize=7, ncol=2, loc="lower right")
     fig.tight_layout()
     return _svg(plt, fig, "stages")
+
+
+def plot_rounds(plt, report, baseline):
+    fig, axes = plt.subplots(1, 2, figsize=(11, 3.4))
+    end = report.hours
+    for i, seed in enumerate(report.seeds):
+        starts = [t / 3600.0 for t in report.round_starts(seed)]
+        xs = [0.0] + starts + [end]
+        axes[0].step(xs, list(range(1, len(starts) + 2)) + [len(starts) + 1], where="post", lw=1, alpha=0.7,
+                     color=_seed_colour(plt, i), label=f"seed {seed}")
+        lengths = [(b - a) * 60.0 for a, b in zip([0.0] + starts, starts)]
+        if lengths:
+            axes[1].plot(range(1, len(lengths) + 1), lengths, marker=".", lw=1, alpha=0.7, color=_seed_colour(plt, i))
+    if baseline:
+        for seed in baseline.seeds[:1]:
+            starts = [t / 3600.0 for t in baseline.round_starts(seed)]
+            axes[0].step([0.0] + starts + [baseline.hours], list(range(1, len(starts) + 2)) + [len(starts) + 1],
+                         where="post", color="0.45", ls="--", label="baseline")
+    axes[0].set_title("Round played")
+    axes[0].set_xlabel("hours played")
+    axes[0].set_xlim(left=0)
+    axes[0].yaxis.get_major_locator().set_params(integer=True)
+    axes[1].set_title("Minutes of play per round (rounds completed)")
+    axes[1].set_xlabel("round")
+    axes[1].set_ylim(bottom=0)
+    axes[1].xaxis.get_major_locator().set_params(integer=True)
+    axes[0].legend(fontsize=7, ncol=2)
+    return _svg(plt, fig, "rounds")
 
 
 def plot_wall(plt, report, baseline):
@@ -713,6 +744,7 @@ PLOTS = [
     ("kills-money", "Kills and money over play time", plot_kills_money),
     ("pace", "Seconds per kill and the longest quiet stretch", plot_pace),
     ("stages", "Time to each weapon and car stage", plot_stages),
+    ("rounds", "Rounds over play time", plot_rounds),
     ("wall", "Wall seconds and memory per run", plot_wall),
     ("economy", "Price, multipliers, box, board and enemies", plot_economy),
 ]
