@@ -93,6 +93,17 @@ Plugins::Code::UI::Callouts& BuildCallouts(GameSceneContext& ctx) {
   callouts.gap = std::max(0.f, ctx.configs.effects.flyMoney.gap);
   if (Plugins::Code::User::InputCatcher* tap = ctx.installer.inputCatcher.Get())
     callouts.roadView = tap->Node().GetComponent<engine::UIRect>();
+  // Nor over the counter and the level badges they tell of.
+  for (const char* path : {"Hud/Money", "Hud/WeaponBadge", "Hud/CarBadge"})
+    if (engine::SceneNode* node = FindNodeByPath(ctx.scene, path))
+      if (auto* rect = node->GetComponent<engine::UIRect>()) {
+        engine::Handle<engine::UIRect> kept(rect);
+        callouts.KeepClear([kept]() -> std::optional<engine::ScreenRect> {
+          const engine::UIRect* r = kept.Get();
+          if (!r || !r->Node().ActiveInHierarchy()) return std::nullopt;
+          return r->GetScreenRect();
+        });
+      }
   if (Plugins::Code::UI::FlyMoneyViewManager* money = ctx.installer.flyMoneyViewManager.Get()) {
     money->callouts = &callouts;
     money->road = ctx.installer.road;
