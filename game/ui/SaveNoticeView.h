@@ -1,6 +1,7 @@
 // The notice that the player's progress is not being kept: shown for as long as the
 // preference store holds changes only in memory (a failing disk or browser storage, or a
-// store that could not be opened), hidden again once saving works. Without it a failing
+// store that could not be opened) or the record is held back (a save played on smaller
+// content), hidden again once saving works. Without it a failing
 // save plays on silently and the player learns of the loss at the next start.
 #pragma once
 
@@ -10,6 +11,9 @@
 namespace engine {
 class SceneNode;
 }  // namespace engine
+namespace Plugins::Code::User {
+class PlayerDataHolder;
+}
 
 namespace Plugins::Code::UI {
 
@@ -26,6 +30,7 @@ class SaveNoticeView : public engine::Component {
  private:
   void Show(bool shown);
   bool _shown = true;
+  engine::Handle<User::PlayerDataHolder> _holder;
 };
 
 }  // namespace Plugins::Code::UI

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneNode.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/player/PlayerDataHolder.h"
 #include "game/ui/SaveNoticeView.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -38,6 +39,17 @@ TEST(SaveNotice, ShowsWhileCommitsFailAndHidesOnceTheyWorkAgain) {
   game.Step();
   EXPECT_FALSE(view->Shown());
   EXPECT_FALSE(view->notice->ActiveInHierarchy());
+}
+
+TEST(SaveNotice, ShowsWhileTheRecordIsHeldBackForSmallerContent) {
+  GameSceneFixture game;
+  game.Step(2);
+  auto* view = game.Scene().FindComponent<SaveNoticeView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->Shown());
+  game.Holder().HoldBackForContent("a weapon of Lv.11");
+  game.Step();
+  EXPECT_TRUE(view->Shown());
 }
 
 }  // namespace
