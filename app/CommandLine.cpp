@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "engine/platform/PreferenceStore.h"
+#include "game/upgrades/BonusKinds.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,11 +23,17 @@ bool ParseInteger(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "value", or a word of the game's table of bonus kinds (game/upgrades/BonusKinds.h).
 std::optional<BotBonus> ParseBotBonus(std::string_view text) {
+  using Plugins::Code::User::Upgrades::BonusKind;
   if (text == "value") return BotBonus::Value;
-  if (text == "detail") return BotBonus::Detail;
-  if (text == "income") return BotBonus::Income;
-  if (text == "firerate") return BotBonus::FireRate;
+  const std::optional<BonusKind> kind = Plugins::Code::User::Upgrades::BonusKindNamed(text);
+  if (!kind) return std::nullopt;
+  switch (*kind) {
+    case BonusKind::Detail: return BotBonus::Detail;
+    case BonusKind::Income: return BotBonus::Income;
+    case BonusKind::FireRate: return BotBonus::FireRate;
+  }
   return std::nullopt;
 }
 
@@ -186,7 +193,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         o.botBonus = *policy;
         hasBotBonus = true;
       } else {
-        result.error = "--bot-bonus needs value, detail, income or firerate, got '" + std::string(v) + "'";
+        result.error = "--bot-bonus needs value, " + Plugins::Code::User::Upgrades::BonusKindWords() + ", got '" +
+                       std::string(v) + "'";
         return result;
       }
     } else if (a == "--bot-tap") {

@@ -11,6 +11,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/MyGameInstaller.h"
 #include "game/merge/Rebuild.h"
+#include "game/ui/BonusView.h"
 #include "game/ui/CelebrationView.h"
 #include "game/ui/MomentsView.h"
 #include "game/ui/RebuildView.h"
@@ -156,6 +157,7 @@ void BuildCelebrations(GameSceneContext& ctx) {
   SceneNode& node = ctx.effects->CreateChild("Celebration");
   auto& view = node.AddComponent<UI::CelebrationView>();
   BuildBanner(ctx, view);
+  if (UI::BonusView* bonus = ctx.installer.bonusView.Get()) view.waitWhileShown.push_back(&bonus->Node());
   BuildMoments(ctx, node, view);
   BuildRebuildButton(ctx, node);
 }

@@ -33,11 +33,17 @@ void CelebrationView::OnCreate() {
 
 void CelebrationView::Celebrate(CelebrationKind kind, std::string titleText, std::string lineText) {
   Moment moment{kind, std::move(titleText), std::move(lineText)};
-  if (_showing || _wait > 0.f) {
+  if (_showing || _wait > 0.f || Blocked()) {
     _queue.push_back(std::move(moment));
     return;
   }
   Begin(std::move(moment));
+}
+
+bool CelebrationView::Blocked() const {
+  for (const auto& handle : waitWhileShown)
+    if (const engine::SceneNode* node = handle.Get(); node && node->ActiveInHierarchy()) return true;
+  return false;
 }
 
 void CelebrationView::Begin(Moment moment) {
@@ -61,9 +67,8 @@ void CelebrationView::SetVisible(bool visible) {
 
 void CelebrationView::OnUpdate(float deltaTime) {
   if (!_showing) {
-    if (_wait <= 0.f) return;
-    _wait -= deltaTime;
-    if (_wait <= 0.f && !_queue.empty()) {
+    if (_wait > 0.f) _wait -= deltaTime;
+    if (_wait <= 0.f && !_queue.empty() && !Blocked()) {
       Moment next = std::move(_queue.front());
       _queue.pop_front();
       Begin(std::move(next));

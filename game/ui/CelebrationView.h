@@ -43,6 +43,8 @@ class CelebrationView : public engine::Component {
   float burstDistance = 240.f;
   float burstTime = 0.9f;
   float gap = 0.3f;
+  // While one of these is up (the bonus choice) a moment waits: the banner would cover it.
+  std::vector<engine::Handle<engine::SceneNode>> waitWhileShown;
 
   // Queues a moment; it shows at once when nothing else is showing.
   void Celebrate(CelebrationKind kind, std::string titleText, std::string lineText);
@@ -70,6 +72,7 @@ class CelebrationView : public engine::Component {
   void Begin(Moment moment);
   void Apply(float t);
   void SetVisible(bool visible);
+  bool Blocked() const;
 
   std::deque<Moment> _queue;
   Moment _current;

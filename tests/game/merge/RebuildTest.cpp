@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -210,9 +211,16 @@ TEST(Celebrations, TheWorkshopCompletingANewRoundAndEachMarkGetTheirMoment) {
   std::vector<std::pair<UI::CelebrationKind, std::string>> shown;
   view.OnShown.Add([&](UI::CelebrationKind kind) { shown.emplace_back(kind, view.ShowingTitle()); });
 
-  // The kill that reaches the next tier.
+  // The kill that reaches the next tier: its moment waits while the bonus choice is up (the
+  // banner would cover the buttons), and comes once it is answered.
   combat_test::Kill(*combat_test::LiveEnemy(game.Scene()));
   game.Step(2);
+  ASSERT_TRUE(game.BonusViewShown());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(view.Waiting(), 1u);
+  ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 5));
+  ASSERT_TRUE(game.ClickBonus(scenes::BonusKind::Income));
+  game.Step();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].first, UI::CelebrationKind::EnemyTier);
 
@@ -220,14 +228,19 @@ TEST(Celebrations, TheWorkshopCompletingANewRoundAndEachMarkGetTheirMoment) {
   auto& weapon = *Resolve<Up::WorkshopProgress>(game).weapon;
   ASSERT_TRUE(weapon.Upgrade(TopWeapon()));
   EXPECT_EQ(view.Waiting(), 1u);
-  ASSERT_TRUE(game.RunUntil([&] { return shown.size() == 2; }, 60 * 5));
+  // The top weapon kills fast: the choices that come meanwhile are answered.
+  auto playUntil = [&](const std::function<bool()>& done) {
+    return game.RunUntil([&] {
+      if (game.BonusButtonsReady()) game.ClickBonus(scenes::BonusKind::Income);
+      return done();
+    }, 60 * 10);
+  };
+  ASSERT_TRUE(playUntil([&] { return shown.size() == 2; }));
   EXPECT_EQ(shown[1].first, UI::CelebrationKind::WorkshopComplete);
 
-  ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 5));
-  ASSERT_TRUE(game.ClickBonus(scenes::BonusKind::Income));
-  ASSERT_TRUE(game.RunUntil([&] { return game.Probe().RebuildOffered(); }, 60 * 5));
+  ASSERT_TRUE(playUntil([&] { return game.Probe().RebuildOffered(); }));
   ASSERT_TRUE(PressRebuild(game));
-  ASSERT_TRUE(game.RunUntil([&] { return shown.size() == 3; }, 60 * 5));
+  ASSERT_TRUE(playUntil([&] { return shown.size() == 3; }));
   EXPECT_EQ(shown[2].first, UI::CelebrationKind::NewRound);
   EXPECT_EQ(shown[2].second, "ROUND 2!");
 }
