@@ -88,7 +88,7 @@ bool InstanceLock::Follow(std::string& error) {
     return true;
   }
   if (const int why = TryLock(fd); why != 0) {
-    error = why == EWOULDBLOCK ? InUse(savePath_, {}, " (under another name of the same file)")
+    error = why == EWOULDBLOCK ? InUse(savePath_, {}, "")
                                : "cannot lock " + savePath_.string() + " (" + std::strerror(why) + ")";
     ::close(fd);
     return false;
