@@ -48,6 +48,8 @@ struct AppOptions {
   bool mute = false;
   // --no-welcome-back: the game's wall clock is stopped (no time away credited, no save time).
   bool welcomeBack = true;
+  // The developer's time-scale keys Q, W, E, R (off in the browser's player build).
+  bool timeKeys = true;
   bool help = false;
   bool version = false;
   // --verbose: debug lines (every tap, ...) are logged too.

@@ -78,6 +78,7 @@ GameSession::GameSession(const AppOptions& options, const Plugins::Code::Audio::
   sceneOptions.configs = &*configs;
   sceneOptions.store = store_.get();
   sceneOptions.soundCues = soundCues;
+  sceneOptions.timeKeys = options_.timeKeys;
   if (!options_.welcomeBack) sceneOptions.clock = std::make_shared<const Plugins::Code::User::StoppedWallClock>();
   try {
     scenes::BuildGameScene(*scene_, sceneOptions);

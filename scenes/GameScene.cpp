@@ -119,7 +119,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   scene.CreateNode("ScreenLayout").AddComponent<ScreenLayoutSwitch>().Bind(configs.screen, configs.screenSource.string());
 
   scene.CreateNode("SocialSdkInitializer").AddComponent<Code::SocialSdkInitializer>();
-  scene.CreateNode("TimeHelper").AddComponent<Plugins::Code::TimeHelper>();
+  if (options.timeKeys) scene.CreateNode("TimeHelper").AddComponent<Plugins::Code::TimeHelper>();
 
   engine::StartScene(scene);
 }

@@ -39,6 +39,9 @@ struct GameSceneOptions {
   // The wall clock time away is counted by (null: the system's; a stopped clock turns time
   // away off: nothing is credited and no save time is written).
   std::shared_ptr<const Plugins::Code::User::WallClock> clock;
+  // The developer's time-scale keys (Q, W, E, R: 1x, 2x, 5x, 10x). The desktop program has
+  // them; the browser's player build leaves them out unless its address asks for them.
+  bool timeKeys = true;
   // Layout of the screen the scene starts with (the window may resize it later).
   float screenWidth = 540.f;
   float screenHeight = 960.f;

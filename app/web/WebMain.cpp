@@ -13,9 +13,13 @@
 int main(int argc, char** argv) {
   // The page passes --verbose when its address asks for it (roadmerge.html?verbose): the
   // debug lines (every tap, ...) then reach the console too.
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]) == "--verbose") engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
+  // roadmerge.html?developer brings the time-scale keys (Q, W, E, R); a player's page has none.
   app::AppOptions options;
+  options.timeKeys = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--verbose") engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
+    if (std::string_view(argv[i]) == "--developer") options.timeKeys = true;
+  }
   // The build packs the assets and the fonts into the page's file system.
   options.assetsDir = "/assets";
   options.savePath = engine::PreferenceStore::DefaultPath();
