@@ -62,7 +62,13 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
   windowOptions.size = CanvasCssSize();
   loop->window_ = std::make_unique<engine::GlWindow>();
   std::string error;
-  if (!loop->window_->Open(windowOptions, error)) Fail("this browser cannot show the game (" + error + ")");
+  if (!loop->window_->Open(windowOptions, error)) {
+    // The detail (a GL error name) helps nobody holding a phone; the console keeps it.
+    engine::Log::Error("web: no WebGL 2 context: " + error);
+    Fail("this browser could not start WebGL 2 graphics, which the game needs. Turn on hardware "
+         "acceleration (graphics) in the browser's settings, update the browser, or open the page in "
+         "another, current browser.");
+  }
   loop->renderer_ = std::make_unique<engine::Renderer>();
   if (!loop->renderer_->Init(fontDir, error)) Fail("the game cannot draw (" + error + ")");
   try {
@@ -88,9 +94,11 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
         static_cast<WebFrameLoop*>(self)->SetHidden(e->hidden != 0);
         return 0;
       });
-  // Closing the tab or leaving the page: whatever is still waiting for a retry gets its try.
+  // Closing the tab or leaving the page: whatever is still waiting for a retry gets its try
+  // (not after the game went to another tab: this one's state is stale then).
   emscripten_set_beforeunload_callback(loop.get(), [](int, const void*, void* self) -> const char* {
-    static_cast<WebFrameLoop*>(self)->session_->Store().Flush();
+    auto* loop = static_cast<WebFrameLoop*>(self);
+    if (!loop->handedOver_) loop->session_->Store().Flush();
     return nullptr;
   });
 
@@ -173,12 +181,29 @@ void WebFrameLoop::Step() {
   }
 }
 
+bool WebFrameLoop::HandOver() {
+  if (handedOver_) return true;
+  handedOver_ = true;
+  // The other tab reads the save once this returns: everything this one has goes in first,
+  // then it neither steps nor writes again.
+  session_->Store().Flush();
+  const bool saved = session_->Store().UnsavedKeys().empty();
+  emscripten_cancel_main_loop();
+  if (sound_) sound_->Pause(true);
+  engine::Log::Info(std::string("web: handed the game over to another tab") +
+                    (saved ? "" : " (the newest progress could not be saved)"));
+  return saved;
+}
+
 std::string WebFrameLoop::Status() {
   using PersistentStorage::Json;
   Json out = Json::parse(session_->Summary(emscripten_get_now() / 1000.0));
   out["firstFrameMs"] = firstFrameMs_;
   out["paused"] = paused_;
   out["framesShown"] = shown_;
+  out["keepingProgress"] = session_->Store().IsKeepingProgress();
+  out["timeScale"] = session_->Scene().Time().TimeScale();
+  out["handedOver"] = handedOver_;
   out["audioFramesMixed"] = sound_ ? sound_->MixedFrames() : 0;
   const engine::Vec2i pixels = window_->DrawableSize();
   const engine::Vec2i css = window_->WindowSize();
@@ -198,6 +223,11 @@ std::string WebFrameLoop::Status() {
     out["buyInteractable"] = probe->BuyInteractable();
     // The income bonus: the one choice that changes nothing on the board.
     out["bonusPoint"] = probe->BonusButtonsReady() ? toCss(probe->BonusPoint(scenes::BonusKind::Income)) : Json(nullptr);
+    // Where the workshop is: every open cell of the board and the box, to see them on screen.
+    Json cells = Json::array();
+    for (const engine::Vec2i& cell : probe->Cells()) cells.push_back(toCss(probe->CellPoint(cell.x, cell.y)));
+    out["cellPoints"] = cells;
+    out["boxPoint"] = toCss(probe->BoxPoint());
   }
   return out.dump();
 }
@@ -210,4 +240,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roadmerge_status() {
   app::WebFrameLoop* loop = app::WebFrameLoop::Current();
   text = loop ? loop->Status() : std::string("null");
   return text.c_str();
+}
+
+// The page's hand-over to another tab of the same save (roadmerge.html): saves, stops, and
+// says whether everything reached the storage.
+extern "C" EMSCRIPTEN_KEEPALIVE int roadmerge_hand_over() {
+  app::WebFrameLoop* loop = app::WebFrameLoop::Current();
+  return loop ? (loop->HandOver() ? 1 : 0) : 1;
 }

@@ -38,6 +38,10 @@ class WebFrameLoop {
   // One JSON object of what the game shows now (the run summary, the tap bonus, where the
   // road and the buy button are in CSS pixels), for the page's tests and tools.
   std::string Status();
+  // Another tab takes this save over: flushes the store, stops stepping and drawing for good
+  // (the page then writes nothing more either). False when the newest progress could not be
+  // written first.
+  bool HandOver();
 
  private:
   WebFrameLoop() = default;
@@ -59,6 +63,7 @@ class WebFrameLoop {
   bool redraw_ = false;   // the canvas was resized between two display frames
   double firstFrameMs_ = 0.0;
   bool paused_ = false;
+  bool handedOver_ = false;
 };
 
 }  // namespace app

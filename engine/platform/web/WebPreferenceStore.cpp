@@ -50,6 +50,11 @@ EM_JS(void, roadmerge_storage_listed_copy, (int index, int part, char* out, int 
 
 EM_JS(void, roadmerge_storage_list_done, (), { delete Module.roadmergeListed; });
 
+EM_JS(int, roadmerge_storage_closed, (), {
+  // Set by the page once another tab took this save over: this tab's copy is stale.
+  return Module.roadmergeStorageClosed ? 1 : 0;
+});
+
 EM_JS(int, roadmerge_storage_set, (const char* key, const char* value, char* error, int errorSize), {
   try {
     localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -73,7 +78,9 @@ std::string Prefix(const std::filesystem::path& path) { return path.string() + "
 // growing pause, like the desktop's writer thread.
 class WebStorageWriter final : public PreferenceStore::Writer {
  public:
-  explicit WebStorageWriter(std::string prefix) : prefix_(std::move(prefix)) {}
+  // `readable` false: the page's storage could not even be listed, so nothing is kept until a
+  // write proves otherwise.
+  WebStorageWriter(std::string prefix, bool readable) : prefix_(std::move(prefix)), failing_(!readable) {}
 
   ~WebStorageWriter() override {
     if (timer_) emscripten_clear_timeout(timer_);
@@ -116,6 +123,13 @@ class WebStorageWriter final : public PreferenceStore::Writer {
       timer_ = 0;
     }
     if (pending_.empty()) return;
+    if (roadmerge_storage_closed()) {
+      // Another tab plays this save now and has read it; what this tab still holds is older.
+      Log::Info("Preference store " + prefix_ + " (web storage): another tab took the save over; " +
+                std::to_string(pending_.size()) + " changed keys of this tab are not written");
+      pending_.clear();
+      return;
+    }
     const uint64_t generation = handed_;
     std::string error;
     bool ok = true;
@@ -191,7 +205,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   }
   for (int i = 0; i < count; ++i) store->values_.insert_or_assign(Listed(i, 0), Listed(i, 1));
   roadmerge_storage_list_done();
-  store->writer_ = std::make_unique<WebStorageWriter>(prefix);
+  store->writer_ = std::make_unique<WebStorageWriter>(prefix, count >= 0);
   return store;
 }
 
