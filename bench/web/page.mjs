@@ -2,8 +2,9 @@
 //  - the download: each file of build-web/ as it is and gzip-compressed (-9), and the total;
 //  - load to first frame: from the start of navigation to the game's first drawn frame, in a
 //    fresh headless Chromium profile each time (nothing cached), over RUNS loads;
-//  - frames per second at WIDTHxHEIGHT, counted by the game over SECONDS of play.
-// Usage: node bench/web/page.mjs [--runs 5] [--seconds 10] [--size 540x960]
+//  - frames per second at WIDTHxHEIGHT and device pixel ratio SCALE: the pictures the page
+//    drew over SECONDS of play (the game itself steps at 60 a second whatever that is).
+// Usage: node bench/web/page.mjs [--runs 5] [--seconds 10] [--size 390x844] [--scale 3]
 // Pin it to cores to measure a small machine: taskset -c 0,1 node bench/web/page.mjs
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
@@ -20,7 +21,8 @@ const option = (name, fallback) => {
 };
 const runs = Number(option('runs', 5));
 const seconds = Number(option('seconds', 10));
-const [width, height] = option('size', '540x960').split('x').map(Number);
+const [width, height] = option('size', '390x844').split('x').map(Number);
+const scale = Number(option('scale', 3));
 const webDir = option('dir', join(root, 'build-web'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -43,7 +45,7 @@ for (let run = 0; run < runs; ++run) {
   const browser = await Chromium.launch({ width, height });
   try {
     const page = await browser.newPage();
-    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true });
     await page.send('Page.navigate', { url });
     const status = async () => JSON.parse(await page.evaluate(
       "typeof Module === 'object' && Module.calledRun ? Module.ccall('roadmerge_status', 'string') : 'null'"));
@@ -59,7 +61,8 @@ for (let run = 0; run < runs; ++run) {
       const t0 = performance.now();
       await sleep(seconds * 1000);
       const b = await status();
-      fps = (b.frames - a.frames) / ((performance.now() - t0) / 1000);
+      const wall = (performance.now() - t0) / 1000;
+      fps = { shown: (b.framesShown - a.framesShown) / wall, steps: (b.frames - a.frames) / wall };
     }
   } finally {
     await browser.close();
@@ -68,4 +71,5 @@ for (let run = 0; run < runs; ++run) {
 server.close();
 console.log(`load to first frame: median ${median(firstFrames).toFixed(0)} ms, min ${Math.min(...firstFrames).toFixed(0)}, ` +
             `max ${Math.max(...firstFrames).toFixed(0)} over ${runs} fresh loads`);
-console.log(`frames per second at ${width}x${height}: ${fps.toFixed(1)} over ${seconds} s`);
+console.log(`frames per second at ${width}x${height} (device pixel ratio ${scale}): ${fps.shown.toFixed(1)} drawn, ` +
+            `${fps.steps.toFixed(1)} game steps, over ${seconds} s`);

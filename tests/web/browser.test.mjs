@@ -1,13 +1,17 @@
-// The browser build played in headless Chromium as a phone would: a 540x960 touch screen.
-// The page loads without errors and runs frames, shows the game, a touch on the road speeds
-// the car up and starts the sound, a buy works, the progress survives a reload, the canvas follows rotation and the
-// device pixel ratio, a hidden page pauses, and a refused write is logged and retried.
-// Screenshots land in build/web-test/ (ROADMERGE_WEB_TEST_OUT) for a person to look at.
+// The browser build played in headless Chromium as phone players would: touch screens of
+// 390x844 at a device pixel ratio of 3 and 360x800 at 2, held either way (and the other shapes
+// from 4:3 to 21:9), a notch's safe area, two tabs on one save, a store that is full, a reload
+// without a network, a new build served, and no WebGL. Every wait counts game frames or polls
+// the page's state; none measures the machine's speed. Screenshots land in build/web-test/
+// (ROADMERGE_WEB_TEST_OUT) for a person to look at.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { get } from 'node:http';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliDecompressSync } from 'node:zlib';
 import { Chromium } from './chromium.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from '../../scripts/serve-web.mjs';
@@ -15,8 +19,9 @@ import { startServer } from '../../scripts/serve-web.mjs';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const webDir = process.env.ROADMERGE_WEB_DIR ?? join(root, 'build-web');
 const outDir = process.env.ROADMERGE_WEB_TEST_OUT ?? join(root, 'build', 'web-test');
-const built = existsSync(join(webDir, 'roadmerge.js')) && existsSync(join(webDir, 'roadmerge.html'));
+const built = ['roadmerge.js', 'roadmerge.html', 'sw.js', 'manifest.webmanifest'].every((f) => existsSync(join(webDir, f)));
 const storageKey = 'roadmerge/prefs:PlayerStorageObject';
+const background = [0x1d, 0x23, 0x31];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -34,183 +39,391 @@ async function waitFor(what, read, done, { timeoutMs = 120000, everyMs = 200, be
 }
 
 const placed = (status) => status.board.filter((level) => level !== null).length;
+const inside = (p, [w, h]) => p && p[0] >= 0 && p[1] >= 0 && p[0] <= w && p[1] <= h;
+const near = (a, b) => a && b && Math.abs(a[0] - b[0]) < 0.5 && Math.abs(a[1] - b[1]) < 0.5;
 
-test('the browser build plays on a phone-sized touch screen', { skip: !built && `no browser build in ${webDir}: run scripts/build-web` }, async (t) => {
-  mkdirSync(outDir, { recursive: true });
-  const server = await startServer(webDir);
-  const url = `http://127.0.0.1:${server.address().port}/roadmerge.html`;
-  const browser = await Chromium.launch();
-  const problems = [];  // console errors, uncaught exceptions, failed loads
-  const lines = [];     // everything the page logged
-  const page = await browser.newPage((method, params) => {
+// One tab of the browser with the game's page and what it logged.
+async function openTab(browser, { width = 390, height = 844, scale = 3, beforeLoad } = {}) {
+  const tab = { problems: [], lines: [] };
+  tab.page = await browser.newPage((method, params) => {
     if (method === 'Runtime.consoleAPICalled') {
       const text = params.args.map((a) => a.value ?? a.description ?? '').join(' ');
-      lines.push(text);
-      if (params.type === 'error' || params.type === 'assert') problems.push(text);
+      tab.lines.push(text);
+      if (params.type === 'error' || params.type === 'assert') tab.problems.push(text);
     } else if (method === 'Runtime.exceptionThrown') {
-      problems.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+      tab.problems.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
     } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
-      problems.push(`${params.entry.text} ${params.entry.url ?? ''}`);
+      tab.problems.push(`${params.entry.text} ${params.entry.url ?? ''}`);
     }
   });
-  const status = async () => JSON.parse(await page.evaluate(
+  const page = tab.page;
+  await page.send('Runtime.enable');
+  await page.send('Log.enable');
+  await page.send('Page.enable');
+  tab.screen = async (w, h, s, insets = { top: 0, left: 0, right: 0, bottom: 0 }) => {
+    await page.send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: s, mobile: true });
+    await page.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  };
+  await tab.screen(width, height, scale);
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  if (beforeLoad) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
+  tab.status = async () => JSON.parse(await page.evaluate(
     "typeof Module === 'object' && Module.calledRun ? Module.ccall('roadmerge_status', 'string') : 'null'"));
-  const shot = async (name) => {
-    const png = await page.screenshot();
+  tab.message = () => page.evaluate(`(() => {
+    const screen = document.getElementById('screen');
+    return !screen || screen.hidden ? '' : document.getElementById('message').textContent;
+  })()`);
+  tab.loaded = () => waitFor('frames after loading', tab.status, (s) => s && s.frames >= 30 && s.framesShown >= 2);
+  // Frames the page shows from now on (a new size is drawn by then).
+  tab.frames = async (n) => {
+    const from = await tab.status();
+    return waitFor(`${n} frames`, tab.status, (s) => s.framesShown >= from.framesShown + n && s.frames >= from.frames + n,
+                   { timeoutMs: 30000, everyMs: 100 });
+  };
+  tab.shot = async (name) => {
+    const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+    const png = Buffer.from(data, 'base64');
     writeFileSync(join(outDir, name), png);
     return decodePng(png);
   };
+  tab.stored = async () => JSON.parse(await page.evaluate(`localStorage.getItem(${JSON.stringify(storageKey)})`));
+  // Picks the income bonus when a kill offered the choice (it waits for a pick).
+  tab.pickBonus = async (s) => {
+    if (s?.bonusPoint) await page.touch(s.bonusPoint[0], s.bonusPoint[1]);
+  };
+  // The workshop as it stands between fights (the bonus choice, when up, covers it).
+  tab.calm = () => waitFor('no bonus choice up', tab.status, (s) => !s.bonusChoiceShown && s.buyPoint && s.boxPoint,
+                           { timeoutMs: 30000, between: tab.pickBonus });
   // Taps the road, or picks the income bonus when a kill offered the choice.
-  const playOn = async (s) => {
+  tab.playOn = async (s) => {
     if (s?.bonusPoint) await page.touch(s.bonusPoint[0], s.bonusPoint[1]);
     else if (s?.tapPoint) await page.touch(s.tapPoint[0], s.tapPoint[1]);
   };
-  const loaded = () => waitFor('frames after loading', status, (s) => s && s.frames >= 30);
+  return tab;
+}
+
+// The response headers and body of one request, as a browser taking brotli and gzip gets it.
+const fetchRaw = (url) => new Promise((resolvePromise, reject) => {
+  get(url, { headers: { 'Accept-Encoding': 'gzip, deflate, br' } }, (response) => {
+    const chunks = [];
+    response.on('data', (c) => chunks.push(c));
+    response.on('end', () => resolvePromise({ headers: response.headers, body: Buffer.concat(chunks) }));
+  }).on('error', reject);
+});
+
+test('the browser build plays on phones', { skip: !built && `no browser build in ${webDir}: run scripts/build-web` }, async (t) => {
+  mkdirSync(outDir, { recursive: true });
+  // A copy of the build is served, so that a new build can be made up without touching it.
+  const served = mkdtempSync(join(tmpdir(), 'roadmerge-web-'));
+  cpSync(webDir, served, { recursive: true });
+  let server = await startServer(served);
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}/roadmerge.html`;
+  const browser = await Chromium.launch();
+  let tab;
 
   try {
-    await page.send('Runtime.enable');
-    await page.send('Log.enable');
-    await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: true });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    tab = await openTab(browser);
+    const { page } = tab;
     await page.send('Page.navigate', { url });
+    let fresh;  // the first screen, as a start at 390x844 gives it
 
-    await t.test('the page loads without console errors and runs frames', async () => {
-      const first = await loaded();
-      await sleep(1000);
-      const later = await status();
-      assert.ok(later.frames > first.frames && later.simSeconds > first.simSeconds, 'frames keep coming');
-      assert.ok(first.firstFrameMs > 0, 'the first frame was shown');
-      assert.deepEqual(problems, []);
-      assert.ok(lines.some((l) => l.includes('web: OpenGL ES 3.0')), `drawn with WebGL2: ${lines.join(' | ')}`);
+    await t.test('the page loads with its progress shown and runs the game at a fixed step', async () => {
+      await tab.loaded();
+      fresh = await tab.calm();
+      assert.deepEqual(tab.problems, []);
+      assert.ok(tab.lines.some((l) => l.includes('web: OpenGL ES 3.0')), `drawn with WebGL2: ${tab.lines.join(' | ')}`);
+      const loadedBytes = JSON.parse(await page.evaluate('JSON.stringify(window.roadmergeLoaded)'));
+      const sizes = JSON.parse(readFileSync(join(served, 'roadmerge-build.json'), 'utf8')).sizes;
+      assert.equal(loadedBytes.total, sizes['roadmerge.wasm'] + sizes['roadmerge.data'], 'the progress knew the whole download');
+      assert.equal(loadedBytes.done, loadedBytes.total);
+      // Each game step is 1/60 s, however fast the page shows frames.
+      const s = await tab.frames(10);
+      assert.ok(Math.abs(s.simSeconds - s.frames / 60) < 1e-3 * s.frames, `${s.simSeconds} s in ${s.frames} steps`);
+      assert.ok(s.framesShown <= s.frames + 1, 'no picture without a step');
       // No sound before the player touched the page: browsers would refuse it.
-      assert.equal(later.audioFramesMixed, 0);
-      assert.equal(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)'), false);
+      assert.equal(s.audioFramesMixed, 0);
+      // The files go out compressed and arrive whole.
+      for (const name of ['roadmerge.wasm', 'roadmerge.data', 'roadmerge.js']) {
+        const { headers, body } = await fetchRaw(`http://127.0.0.1:${port}/${name}`);
+        assert.equal(headers['content-encoding'], 'br', name);
+        assert.ok(body.length < sizes[name], `${name}: ${body.length} of ${sizes[name]} bytes`);
+        assert.equal(brotliDecompressSync(body).length, sizes[name], name);
+      }
     });
 
-    await t.test('a 540x960 screenshot shows the game filling the screen', async () => {
-      const s = await status();
-      assert.deepEqual(s.canvasCss, [540, 960]);
-      assert.deepEqual(s.canvasPixels, [540, 960]);
-      const image = await shot('first-frames.png');
-      assert.equal(image.width, 540);
-      assert.equal(image.height, 960);
-      // A drawn 3D scene, not a blank or a one-colour canvas: many colours, and the road at
-      // the tap point is not the page's background.
-      const colours = new Set();
-      for (let y = 0; y < 960; y += 4) for (let x = 0; x < 540; x += 4) colours.add(image.pixel(x, y).slice(0, 3).join());
-      assert.ok(colours.size > 300, `${colours.size} colours`);
-      const [x, y] = s.tapPoint.map(Math.round);
-      assert.notDeepEqual(image.pixel(x, y).slice(0, 3), [0x1d, 0x23, 0x31]);
-      // The corners are drawn too: the canvas covers the whole screen.
-      for (const [cx, cy] of [[2, 2], [537, 2], [2, 957], [537, 957]])
-        assert.notDeepEqual(image.pixel(cx, cy).slice(0, 3), [0x1d, 0x23, 0x31], `corner ${cx},${cy}`);
+    await t.test('it is installable: a manifest with icons, standalone and portrait', async () => {
+      const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const manifest = JSON.parse(readFileSync(join(served, 'manifest.webmanifest'), 'utf8'));
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.orientation, 'portrait');
+      assert.ok(manifest.theme_color);
+      for (const size of [192, 512]) {
+        const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+        assert.ok(icon, `an icon of ${size} px`);
+        const image = decodePng(readFileSync(join(served, icon.src)));
+        assert.equal(image.width, size);
+        assert.equal(image.height, size);
+      }
     });
 
-    await t.test('a touch on the road speeds the car up', async () => {
-      const before = await waitFor('the tap bonus back at rest', status, (s) => s.tapPoint && s.tapBonus <= 1.001);
+    // Portrait and landscape at the two phones' sizes first, then the other shapes.
+    const shapes = [[390, 844, 3], [844, 390, 3], [360, 800, 2], [800, 360, 2], [540, 960, 1], [768, 1024, 1],
+                    [1024, 768, 1], [360, 840, 2], [840, 360, 2]];
+    const firstSeen = new Map();
+    await t.test('every shape from 4:3 to 21:9 shows the whole road, board, box and buy button', async () => {
+      for (const [w, h, scale] of shapes) {
+        await tab.screen(w, h, scale);
+        await waitFor(`the ${w}x${h} canvas`, tab.status, (s) => s.canvasCss[0] === w && s.canvasCss[1] === h, { timeoutMs: 20000 });
+        await tab.frames(3);
+        const s = await tab.calm();
+        assert.deepEqual(s.canvasPixels, [w * scale, h * scale], `${w}x${h}`);
+        const image = await tab.shot(`shape-${w}x${h}.png`);
+        for (const [what, p] of [['buy', s.buyPoint], ['road', s.tapPoint], ['box', s.boxPoint], ...s.cellPoints.map((c) => ['cell', c])]) {
+          assert.ok(inside(p, [w, h]), `${w}x${h}: ${what} at ${p}`);
+          const pixel = image.pixel(Math.round(p[0] * scale), Math.round(p[1] * scale)).slice(0, 3);
+          assert.notDeepEqual(pixel, background, `${w}x${h}: ${what} is drawn`);
+        }
+        // The corners are drawn too: the canvas covers the whole screen.
+        for (const [cx, cy] of [[2, 2], [w - 3, 2], [2, h - 3], [w - 3, h - 3]])
+          assert.notDeepEqual(image.pixel(cx * scale, cy * scale).slice(0, 3), background, `${w}x${h}: corner ${cx},${cy}`);
+        if (!firstSeen.has(`${w}x${h}`)) firstSeen.set(`${w}x${h}`, s);
+      }
+    });
+
+    await t.test('turning the phone back and forth gives the screen of a fresh start', async () => {
+      const sequence = [[844, 390, 3], [390, 844, 3], [844, 390, 3], [360, 800, 2], [800, 360, 2], [390, 844, 3]];
+      for (const [w, h, scale] of sequence) {
+        await tab.screen(w, h, scale);
+        await waitFor(`the ${w}x${h} canvas`, tab.status, (s) => s.canvasCss[0] === w && s.canvasCss[1] === h, { timeoutMs: 20000 });
+        await tab.frames(2);
+        const s = await tab.calm();
+        const before = w === 390 ? fresh : firstSeen.get(`${w}x${h}`);
+        // (The road's tap point moves with the game; the board, the box and the buy button do not.)
+        for (const key of ['buyPoint', 'boxPoint']) assert.ok(near(s[key], before[key]), `${w}x${h} ${key}: ${s[key]} vs ${before[key]}`);
+        s.cellPoints.forEach((c, i) => assert.ok(near(c, before.cellPoints[i]), `${w}x${h} cell ${i}: ${c} vs ${before.cellPoints[i]}`));
+      }
+    });
+
+    await t.test('every control keeps inside the safe area', async () => {
+      try {
+        await safeArea();
+      } finally {
+        await tab.screen(390, 844, 3);
+      }
+      await waitFor('the whole screen again', tab.status, (s) => s.canvasCss[0] === 390 && s.canvasCss[1] === 844, { timeoutMs: 20000 });
+    });
+    async function safeArea() {
+      for (const [w, h, insets] of [[844, 390, { top: 0, left: 47, right: 47, bottom: 21 }],
+                                    [390, 844, { top: 47, left: 0, right: 0, bottom: 34 }]]) {
+        await tab.screen(w, h, 3, insets);
+        const cw = w - insets.left - insets.right, ch = h - insets.top - insets.bottom;
+        await waitFor(`the canvas inside the insets`, tab.status, (x) => x.canvasCss[0] === cw && x.canvasCss[1] === ch,
+                      { timeoutMs: 20000 });
+        await tab.frames(2);
+        const s = await tab.calm();
+        const rect = JSON.parse(await page.evaluate("JSON.stringify(document.getElementById('canvas').getBoundingClientRect())"));
+        assert.deepEqual([rect.left, rect.top, rect.width, rect.height], [insets.left, insets.top, cw, ch]);
+        // The game's points are in the canvas; every one of them lies in the safe area.
+        // (The road takes no taps while the bonus choice is up: no point for it then.)
+        for (const p of [s.buyPoint, s.boxPoint, ...s.cellPoints, ...(s.tapPoint ? [s.tapPoint] : [])])
+          assert.ok(inside(p, [cw, ch]), `${w}x${h}: ${p}`);
+        const image = await tab.shot(`safe-area-${w}x${h}.png`);
+        const strip = insets.left > 0 ? [10, h / 2] : [w / 2, 10];
+        assert.deepEqual(image.pixel(strip[0] * 3, strip[1] * 3).slice(0, 3), background, 'nothing drawn under the notch');
+      }
+    }
+
+    await t.test('a touch on the road speeds the car up and starts the sound', async () => {
+      const before = await waitFor('the tap bonus back at rest', tab.status, (s) => s.tapPoint && s.tapBonus <= 1.001,
+                                   { between: tab.pickBonus });
       for (let i = 0; i < 4; ++i) await page.touch(before.tapPoint[0], before.tapPoint[1]);
-      const after = await waitFor('a faster car', status, (s) => s.tapBonus > 1.05, { timeoutMs: 20000 });
-      assert.ok(after.tapBonus > before.tapBonus);
-      await shot('after-taps.png');
+      await waitFor('a faster car', tab.status, (s) => s.tapBonus > 1.05, { timeoutMs: 20000 });
+      const playing = await waitFor('the sound output taking frames', tab.status, (s) => s.audioFramesMixed > 0, { timeoutMs: 20000 });
+      assert.equal(await page.evaluate('Module.SDL2.audioContext.state'), 'running');
+      await waitFor('more frames mixed', tab.status, (s) => s.audioFramesMixed > playing.audioFramesMixed, { timeoutMs: 20000 });
+      assert.deepEqual(tab.problems, []);
     });
 
-    await t.test('the first touch starts the sound', async () => {
-      const playing = await waitFor('the sound output taking frames', status, (s) => s.audioFramesMixed > 0, { timeoutMs: 20000 });
-      assert.equal(await page.evaluate('Module.SDL2.audioContext.state'), 'running');
-      assert.ok(lines.some((l) => l.includes('audio:') && l.includes('synthesised')), lines.filter((l) => l.includes('audio')).join(' | '));
-      const later = await waitFor('more frames mixed', status, (s) => s.audioFramesMixed > playing.audioFramesMixed, { timeoutMs: 20000 });
-      assert.ok(later.audioFramesMixed > playing.audioFramesMixed);
-      assert.deepEqual(problems, []);
+    await t.test("the player's page has no time-scale keys", async () => {
+      await page.key('r', 'KeyR', 82);
+      await page.key('w', 'KeyW', 87);
+      const s = await tab.frames(5);
+      assert.equal(s.timeScale, 1);
     });
 
     let bought;
     await t.test('a buy puts a detail on the board and takes its price', async () => {
-      // The weapon earns the money by itself; taps make the car faster meanwhile.
-      // A kill offers a choice of bonuses, which waits for a pick before play goes on.
-      const ready = await waitFor('money for the first buy', status, (s) => s.buyInteractable && !s.bonusChoiceShown, {
-        timeoutMs: 180000, everyMs: 300, between: playOn,
+      // The weapon earns the money by itself; a kill offers a choice of bonuses, which waits
+      // for a pick before play goes on.
+      const ready = await waitFor('money for the first buy', tab.status, (s) => s.buyInteractable && !s.bonusChoiceShown, {
+        timeoutMs: 180000, everyMs: 300, between: tab.playOn,
       });
       const price = ready.record.CurrentDetailPrice;
       await page.touch(ready.buyPoint[0], ready.buyPoint[1]);
-      bought = await waitFor('the bought detail', status, (s) => placed(s) > placed(ready), { timeoutMs: 20000 });
+      bought = await waitFor('the bought detail', tab.status, (s) => placed(s) > placed(ready), { timeoutMs: 20000 });
       assert.equal(placed(bought), placed(ready) + 1);
-      // Money may have come in meanwhile, but the price went out.
       assert.ok(bought.record.Money <= ready.record.Money - price + 1e-3 || bought.record.Money < ready.record.Money,
                 `money ${ready.record.Money} -> ${bought.record.Money}, price ${price}`);
-      await shot('after-buy.png');
+      await tab.shot('after-buy.png');
     });
 
-    await t.test('after a reload the progress is still there', async () => {
+    await t.test('after a reload the progress is there, and ?developer brings the time-scale keys', async () => {
       assert.ok(bought, 'needs the buy');
-      const stored = JSON.parse(await page.evaluate(`localStorage.getItem(${JSON.stringify(storageKey)})`));
+      const stored = await tab.stored();
       assert.deepEqual(stored.Details, bought.record.Details, 'the store holds the bought detail');
-      await page.send('Page.reload', { ignoreCache: true });
+      await page.send('Page.navigate', { url: `${url}?developer` });
       await sleep(300);
-      const again = await loaded();
+      const again = await tab.loaded();
       assert.deepEqual(again.board, bought.board, 'the board as it was');
-      assert.deepEqual(again.record.Details, stored.Details);
       assert.ok(again.record.Money >= stored.Money - 1e-3, `money ${stored.Money} -> ${again.record.Money}`);
       assert.equal(again.record.EnemyKilled, stored.EnemyKilled);
-      assert.deepEqual(problems, []);
-      await shot('after-reload.png');
+      await page.key('r', 'KeyR', 82);
+      await waitFor('ten times the speed', tab.status, (s) => s.timeScale === 10, { timeoutMs: 20000 });
+      await page.key('q', 'KeyQ', 81);
+      await waitFor('the normal speed', tab.status, (s) => s.timeScale === 1, { timeoutMs: 20000 });
+      assert.deepEqual(tab.problems, []);
     });
 
-    await t.test('the canvas follows rotation and the device pixel ratio', async () => {
-      await page.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 540, deviceScaleFactor: 2, mobile: true });
-      const turned = await waitFor('the landscape canvas', status, (s) => s.canvasCss[0] === 960, { timeoutMs: 20000 });
-      assert.deepEqual(turned.canvasCss, [960, 540]);
-      assert.deepEqual(turned.canvasPixels, [1920, 1080]);
-      await sleep(500);
-      await shot('landscape-dpr2.png');
-      await page.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: true });
-      const back = await waitFor('the portrait canvas', status, (s) => s.canvasCss[0] === 540, { timeoutMs: 20000 });
-      assert.deepEqual(back.canvasPixels, [540, 960]);
+    await t.test('a second tab on the same save is told so, writes nothing, and takes the game over when asked', async () => {
+      const second = await openTab(browser);
+      await second.page.send('Page.navigate', { url });
+      await waitFor('the second tab saying the game is open elsewhere', second.message, (m) => m.includes('already open in another tab'),
+                    { timeoutMs: 30000 });
+      await tab.frames(20);  // the first plays on meanwhile
+      assert.equal(await second.page.evaluate("typeof Module === 'object' && !!Module.calledRun"), false, 'no game in the second tab');
+      assert.equal(await second.page.evaluate('window.roadmergeLoaded === undefined'), true, 'nothing downloaded');
+      await second.shot('second-tab.png');
+
+      await second.page.evaluate("document.getElementById('action').click()");
+      const handed = await waitFor('the first tab handing over', tab.status, (s) => s.handedOver, { timeoutMs: 30000 });
+      assert.match(await tab.message(), /playing in another tab/);
+      const taken = await second.loaded();
+      assert.deepEqual(taken.board, handed.board, 'the second tab goes on with the first one\'s board');
+      assert.equal(taken.record.EnemyKilled, handed.record.EnemyKilled);
+      assert.ok(taken.record.Money >= handed.record.Money - 1e-3);
+      // The first tab neither plays nor writes any more; the save is the second tab's.
+      await second.frames(60);
+      const stopped = await tab.status();
+      assert.equal(stopped.frames, handed.frames);
+      const stored = await second.stored();
+      const playing = await second.status();
+      assert.ok(stored.Money >= taken.record.Money - 1e-3 && stored.Money <= playing.record.Money + 1e-3,
+                `stored ${stored.Money}, second tab ${taken.record.Money} .. ${playing.record.Money}`);
+      assert.deepEqual(second.problems, []);
+      await tab.shot('first-tab-handed-over.png');
+
+      // Closing the second tab frees the save: the first one plays there again on a reload.
+      await second.page.close();
+      await page.send('Page.reload');
+      await sleep(300);
+      const back = await tab.loaded();
+      assert.ok(back.record.EnemyKilled >= playing.record.EnemyKilled);
     });
 
     await t.test('a hidden page pauses the game and a shown one resumes it', async () => {
-      // The page's visibility as a phone's browser reports it when the player switches apps.
       const setHidden = (hidden) => page.evaluate(`(() => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
         Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
         document.dispatchEvent(new Event('visibilitychange'));
       })()`);
       await setHidden(true);
-      const paused = await waitFor('the pause', status, (s) => s.paused, { timeoutMs: 10000 });
+      const paused = await waitFor('the pause', tab.status, (s) => s.paused, { timeoutMs: 10000 });
       await sleep(800);
-      const still = await status();
+      const still = await tab.status();
       assert.equal(still.simSeconds, paused.simSeconds, 'no game time passes while hidden');
-      assert.ok(lines.some((l) => l.includes('web: paused in the background')));
       await setHidden(false);
-      await waitFor('the game going on', status, (s) => !s.paused && s.simSeconds > still.simSeconds, { timeoutMs: 10000 });
+      await waitFor('the game going on', tab.status, (s) => !s.paused && s.simSeconds > still.simSeconds, { timeoutMs: 10000 });
     });
 
-    await t.test('a refused write is logged, kept and saved once the storage takes it again', async () => {
-      const errorsBefore = problems.length;
+    await t.test('a full store shows that progress is not kept, and saves by itself once there is room', async () => {
+      const errorsBefore = tab.problems.length;
+      const kept = await tab.stored();
+      // Other data of the site takes the storage to the last few bytes, the record's room too
+      // (a record of the same length would replace itself within the quota).
       await page.evaluate(`(() => {
-        window.realSetItem = Storage.prototype.setItem;
-        Storage.prototype.setItem = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
+        localStorage.removeItem(${JSON.stringify(storageKey)});
+        let i = 0;
+        for (let size = 1 << 20; size >= 4; size >>= 1)
+          for (;;) { try { localStorage.setItem('other-' + i, 'x'.repeat(size)); ++i; } catch (e) { break; } }
       })()`);
-      // Money from the weapon's hits changes the record; its writes fail now.
-      await waitFor('a refused write', async () => problems.slice(errorsBefore), (p) => p.some((l) => l.includes('saving failed')),
-                    { timeoutMs: 120000, between: async () => playOn(await status()) });
-      // The game knows its record is only in memory; the page's storage keeps the last one.
-      const during = await status();
-      assert.equal(during.saved, false);
+      const during = await waitFor('the game saying progress is not kept', tab.status, (s) => !s.keepingProgress,
+                                   { timeoutMs: 120000, between: tab.playOn });
       assert.equal(during.record, null, 'an unsaved record is not claimed');
-      const kept = JSON.parse(await page.evaluate(`localStorage.getItem(${JSON.stringify(storageKey)})`));
-      await page.evaluate('Storage.prototype.setItem = window.realSetItem');
-      await waitFor('saving to work again', async () => lines, (l) => l.some((x) => x.includes('saving works again')), { timeoutMs: 20000 });
-      const shown = await waitFor('the record saved', status, (s) => s.saved && s.record);
-      const saved = JSON.parse(await page.evaluate(`localStorage.getItem(${JSON.stringify(storageKey)})`));
-      // What was earned while the writes were refused reached the storage.
+      assert.ok(tab.problems.slice(errorsBefore).some((l) => l.includes('saving failed')));
+      await tab.frames(5);
+      await tab.shot('store-full.png');
+      await page.evaluate("Object.keys(localStorage).filter((k) => k.startsWith('other-')).forEach((k) => localStorage.removeItem(k))");
+      const shown = await waitFor('the record saved again', tab.status, (s) => s.keepingProgress && s.saved && s.record,
+                                  { timeoutMs: 30000 });
+      const saved = await tab.stored();
       assert.ok(saved.Money > kept.Money, `stored ${kept.Money} before, ${saved.Money} after`);
       assert.ok(saved.Money <= shown.record.Money + 1e-3);
-      // The failure was logged once per run of failures, not once per frame.
-      assert.equal(problems.slice(errorsBefore).filter((l) => l.includes('saving failed')).length, 1);
+      // The failure was logged once per run of failures, not once per retry.
+      assert.equal(tab.problems.slice(errorsBefore).filter((l) => l.includes('saving failed')).length, 1);
+      tab.problems.length = errorsBefore;
+    });
+
+    await t.test('without a network a reload plays from the offline copy', async () => {
+      await waitFor('the offline copy in charge', () => page.evaluate('!!navigator.serviceWorker.controller'), (c) => c,
+                    { timeoutMs: 30000 });
+      const before = await tab.status();
+      server.closeAllConnections();
+      await new Promise((r) => server.close(r));
+      await page.send('Page.reload');
+      await sleep(300);
+      const again = await tab.loaded();
+      assert.deepEqual(again.board, before.board);
+      assert.equal(again.record.EnemyKilled, before.record.EnemyKilled);
+      assert.deepEqual(tab.problems, []);
+      await tab.shot('offline.png');
+      server = await startServer(served, port);
+    });
+
+    await t.test('a new build is taken up cleanly at the next start', async () => {
+      // A made-up next build: another page and service worker.
+      const next = 'next-build';
+      writeFileSync(join(served, 'roadmerge.html'),
+                    readFileSync(join(served, 'roadmerge.html'), 'utf8').replace('<title>', `<meta name="roadmerge-build" content="${next}"><title>`));
+      const sw = readFileSync(join(served, 'sw.js'), 'utf8');
+      writeFileSync(join(served, 'sw.js'), sw.replace(/const VERSION = '([^']*)'/, `const VERSION = '$1-${next}'`));
+      // The start that finds it fetches it; a game that is running goes on with the build it has,
+      // and the next start switches before its game runs.
+      const hasMarker = `!!document.querySelector('meta[name="roadmerge-build"]')`;
+      await page.send('Page.reload');
+      await sleep(300);
+      const seen = await waitFor('the next build fetched', () => page.evaluate(
+        `navigator.serviceWorker.getRegistration().then((r) => ({ waiting: !!(r && r.waiting), marker: ${hasMarker},
+           running: typeof Module === 'object' && !!Module.calledRun }))`), (x) => x.waiting || x.marker, { timeoutMs: 60000 });
+      if (!seen.marker) {
+        assert.equal(seen.running, true, 'the running game was left alone');
+        await page.send('Page.reload');
+      }
+      await waitFor('the next build', () => page.evaluate(`document.readyState === 'complete' && ${hasMarker}`), (m) => m,
+                    { timeoutMs: 60000 });
+      await tab.loaded();
+      const caches = await page.evaluate('caches.keys()');
+      assert.deepEqual(caches.length, 1, `one build kept: ${caches}`);
+      assert.ok(caches[0].endsWith(next));
+      assert.deepEqual(tab.problems, []);
+    });
+
+    await t.test('without WebGL 2 the page says what to do', async () => {
+      const noGl = await openTab(browser, {
+        beforeLoad: `(() => { const get = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); }; })()`,
+      });
+      await noGl.page.send('Page.navigate', { url });
+      const text = await waitFor('the message', noGl.message, (m) => m.includes('WebGL'), { timeoutMs: 30000 });
+      assert.match(text, /hardware acceleration/);
+      assert.doesNotMatch(text, /EGL_|BAD_/);
+      await noGl.shot('no-webgl.png');
+      await noGl.page.close();
     });
   } finally {
     await browser.close();
     server.close();
+    rmSync(served, { recursive: true, force: true });
   }
 });

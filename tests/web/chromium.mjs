@@ -72,8 +72,10 @@ export class Chromium {
   }
 
   // A new tab, attached; its events go to `onEvent(method, params)`.
+  // Each in a window of its own: a second tab of one window would hide the first, and a
+  // hidden page gets no animation frames.
   async newPage(onEvent = () => {}) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow: true });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     this.listeners.push((m) => { if (m.sessionId === sessionId) onEvent(m.method, m.params); });
     return new Page(this, sessionId, targetId);
@@ -113,6 +115,14 @@ export class Page {
     await new Promise((r) => setTimeout(r, holdMs));
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
+
+  // A key press as a keyboard sends it (down, then up): key 'r', code 'KeyR', keyCode 82.
+  async key(key, code, keyCode) {
+    for (const type of ['keyDown', 'keyUp'])
+      await this.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
+  }
+
+  async close() { await this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
 
   async screenshot() {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });

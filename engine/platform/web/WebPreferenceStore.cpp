@@ -9,6 +9,11 @@
 // isolation, which a plain static host does not give: the writer commits on the frame thread,
 // a few kilobytes per changed frame.
 //
+// A refused write (quota, storage switched off) keeps its keys, is retried on a timer with a
+// growing pause and shows in GetStats() as failing, which the game shows on screen; storage that
+// cannot even be listed counts as failing from the start. Once the page says another tab took
+// the save over (Module.roadmergeStorageClosed), nothing more is written.
+//
 // Values are UTF-8 text without NUL bytes (the record is JSON).
 #include "engine/platform/PreferenceStore.h"
 
