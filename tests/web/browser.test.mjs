@@ -91,6 +91,8 @@ async function openTab(browser, { width = 390, height = 844, scale = 3, beforeLo
   tab.pickBonus = async (s) => {
     if (s?.bonusPoint) await page.touch(s.bonusPoint[0], s.bonusPoint[1]);
   };
+  // A status whose record is the one in the store (money from hits may wait a second for it).
+  tab.saved = () => waitFor('the record saved', tab.status, (s) => s && s.record, { timeoutMs: 30000 });
   // The workshop as it stands between fights (the bonus choice, when up, covers it).
   tab.calm = () => waitFor('no bonus choice up', tab.status, (s) => !s.bonusChoiceShown && s.buyPoint && s.boxPoint,
                            { timeoutMs: 30000, between: tab.pickBonus });
@@ -257,12 +259,12 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
     await t.test('a buy puts a detail on the board and takes its price', async () => {
       // The weapon earns the money by itself; a kill offers a choice of bonuses, which waits
       // for a pick before play goes on.
-      const ready = await waitFor('money for the first buy', tab.status, (s) => s.buyInteractable && !s.bonusChoiceShown, {
+      const ready = await waitFor('money for the first buy', tab.status, (s) => s.buyInteractable && !s.bonusChoiceShown && s.record, {
         timeoutMs: 180000, everyMs: 300, between: tab.playOn,
       });
       const price = ready.record.CurrentDetailPrice;
       await page.touch(ready.buyPoint[0], ready.buyPoint[1]);
-      bought = await waitFor('the bought detail', tab.status, (s) => placed(s) > placed(ready), { timeoutMs: 20000 });
+      bought = await waitFor('the bought detail', tab.status, (s) => placed(s) > placed(ready) && s.record, { timeoutMs: 20000 });
       assert.equal(placed(bought), placed(ready) + 1);
       assert.ok(bought.record.Money <= ready.record.Money - price + 1e-3 || bought.record.Money < ready.record.Money,
                 `money ${ready.record.Money} -> ${bought.record.Money}, price ${price}`);
@@ -275,7 +277,8 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
       assert.deepEqual(stored.Details, bought.record.Details, 'the store holds the bought detail');
       await page.send('Page.navigate', { url: `${url}?developer` });
       await sleep(300);
-      const again = await tab.loaded();
+      await tab.loaded();
+      const again = await tab.saved();
       assert.deepEqual(again.board, bought.board, 'the board as it was');
       assert.ok(again.record.Money >= stored.Money - 1e-3, `money ${stored.Money} -> ${again.record.Money}`);
       assert.equal(again.record.EnemyKilled, stored.EnemyKilled);
@@ -299,7 +302,8 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
       await second.page.evaluate("document.getElementById('action').click()");
       const handed = await waitFor('the first tab handing over', tab.status, (s) => s.handedOver, { timeoutMs: 30000 });
       assert.match(await tab.message(), /playing in another tab/);
-      const taken = await second.loaded();
+      await second.loaded();
+      const taken = await second.saved();
       assert.deepEqual(taken.board, handed.board, 'the second tab goes on with the first one\'s board');
       assert.equal(taken.record.EnemyKilled, handed.record.EnemyKilled);
       assert.ok(taken.record.Money >= handed.record.Money - 1e-3);
@@ -308,7 +312,7 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
       const stopped = await tab.status();
       assert.equal(stopped.frames, handed.frames);
       const stored = await second.stored();
-      const playing = await second.status();
+      const playing = await second.saved();
       assert.ok(stored.Money >= taken.record.Money - 1e-3 && stored.Money <= playing.record.Money + 1e-3,
                 `stored ${stored.Money}, second tab ${taken.record.Money} .. ${playing.record.Money}`);
       assert.deepEqual(second.problems, []);
@@ -318,7 +322,8 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
       await second.page.close();
       await page.send('Page.reload');
       await sleep(300);
-      const back = await tab.loaded();
+      await tab.loaded();
+      const back = await tab.saved();
       assert.ok(back.record.EnemyKilled >= playing.record.EnemyKilled);
     });
 
@@ -368,17 +373,21 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
     await t.test('without a network a reload plays from the offline copy', async () => {
       await waitFor('the offline copy in charge', () => page.evaluate('!!navigator.serviceWorker.controller'), (c) => c,
                     { timeoutMs: 30000 });
-      const before = await tab.status();
+      const before = await waitFor('the record saved', tab.status, (s) => s.saved && s.record);
       server.closeAllConnections();
       await new Promise((r) => server.close(r));
-      await page.send('Page.reload');
-      await sleep(300);
-      const again = await tab.loaded();
-      assert.deepEqual(again.board, before.board);
-      assert.equal(again.record.EnemyKilled, before.record.EnemyKilled);
-      assert.deepEqual(tab.problems, []);
-      await tab.shot('offline.png');
-      server = await startServer(served, port);
+      try {
+        await page.send('Page.reload');
+        await sleep(300);
+        await tab.loaded();
+        const again = await waitFor('the record read', tab.status, (s) => s.record);
+        assert.deepEqual(again.board, before.board);
+        assert.ok(again.record.EnemyKilled >= before.record.EnemyKilled);
+        assert.deepEqual(tab.problems, []);
+        await tab.shot('offline.png');
+      } finally {
+        server = await startServer(served, port);
+      }
     });
 
     await t.test('a new build is taken up cleanly at the next start', async () => {
