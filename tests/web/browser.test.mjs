@@ -263,8 +263,13 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
         timeoutMs: 180000, everyMs: 300, between: tab.playOn,
       });
       const price = ready.record.CurrentDetailPrice;
-      await page.touch(ready.buyPoint[0], ready.buyPoint[1]);
-      bought = await waitFor('the bought detail', tab.status, (s) => placed(s) > placed(ready) && s.record, { timeoutMs: 20000 });
+      // A kill may bring the choice up over the button just then: the press goes again.
+      bought = await waitFor('the bought detail', tab.status, (s) => placed(s) > placed(ready) && s.record, {
+        timeoutMs: 60000, everyMs: 600, between: async (s) => {
+          if (s.bonusPoint) await tab.pickBonus(s);
+          else if (s.buyInteractable && !s.bonusChoiceShown && placed(s) === placed(ready)) await page.touch(s.buyPoint[0], s.buyPoint[1]);
+        },
+      });
       assert.equal(placed(bought), placed(ready) + 1);
       assert.ok(bought.record.Money <= ready.record.Money - price + 1e-3 || bought.record.Money < ready.record.Money,
                 `money ${ready.record.Money} -> ${bought.record.Money}, price ${price}`);
