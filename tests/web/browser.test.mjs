@@ -25,12 +25,21 @@ const background = [0x1d, 0x23, 0x31];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Polls `read` until `done(value)` holds; the bound only stops a broken run from hanging.
+// Polls `read` until `done(value)` holds; the bound only stops a broken run from hanging. A
+// read that fails because the page is navigating (a reload the page makes itself) is tried again.
+const navigating = /navigated or closed|context was destroyed|Cannot find context/;
 async function waitFor(what, read, done, { timeoutMs = 120000, everyMs = 200, between } = {}) {
   const until = Date.now() + timeoutMs;
   let last;
   while (Date.now() < until) {
-    last = await read();
+    try {
+      last = await read();
+    } catch (e) {
+      if (!navigating.test(e.message)) throw e;
+      last = e.message;
+      await sleep(everyMs);
+      continue;
+    }
     if (done(last)) return last;
     if (between) await between(last);
     await sleep(everyMs);
