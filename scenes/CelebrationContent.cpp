@@ -13,6 +13,7 @@
 #include "game/merge/Rebuild.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/CelebrationView.h"
+#include "game/ui/HintVisibility.h"
 #include "game/ui/MomentsView.h"
 #include "game/ui/RebuildView.h"
 #include "scenes/GameConfigs.h"
@@ -158,6 +159,11 @@ void BuildCelebrations(GameSceneContext& ctx) {
   auto& view = node.AddComponent<UI::CelebrationView>();
   BuildBanner(ctx, view);
   if (UI::BonusView* bonus = ctx.installer.bonusView.Get()) view.waitWhileShown.push_back(&bonus->Node());
+  // The welcome back card is modal too: no banner over it, and no lesson's hand either.
+  if (SceneNode* welcome = ctx.overlay->FindChild("WelcomeBackView")) {
+    view.waitWhileShown.push_back(welcome);
+    if (auto* hints = ctx.scene.FindComponent<UI::HintVisibility>()) hints->modals.push_back(welcome);
+  }
   BuildMoments(ctx, node, view);
   BuildRebuildButton(ctx, node);
 }

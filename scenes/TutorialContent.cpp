@@ -70,7 +70,9 @@ void BuildTutorial(GameSceneContext& ctx) {
   tutorial.boxForce = 0.15f;
   tutorial.uiDetailPoint = &PanelPoint(canvas, "UiDetailPoint");
   tutorial.closePoint = &PanelPoint(canvas, "ClosePoint");
-  tutorial.buyPoint = ctx.hud->FindChild("BuyDetailButton");
+  // On the buy button's price, the fingertip near its top edge, so the hand below it stays on
+  // screen (the layout places it with the button).
+  tutorial.buyPoint = &PanelPoint(canvas, "BuyPoint");
 
   // The bonus choice and the box panel are modal: hints stay out of their way.
   auto& visibility = node.AddComponent<Plugins::Code::UI::HintVisibility>();

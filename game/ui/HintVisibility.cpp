@@ -1,5 +1,6 @@
 #include "game/ui/HintVisibility.h"
 
+#include "engine/core/SceneNode.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/BonusView.h"
 #include "game/ui/DetailBoxView.h"
@@ -20,6 +21,8 @@ bool PointsIntoPanel(const char* lesson) {
 
 bool HintVisibility::HintsAllowed() const {
   if (const BonusView* bonus = bonusView.Get(); bonus && bonus->IsShown()) return false;
+  for (const auto& modal : modals)
+    if (const engine::SceneNode* node = modal.Get(); node && node->ActiveInHierarchy()) return false;
   if (const DetailBoxView* panel = boxPanel.Get(); panel && panel->IsOpen()) {
     const TutorialManager* lessons = tutorial.Get();
     return lessons && PointsIntoPanel(lessons->ShowingLesson());

@@ -4,11 +4,14 @@
 // into sight where they were once the screen closes.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class Canvas;
+class SceneNode;
 }
 
 namespace Plugins::Code::UI {
@@ -24,6 +27,8 @@ class HintVisibility : public engine::Component {
   engine::Handle<TutorialManager> tutorial;
   engine::Handle<BonusView> bonusView;
   engine::Handle<DetailBoxView> boxPanel;
+  // Other modal screens (the welcome back): no hint while one of them is up.
+  std::vector<engine::Handle<engine::SceneNode>> modals;
 
   // Whether the hints may be seen now.
   bool HintsAllowed() const;

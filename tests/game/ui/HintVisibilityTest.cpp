@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "game/storage/PlayerData.h"
+#include "game/ui/CelebrationView.h"
 #include "game/ui/HintVisibility.h"
 #include "persistent_storage/JsonCodec.h"
 #include "tests/game/CombatTestSupport.h"
@@ -105,4 +106,27 @@ TEST(HintVisibility, TheBoxPanelHidesEveryLessonButThoseThatPointIntoIt) {
     game.Step();
     EXPECT_TRUE(HintsDrawn(game)) << "closed again";
   }
+}
+
+// The welcome back card is modal: the lesson under it waits out of sight, and so does a big
+// moment's banner.
+TEST(HintVisibility, TheWelcomeBackCardHidesTheLessonAndHoldsTheBanner) {
+  GameSceneFixture game;
+  game.Step();
+  ASSERT_EQ(Lesson(game), "tap");
+  auto* visibility = game.Scene().FindComponent<HintVisibility>();
+  ASSERT_FALSE(visibility->modals.empty()) << "the welcome back card is known as modal";
+  engine::SceneNode& card = *visibility->modals.front();
+  card.SetActive(true);
+  game.Step();
+  EXPECT_FALSE(HintsDrawn(game));
+  auto* banner = game.Scene().FindComponent<Plugins::Code::UI::CelebrationView>();
+  banner->Celebrate(Plugins::Code::UI::CelebrationKind::Milestone, "50 KILLS!", "");
+  game.Step();
+  EXPECT_FALSE(banner->IsShowing());
+  card.SetActive(false);
+  game.Step(2);
+  EXPECT_TRUE(HintsDrawn(game));
+  EXPECT_TRUE(banner->IsShowing());
+  EXPECT_EQ(Lesson(game), "tap");
 }

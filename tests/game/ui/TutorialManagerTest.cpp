@@ -116,7 +116,12 @@ TEST(TutorialTest, TheWholeChainFromANewRecord) {
   const engine::Vec3 scale = HandNode(game).LocalScale();
   ASSERT_TRUE(game.ClickBuy());
   EXPECT_EQ(Lesson(game), "buy");
-  ExpectNear(engine::Vec2(HandNode(game).Position()), *game.Probe().BuyPoint(), 2.f);
+  // On the button: near its centre, the fingertip above it so that the hand stays on screen.
+  const engine::Vec2 tip(HandNode(game).Position());
+  const engine::Vec2 buy = *game.Probe().BuyPoint();
+  EXPECT_NEAR(tip.x, buy.x, 120.f);
+  EXPECT_GT(tip.y, buy.y);
+  EXPECT_LT(tip.y, buy.y + 60.f);
   game.Step(10);
   EXPECT_GT(HandNode(game).LocalScale().x, scale.x) << "it pulses";
   ASSERT_TRUE(game.ClickBuy());
