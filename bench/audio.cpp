@@ -1,7 +1,8 @@
 // The game's sound is synthesised at the window program's start, before the first frame:
-// goal, everything (every effect and the music loop, from the shipped assets) under 50 ms.
-// Also measured apart: the effects, the loop, and making a pitched copy of an effect (done
-// the first time a pitch is asked for, on the frame thread).
+// goal, everything (every effect and the music's sections, from the shipped assets) under
+// 50 ms. The music's sections render side by side on up to four cores. Also measured apart:
+// the effects, the music, and making a pitched copy of an effect (done the first time a
+// pitch is asked for, on the frame thread).
 #include "engine/audio/MusicLoop.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/Synth.h"
@@ -23,7 +24,7 @@ const Plugins::Code::Audio::AudioAssets& Assets() {
 
 void BM_SynthesiseEverything(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::audio::SoundBank::Render(Assets().bank, kRate));
-  state.SetLabel("every effect and the music loop at 48 kHz");
+  state.SetLabel("every effect and the music at 48 kHz");
 }
 BENCHMARK(BM_SynthesiseEverything)->Unit(benchmark::kMillisecond);
 
@@ -34,10 +35,10 @@ void BM_SynthesiseEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseEffects)->Unit(benchmark::kMillisecond);
 
-void BM_SynthesiseMusicLoop(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(engine::audio::RenderMusicLoop(*Assets().bank.music, kRate));
+void BM_SynthesiseMusic(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::audio::RenderMusic(*Assets().bank.music, kRate));
 }
-BENCHMARK(BM_SynthesiseMusicLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesiseMusic)->Unit(benchmark::kMillisecond);
 
 void BM_RepitchAnEffect(benchmark::State& state) {
   const auto samples = engine::audio::RenderEffect(Assets().bank.effects.front().second, kRate);
