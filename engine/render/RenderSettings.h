@@ -18,6 +18,11 @@ struct RenderSettings {
   // Sky: the zenith is the camera background darkened, the horizon and fog are lighter.
   float zenithShade = 0.78f;
   float horizonLift = 0.45f;
+  // The main camera's world is drawn at this share of its viewport's width and height and
+  // stretched over it, lowered further so that it draws at most `maxWorldPixels` (0: no
+  // limit); the interface and the insets are drawn at full size. 1 and 0: every pixel.
+  float worldScale = 1.f;
+  float maxWorldPixels = 0.f;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/InsetPicture.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/ScaledWorld.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/SpritePass.h"
@@ -153,6 +154,11 @@ struct Renderer::Impl {
   size_t overlayCount = 0;
   std::vector<SceneCamera*> insets;
   std::vector<std::unique_ptr<InsetPicture>> pictures;  // one per inset, in drawing order
+  ScaledWorld scaled;
+
+  // The main camera's part of the picture, at the settings' world scale when it is below 1.
+  void DrawMain(const SceneCamera& camera, const DrawList& items, Vec2i pixels, bool scissor, GLuint target,
+                bool canCopy, const RenderSettings& settings, double now, RenderStats& stats);
 
   // The world as `camera` shows it, from `items`, into its viewport; the sky only behind the
   // main camera's picture (an inset's subject fills its own).
@@ -236,6 +242,20 @@ bool Renderer::Impl::DescribeWorld(const SceneCamera& camera, const DrawList& it
   return true;
 }
 
+void Renderer::Impl::DrawMain(const SceneCamera& camera, const DrawList& items, Vec2i pixels, bool scissor,
+                              GLuint target, bool canCopy, const RenderSettings& settings, double now,
+                              RenderStats& stats) {
+  const Vec4 rect = SetViewport(camera, pixels, scissor);
+  const float scale = ScaledWorld::ScaleFor(Vec2(rect.z, rect.w), settings.worldScale, settings.maxWorldPixels);
+  if (scale < 1.f && canCopy && scaled.Begin(rect, scale)) {
+    DrawWorld(camera, items, true, settings, now, stats);
+    scaled.End(target);
+    SetViewport(camera, pixels, scissor);
+    return;
+  }
+  DrawWorld(camera, items, true, settings, now, stats);
+}
+
 void Renderer::Impl::DrawWorld(const SceneCamera& camera, const DrawList& items, bool withSky,
                                const RenderSettings& settings, double now, RenderStats& stats) {
   Vec3 zenith, horizon;
@@ -302,7 +322,8 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   // Where this frame goes (a test's own framebuffer, or the window's), and whether its
-  // pixels may be copied to and from (a multisampled one may not).
+  // pixels may be copied to and from (a multisampled one may not: no kept insets and no
+  // world scale then).
   GLint target = 0, samples = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
@@ -321,8 +342,8 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
     const double now = scene.Time().TimeSinceStart();
     m.insets = SceneCamera::Insets(scene);
     if (m.insets.empty()) {
-      SetViewport(*camera, pixels, camera->viewport != CameraViewport{});
-      m.DrawWorld(*camera, m.list, true, settings_, now, stats_);
+      m.DrawMain(*camera, m.list, pixels, camera->viewport != CameraViewport{}, static_cast<GLuint>(target), keepInsets,
+                 settings_, now, stats_);
     } else {
       // The main camera leaves out what the insets show; each inset draws only its subject,
       // over a cleared part of the screen.
@@ -332,8 +353,7 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
           if (inset->subject->Contains(p)) return false;
         return true;
       });
-      SetViewport(*camera, pixels, true);
-      m.DrawWorld(*camera, m.viewList, true, settings_, now, stats_);
+      m.DrawMain(*camera, m.viewList, pixels, true, static_cast<GLuint>(target), keepInsets, settings_, now, stats_);
       for (size_t i = 0; i < insets.size(); ++i) {
         const SceneCamera* inset = insets[i];
         const WorldBounds bounds = *inset->subject;

@@ -4,6 +4,7 @@
 #include "OffscreenRenderer.h"
 #include "ShowcaseScene.h"
 
+#include "engine/render/ScaledWorld.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/TextInputField.h"
@@ -235,4 +236,45 @@ TEST(PngWriterTest, WritesAPngAndSaysWhyWhenItCannot) {
   EXPECT_NE(error.find("missing/b.png"), std::string::npos) << error;
   EXPECT_FALSE(PngWriter::Write((dir / "c.png").string(), 3, 2, std::vector<uint8_t>(4), error)) << "too few pixels";
   std::filesystem::remove_all(dir);
+}
+
+TEST(ScaledWorldTest, TheScaleIsClampedAndHoldsThePixelLimit) {
+  struct Case {
+    Vec2 pixels;
+    float scale, maxPixels, want;
+  };
+  const Case cases[] = {
+      {{1080.f, 1152.f}, 1.f, 0.f, 1.f},          // every pixel
+      {{1080.f, 1152.f}, 0.5f, 0.f, 0.5f},        // fixed
+      {{1080.f, 1152.f}, 1.f, 311040.f, 0.5f},    // a quarter of the pixels
+      {{540.f, 576.f}, 1.f, 750000.f, 1.f},       // under the limit already
+      {{1080.f, 1152.f}, 0.25f, 750000.f, 0.25f}, // the lower of the two
+      {{1080.f, 1152.f}, 0.f, 0.f, 0.1f},         // never nothing
+      {{1080.f, 1152.f}, 3.f, 0.f, 1.f},          // never more than the viewport
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(ScaledWorld::ScaleFor(c.pixels, c.scale, c.maxPixels), c.want, 1e-4f)
+        << c.pixels.x << "x" << c.pixels.y << " at " << c.scale << ", at most " << c.maxPixels;
+}
+
+TEST_F(RendererTest, AScaledWorldStaysInPlaceAndTheInterfaceStaysSharp) {
+  const Picture full = Shot();
+  RenderSettings& settings = OffscreenRenderer::Get().Raw().Settings();
+  const RenderSettings kept = settings;
+  settings.worldScale = 0.5f;
+  const Picture half = Shot("scaled-world");
+  settings = kept;
+  // The world is where it was, in its colours.
+  const Vec3 box = half.At(Project(s_.scene, {0.f, 2.f, 2.f}));
+  EXPECT_TRUE(IsRed(box)) << box.x << "," << box.y << "," << box.z;
+  EXPECT_GT(half.Colours({0.f, 0.f}, {540.f, 960.f}), 50);
+  EXPECT_NE(half.rgba, full.rgba) << "drawn at fewer pixels";
+  // The interface over it is drawn at every pixel, as before: the inside of the green rect
+  // and of the top bar are the same pixels.
+  const Vec2 g = ShowcaseScene::kGreenCenter, gh = ShowcaseScene::kGreenSize * 0.5f;
+  for (int y = static_cast<int>(g.y - gh.y + 3.f); y < static_cast<int>(g.y + gh.y - 3.f); y += 7)
+    for (int x = static_cast<int>(g.x - gh.x + 3.f); x < static_cast<int>(g.x + gh.x - 3.f); x += 7)
+      ASSERT_EQ(half.At(x, y), full.At(x, y)) << x << "," << y;
+  EXPECT_EQ(half.Colours({0.f, ShowcaseScene::kPanelY - 40.f}, {540.f, ShowcaseScene::kPanelY + 40.f}),
+            full.Colours({0.f, ShowcaseScene::kPanelY - 40.f}, {540.f, ShowcaseScene::kPanelY + 40.f}));
 }
