@@ -36,7 +36,8 @@ NOT_STAGES = ("unlock", "round", "milestone")
 # One row per seed, session hour and policy: a session of a few minutes played from a copy of
 # the seed's save at that hour, by the default autoplayer, the idle one, or a bonus policy.
 SESSION_COLUMNS = ["seed", "hour", "policy", "minutes", "kills", "secondsPerKill", "purchases", "merges",
-                   "longestQuiet", "moneyEarned", "incomeMultiplier", "fireRateMultiplier", "weaponLevel", "carLevel"]
+                   "longestQuiet", "moneyEarned", "incomeMultiplier", "fireRateMultiplier", "weaponLevel", "carLevel",
+                   "firstNews", "firstNewsSeconds"]
 
 
 def pace(tally, seconds):
@@ -147,7 +148,12 @@ def session_row(seed, hour, policy, minutes, summary):
     record = summary.get("record") or {}
     tally = summary.get("tally") or {}
     per_kill, quiet = pace(tally, float(summary["simSeconds"]))
+    # What the session itself met first (a stage or a new round): the next new thing where the
+    # seed's play ends at the session's hour.
+    first = next((r for r in tally.get("reached", []) if r["kind"] not in NOT_NEWS and float(r["simSeconds"]) > 1.0), None)
     return {"seed": seed, "hour": hour, "policy": policy, "minutes": minutes, "kills": int(tally.get("kills", 0)),
+            "firstNews": ("a new round" if first["kind"] == "round" else f"{first['kind']} {first['level']}") if first else "",
+            "firstNewsSeconds": round(float(first["simSeconds"]), 3) if first else None,
             "secondsPerKill": per_kill, "purchases": int(tally.get("purchases", 0)),
             "merges": int(tally.get("merges", 0)), "longestQuiet": quiet,
             "moneyEarned": float(tally.get("moneyEarned", 0.0)),
@@ -171,7 +177,7 @@ def _read_csv(path):
     if not path.is_file():
         return []
     with open(path, newline="") as f:
-        return [{k: (v if k in ("kind", "policy", "name") else _number(v)) for k, v in row.items()}
+        return [{k: (v if k in ("kind", "policy", "name", "firstNews") else _number(v)) for k, v in row.items()}
                 for row in csv.DictReader(f)]
 
 
@@ -372,10 +378,15 @@ class Report:
         for hour in sorted({r["hour"] for r in self.sessions if r["policy"] == policy}):
             rows = [r for r in self.sessions if r["policy"] == policy and r["hour"] == hour]
             scale = 10.0 / statistics.median(r["minutes"] for r in rows)
-            nxt = [self.next_news(r["seed"], hour) for r in rows]
+            nxt = [self.next_news(r["seed"], hour) or
+                   ((r["firstNewsSeconds"], r["firstNews"]) if r.get("firstNews") else None) for r in rows]
             waits = [n[0] for n in nxt if n]
             names = [n[1] for n in nxt if n]
-            name = max(set(names), key=names.count) if names else None
+            # The commonest, and of those the soonest: the same every time.
+            soonest = {}
+            for w, n in sorted(n for n in nxt if n):
+                soonest.setdefault(n, w)
+            name = min(soonest, key=lambda n: (-names.count(n), soonest[n])) if names else None
             out.append({
                 "hour": hour, "seeds": len(rows),
                 "secondsPerKill": statistics.median(r["secondsPerKill"] for r in rows),
