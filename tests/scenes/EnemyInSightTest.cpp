@@ -1,7 +1,8 @@
 // At every stage of the game (each enemy tier, the first and the last car, the first and the
 // last weapon) and at both ends of its overtake range, the enemy's body and its hit-point bar
 // lie wholly inside the road's view on every screen shape: the enemy never drives in too large
-// or cut off at an edge, and the bar never leaves the view.
+// or cut off at an edge, and the bar never leaves the view. The weapon on the roof reaches
+// into neither the bar nor most of the enemy.
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UIRect.h"
@@ -10,13 +11,17 @@
 #include "game/player/InputCatcher.h"
 #include "game/road/Road.h"
 #include "game/storage/PlayerData.h"
+#include "engine/view/MeshRenderer.h"
 #include "game/ui/Callouts.h"
+#include "game/upgrades/WeaponUpgrade.h"
+#include "game/weapons/Weapon.h"
 #include "persistent_storage/JsonCodec.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/ShippedConfigs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -36,6 +41,28 @@ GameSceneFixture::Options Stage(int kills, int weapon, int car) {
   GameSceneFixture::Options o;
   o.storedRecord = PersistentStorage::ToJson(data);
   return o;
+}
+
+float Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+  const float w = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+  const float h = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+  return w > 0.f && h > 0.f ? w * h : 0.f;
+}
+
+// The screen box of every shape of the weapon on the car's roof.
+engine::ScreenRect WeaponBox(engine::Scene& scene, const engine::SceneCamera& camera) {
+  engine::ScreenRect box{engine::Vec2(1e30f), engine::Vec2(-1e30f)};
+  auto* upgrade = scene.FindComponent<Plugins::Code::User::Upgrades::WeaponUpgrade>();
+  Plugins::Code::User::Weapons::Weapon* weapon = upgrade ? upgrade->CurrentWeapon() : nullptr;
+  if (!weapon) return box;
+  for (auto* mesh : weapon->Node().GetComponentsInChildren<engine::MeshRenderer>(false))
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+      const engine::Vec3 p = camera.WorldToScreenPoint(mesh->Node().TransformPoint(local));
+      box.min = glm::min(box.min, engine::Vec2(p));
+      box.max = glm::max(box.max, engine::Vec2(p));
+    }
+  return box;
 }
 
 bool Inside(const engine::ScreenRect& r, const engine::ScreenRect& view) {
@@ -86,6 +113,12 @@ TEST(EnemyInSight, TheEnemyAndItsBarStayInTheRoadViewAtEveryStage) {
           const auto bars = game.Scene().FindComponent<Plugins::Code::UI::Callouts>()->KeptClear();
           ASSERT_FALSE(bars.empty());
           EXPECT_TRUE(Inside(bars.front(), view)) << "the bar";
+          // The weapon on the roof covers neither the bar nor most of the enemy.
+          const engine::ScreenRect weaponBox = WeaponBox(game.Scene(), *camera);
+          ASSERT_LT(weaponBox.min.x, weaponBox.max.x) << "the weapon is drawn";
+          EXPECT_EQ(Overlap(weaponBox, bars.front()), 0.f) << "the weapon reaches into the bar";
+          const float area = (body.max.x - body.min.x) * (body.max.y - body.min.y);
+          EXPECT_LT(Overlap(weaponBox, body), 0.5f * area) << "the weapon hides the enemy";
         }
       }
     }
