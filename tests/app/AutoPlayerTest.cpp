@@ -202,6 +202,29 @@ TEST(AutoPlayerTest, RebuildsACompleteWorkshopAndPlaysTheNextRound) {
   EXPECT_EQ(run.Data().Round, 2) << "round 2 is not complete yet";
 }
 
+// The run's tally across a rebuild: the new round is marked when it starts, its stages are
+// reached anew after it, and the kills of both rounds count (the record's count starts again).
+TEST(AutoPlayerTest, TheTallyMarksTheNewRoundAndCountsBothRoundsKills) {
+  BotRun run({.board = {5, 5}}, app::BotBonus::Value, {}, "person", true);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Data().Round == 2 && run.Data().WeaponLevel >= 1; }, 60 * 240));
+  const nlohmann::json summary = nlohmann::json::parse(run.session->Summary(0.0));
+  const nlohmann::json& tally = summary["tally"];
+  double roundAt = -1.0;
+  double weaponAfter = -1.0;
+  for (const auto& r : tally["reached"]) {
+    if (r["kind"] == "round") {
+      EXPECT_EQ(r["level"], 1) << "the first new round of this run";
+      roundAt = r["simSeconds"].get<double>();
+    }
+    if (r["kind"] == "weapon" && roundAt >= 0.0) weaponAfter = r["simSeconds"].get<double>();
+  }
+  ASSERT_GE(roundAt, 0.0) << tally.dump();
+  EXPECT_GT(weaponAfter, roundAt) << "the new round's first weapon stage is reached again";
+  EXPECT_EQ(tally["kills"].get<int>(), run.Data().KillsBeforeRound - 2 + run.Data().EnemyKilled)
+      << "the two kills of the save are not this run's";
+  EXPECT_EQ(tally["killTimes"].size(), tally["kills"].get<size_t>());
+}
+
 TEST(AutoPlayerTest, PicksABonusAndTheWaveGoesOn) {
   BotRun run({});
   bool choiceSeen = false;
