@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium as phone players would: touch screens of
 // 390x844 at a device pixel ratio of 3 and 360x800 at 2, held either way (and the other shapes
-// from 4:3 to 21:9), a notch's safe area, two tabs on one save, a store that is full, a reload
-// without a network, a new build served, and no WebGL. Every wait counts game frames or polls
+// from 4:3 to 21:9), a notch's safe area, a drag held while the bonus choice pops up, two tabs
+// on one save, a store that is full, a reload without a network, a new build served, and no WebGL. Every wait counts game frames or polls
 // the page's state; none measures the machine's speed. Screenshots land in build/web-test/
 // (ROADMERGE_WEB_TEST_OUT) for a person to look at.
 import { test } from 'node:test';
@@ -301,6 +301,41 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
       await page.key('q', 'KeyQ', 81);
       await waitFor('the normal speed', tab.status, (s) => s.timeScale === 1, { timeoutMs: 20000 });
       assert.deepEqual(tab.problems, []);
+    });
+
+    await t.test('a drag under way when the bonus choice pops up goes on and merges where it is dropped', async () => {
+      // The page has the time-scale keys now (?developer): ten times the speed buys two parts
+      // sooner and brings the next kill while the finger holds one.
+      const zeros = (s) => s.board.map((level, i) => (level === 0 ? i : -1)).filter((i) => i >= 0);
+      await page.key('r', 'KeyR', 82);
+      let s = await waitFor('two parts of the first level', tab.status, (x) => zeros(x).length >= 2, {
+        timeoutMs: 120000, everyMs: 250, between: async (x) => {
+          if (x.bonusPoint) await tab.pickBonus(x);
+          else if (x.buyInteractable && !x.bonusChoiceShown) await page.touch(x.buyPoint[0], x.buyPoint[1]);
+        },
+      });
+      await page.key('q', 'KeyQ', 81);
+      s = await tab.calm();
+      const [a, b] = zeros(s);
+      const from = s.cellPoints[a], to = s.cellPoints[b];
+      const at = (share) => ({ x: from[0] + (to[0] - from[0]) * share, y: from[1] + (to[1] - from[1]) * share, id: 0 });
+      await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0)] });
+      for (const share of [0.1, 0.2, 0.3]) {
+        await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(share)] });
+        await tab.frames(1);
+      }
+      await page.key('r', 'KeyR', 82);
+      await waitFor('the bonus choice over the held part', tab.status, (x) => x.bonusChoiceShown, { timeoutMs: 120000 });
+      await page.key('q', 'KeyQ', 81);
+      await tab.frames(30);
+      for (const share of [0.5, 0.7, 0.9, 1]) {
+        await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(share)] });
+        await tab.frames(1);
+      }
+      await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      const after = await tab.frames(3);
+      assert.equal(after.board[b], 1, `merged where it was dropped: ${JSON.stringify(after.board)}`);
+      assert.equal(after.board[a], null);
     });
 
     await t.test('a second tab on the same save is told so, writes nothing, and takes the game over when asked', async () => {
