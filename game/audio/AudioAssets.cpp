@@ -177,29 +177,10 @@ void CheckCues(const SoundCues& cues, const engine::audio::SoundBankParams& bank
       if (name == sound) return true;
     return false;
   };
-  const std::pair<const char*, const SoundCue*> all[] = {
-      {"tap", &cues.tap},
-      {"shot", &cues.shot},
-      {"hit", &cues.hit},
-      {"partOff", &cues.partOff},
-      {"enemyDestroyed", &cues.enemyDestroyed},
-      {"money", &cues.money},
-      {"buy", &cues.buy},
-      {"merge", &cues.merge},
-      {"weaponUpgrade", &cues.weaponUpgrade},
-      {"carUpgrade", &cues.carUpgrade},
-      {"boxIn", &cues.boxIn},
-      {"boxOut", &cues.boxOut},
-      {"bonusShown", &cues.bonusShown},
-      {"bonusPicked", &cues.bonusPicked},
-      {"click", &cues.click},
-      {"dropRefused", &cues.dropRefused},
-      {"celebration", &cues.celebration},
-      {"bigCelebration", &cues.bigCelebration},
-  };
   const auto inRange = [](float v, float low, float high) { return std::isfinite(v) && v >= low && v <= high; };
-  for (const auto& [name, cue] : all) {
-    const std::string where = std::string("cue '") + name + "': ";
+  cues.ForEachCue([&](std::string_view name, const SoundCue& c) {
+    const SoundCue* cue = &c;
+    const std::string where = "cue '" + std::string(name) + "': ";
     if (!known(cue->sound)) Fail(file, where + "no effect is named '" + cue->sound + "'");
     if (!inRange(cue->volume, 0.f, 1.f)) Fail(file, where + "volume must be from 0 to 1");
     if (!inRange(cue->pitchJitter, 0.f, 12.f)) Fail(file, where + "pitchJitter must be from 0 to 12 semitones");
@@ -210,15 +191,15 @@ void CheckCues(const SoundCues& cues, const engine::audio::SoundBankParams& bank
         Fail(file, where + "variants[" + std::to_string(v) + "]: no effect is named '" + cue->variants[v] + "'");
     if (!inRange(cue->duckSeconds, 0.f, 5.f)) Fail(file, where + "duckSeconds must be from 0 to 5");
     if (!inRange(cue->duckGain, 0.f, 1.f)) Fail(file, where + "duckGain must be from 0 to 1");
-  }
+  });
   const std::vector<engine::audio::MusicPiece> pieces =
       bank.music ? engine::audio::PiecesOf(*bank.music) : std::vector<engine::audio::MusicPiece>{};
   for (size_t i = 0; i < cues.musicByKills.size(); ++i) {
     const MusicStage& stage = cues.musicByKills[i];
     const std::string where = "musicByKills[" + std::to_string(i) + "]: ";
-    bool known = false;
-    for (const auto& piece : pieces) known = known || piece.name == stage.piece;
-    if (!known) Fail(file, where + "music.json has no piece named '" + stage.piece + "'");
+    bool named = false;
+    for (const auto& piece : pieces) named = named || piece.name == stage.piece;
+    if (!named) Fail(file, where + "music.json has no piece named '" + stage.piece + "'");
     if (stage.fromKills < 0) Fail(file, where + "fromKills must not be negative");
     if (i > 0 && stage.fromKills <= cues.musicByKills[i - 1].fromKills)
       Fail(file, where + "fromKills must be above the entry before it");
@@ -239,7 +220,14 @@ AudioAssets Assemble(const std::optional<std::string_view>& effects, const std::
   if (effects) ReadEffects(*effects, folder / "effects.json", assets.bank);
   if (music) ReadMusic(*music, folder / "music.json", assets.bank);
   if (cues) {
-    assets.cues = Read<SoundCues>(Parse(*cues, folder / "cues.json"), folder / "cues.json", "");
+    const Json json = Parse(*cues, folder / "cues.json");
+    assets.cues = Read<SoundCues>(json, folder / "cues.json", "");
+    // A moment the file leaves out would be silent with no word said: each needs its entry.
+    SoundCues{}.ForEachCue([&](std::string_view name, const SoundCue&) {
+      if (!json.contains(std::string(name)))
+        Fail(folder / "cues.json",
+             "cue '" + std::string(name) + "': missing; every moment needs an entry (\"sound\": \"\" keeps it silent)");
+    });
     CheckCues(assets.cues, assets.bank, folder / "cues.json");
   }
   return assets;

@@ -8,8 +8,9 @@
 //   cues.json     which effect answers which moment (SoundCues.h)
 // Read once at the window program's start, before anything is played. A missing file means
 // nothing of its kind; a file that is not valid JSON, holds a member of the wrong type or an
-// unknown member, numbers that make no sound, or a cue naming an effect that does not exist
-// throws PersistentStorage::ConfigError with one message naming the file and the entry.
+// unknown member, numbers that make no sound, a cue naming an effect that does not exist, or a
+// cues.json that leaves out a moment of SoundCues throws PersistentStorage::ConfigError with
+// one message naming the file and the entry.
 #pragma once
 
 #include "engine/audio/SoundBank.h"

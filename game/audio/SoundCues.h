@@ -2,12 +2,21 @@
 // its level, a pitch that wanders a little on every play or climbs with a level, and the
 // shortest time between two plays. Authored in assets/audio/cues.json, so a designer changes
 // what a moment sounds like without touching code.
+//
+// SoundCues::Members() is the one list of the moments: reading cues.json, the start-up check
+// (every moment's entry must be there and name effects that exist), the director's bookkeeping
+// and the test that holds the README's table of cues.json to it all go through it. A new
+// moment is a member here with its entry in Members(), its entry in cues.json (and its effect
+// in effects.json) and the Play call of the director that answers it.
 #pragma once
 
 #include "persistent_storage/Members.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace Plugins::Code::Audio {
@@ -79,6 +88,22 @@ struct SoundCues {
   SoundCue celebration;     // a new enemy tier, a new road look, a milestone
   SoundCue bigCelebration;  // the workshop completing, a new round
 
+  // Calls f(name, cue) for every moment's cue (the SoundCue members of Members()), in order.
+  template <class F>
+  void ForEachCue(F&& f) const {
+    ForEachCueOf(*this, f);
+  }
+  template <class F>
+  void ForEachCue(F&& f) {
+    ForEachCueOf(*this, f);
+  }
+  // The moments' names in cues.json, in the order of Members().
+  static std::vector<std::string_view> CueNames() {
+    std::vector<std::string_view> names;
+    SoundCues{}.ForEachCue([&](std::string_view name, const SoundCue&) { names.push_back(name); });
+    return names;
+  }
+
   // The shot sound of a weapon of `level`.
   const std::string& ShotSoundFor(int level) const;
   // The piece for `kills` kills (empty when musicByKills is).
@@ -97,6 +122,21 @@ struct SoundCues {
         Member("click", &SoundCues::click), Member("dropRefused", &SoundCues::dropRefused),
         Member("musicByKills", &SoundCues::musicByKills), Member("celebration", &SoundCues::celebration),
         Member("bigCelebration", &SoundCues::bigCelebration));
+  }
+
+ private:
+  template <class Self, class F>
+  static void ForEachCueOf(Self& self, F& f) {
+    std::apply(
+        [&](const auto&... member) {
+          (
+              [&](const auto& m) {
+                if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::ValueType, SoundCue>)
+                  f(m.name, self.*(m.pointer));
+              }(member),
+              ...);
+        },
+        Members());
   }
 };
 

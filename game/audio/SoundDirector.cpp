@@ -66,49 +66,24 @@ void SoundDirector::OnStart() {
   }
 }
 
-const SoundCue& SoundDirector::CueOf(Moment moment) const {
-  switch (moment) {
-    case Moment::Tap: return cues.tap;
-    case Moment::Shot: return cues.shot;
-    case Moment::Hit: return cues.hit;
-    case Moment::PartOff: return cues.partOff;
-    case Moment::EnemyDestroyed: return cues.enemyDestroyed;
-    case Moment::Money: return cues.money;
-    case Moment::Buy: return cues.buy;
-    case Moment::Merge: return cues.merge;
-    case Moment::WeaponUpgrade: return cues.weaponUpgrade;
-    case Moment::CarUpgrade: return cues.carUpgrade;
-    case Moment::BoxIn: return cues.boxIn;
-    case Moment::BoxOut: return cues.boxOut;
-    case Moment::BonusShown: return cues.bonusShown;
-    case Moment::BonusPicked: return cues.bonusPicked;
-    case Moment::Click: return cues.click;
-    case Moment::Celebration: return cues.celebration;
-    case Moment::BigCelebration: return cues.bigCelebration;
-    case Moment::DropRefused:
-    case Moment::Count: break;
-  }
-  return cues.dropRefused;
-}
-
 void SoundDirector::Play(Moment moment, float level, const std::string* sound) {
-  const SoundCue& cue = CueOf(moment);
+  const SoundCue& cue = cues.*moment;
   const std::string* name = sound ? sound : &cue.sound;
   if (name->empty()) return;
   // Unscaled: the debug time scale must not turn a burst into a drone or silence it.
   const double now = GetScene().Time().UnscaledTimeSinceStart();
-  const auto index = static_cast<size_t>(moment);
-  if (_playedOnce[index] && now - _lastPlayed[index] < static_cast<double>(cue.minInterval)) return;
-  _playedOnce[index] = true;
-  _lastPlayed[index] = now;
+  const auto [entry, first] = _played.try_emplace(&cue);
+  Played& played = entry->second;
+  if (!first && now - played.at < static_cast<double>(cue.minInterval)) return;
+  played.at = now;
   if (!sound && !cue.variants.empty()) {
     // One of the sound and its variants, not the one played last.
     std::vector<const std::string*> choices{&cue.sound};
     for (const std::string& v : cue.variants) choices.push_back(&v);
-    std::erase_if(choices, [&](const std::string* c) { return *c == _lastSound[index]; });
+    std::erase_if(choices, [&](const std::string* c) { return *c == played.sound; });
     name = choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(_pitchRandom)];
   }
-  _lastSound[index] = *name;
+  played.sound = *name;
 
   engine::EffectRequest request;
   request.volume = cue.volume;
@@ -120,9 +95,9 @@ void SoundDirector::Play(Moment moment, float level, const std::string* sound) {
   GetScene().Service<engine::AudioService>().PlayEffect(*name, request);
 }
 
-void SoundDirector::Tapped() { Play(Moment::Tap, inputCatcher->Bonus() - 1.f); }
+void SoundDirector::Tapped() { Play(&SoundCues::tap, inputCatcher->Bonus() - 1.f); }
 
-void SoundDirector::Shot(User::Weapons::Weapon& weapon) { Play(Moment::Shot, 0.f, &cues.ShotSoundFor(weapon.Level())); }
+void SoundDirector::Shot(User::Weapons::Weapon& weapon) { Play(&SoundCues::shot, 0.f, &cues.ShotSoundFor(weapon.Level())); }
 
 void SoundDirector::FollowStage() {
   if (!playerDataHolder || cues.musicByKills.empty()) return;
@@ -137,49 +112,49 @@ void SoundDirector::EnemyArrived(Enemies::Enemy& enemy) {
     part->OnFellOff.Add(this, &SoundDirector::PartFellOff);
 }
 
-void SoundDirector::EnemyHit(float) { Play(Moment::Hit); }
+void SoundDirector::EnemyHit(float) { Play(&SoundCues::hit); }
 
-void SoundDirector::EnemyDestroyed(Enemies::Enemy&) { Play(Moment::EnemyDestroyed); }
+void SoundDirector::EnemyDestroyed(Enemies::Enemy&) { Play(&SoundCues::enemyDestroyed); }
 
-void SoundDirector::PartFellOff(Enemies::FlyingPart&) { Play(Moment::PartOff); }
+void SoundDirector::PartFellOff(Enemies::FlyingPart&) { Play(&SoundCues::partOff); }
 
-void SoundDirector::MoneyShown(double) { Play(Moment::Money); }
+void SoundDirector::MoneyShown(double) { Play(&SoundCues::money); }
 
 void SoundDirector::Celebrated(int kind) {
   const auto moment = static_cast<UI::CelebrationKind>(kind);
   const bool big = moment == UI::CelebrationKind::WorkshopComplete || moment == UI::CelebrationKind::NewRound;
-  Play(big ? Moment::BigCelebration : Moment::Celebration);
+  Play(big ? &SoundCues::bigCelebration : &SoundCues::celebration);
 }
 
 void SoundDirector::Bought() {
   PressHadItsSound();
-  Play(Moment::Buy);
+  Play(&SoundCues::buy);
 }
 
-void SoundDirector::Merged(Merge::Detail& detail) { Play(Moment::Merge, static_cast<float>(detail.Level())); }
+void SoundDirector::Merged(Merge::Detail& detail) { Play(&SoundCues::merge, static_cast<float>(detail.Level())); }
 
 void SoundDirector::DetailCreated(Merge::Detail& detail) {
   detail.OnDropRefused.Add(this, &SoundDirector::DropRefused);
 }
 
-void SoundDirector::DropRefused(Merge::Detail&) { Play(Moment::DropRefused); }
+void SoundDirector::DropRefused(Merge::Detail&) { Play(&SoundCues::dropRefused); }
 
-void SoundDirector::WeaponUpgraded(int level) { Play(Moment::WeaponUpgrade, static_cast<float>(level)); }
+void SoundDirector::WeaponUpgraded(int level) { Play(&SoundCues::weaponUpgrade, static_cast<float>(level)); }
 
-void SoundDirector::CarUpgraded(int level) { Play(Moment::CarUpgrade, static_cast<float>(level)); }
+void SoundDirector::CarUpgraded(int level) { Play(&SoundCues::carUpgrade, static_cast<float>(level)); }
 
-void SoundDirector::Stored(int) { Play(Moment::BoxIn); }
+void SoundDirector::Stored(int) { Play(&SoundCues::boxIn); }
 
 void SoundDirector::Taken(int) {
   PressHadItsSound();
-  Play(Moment::BoxOut);
+  Play(&SoundCues::boxOut);
 }
 
-void SoundDirector::BonusShown() { Play(Moment::BonusShown); }
+void SoundDirector::BonusShown() { Play(&SoundCues::bonusShown); }
 
 void SoundDirector::BonusPicked(int) {
   PressHadItsSound();
-  Play(Moment::BonusPicked);
+  Play(&SoundCues::bonusPicked);
 }
 
 void SoundDirector::PressHadItsSound() { _pressSoundFrame = GetScene().Time().FrameCount(); }
@@ -188,7 +163,7 @@ void SoundDirector::ButtonClicked(engine::UIButton&) {
   // The button's own listeners ran before this event: a press they answered is heard once.
   const bool answered = _pressSoundFrame == GetScene().Time().FrameCount();
   _pressSoundFrame = -1;
-  if (!answered) Play(Moment::Click);
+  if (!answered) Play(&SoundCues::click);
 }
 
 }  // namespace Plugins::Code::Audio

@@ -36,7 +36,7 @@
 #include "engine/core/Object.h"
 #include "game/audio/SoundCues.h"
 
-#include <array>
+#include <map>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -94,12 +94,8 @@ class SoundDirector : public engine::Component {
   void OnStart() override;
 
  private:
-  // The moments, in SoundCues order; each keeps when it last played.
-  enum class Moment {
-    Tap, Shot, Hit, PartOff, EnemyDestroyed, Money, Buy, Merge, WeaponUpgrade, CarUpgrade,
-    BoxIn, BoxOut, BonusShown, BonusPicked, Click, DropRefused, Celebration, BigCelebration, Count
-  };
-  const SoundCue& CueOf(Moment moment) const;
+  // A moment, named by its member of SoundCues (the one list of the moments).
+  using Moment = SoundCue SoundCues::*;
   // Plays `moment`'s cue (with `sound` instead of the cue's own when given), `level` steps
   // of its pitchStep up, unless it played less than its minInterval ago.
   void Play(Moment moment, float level = 0.f, const std::string* sound = nullptr);
@@ -137,9 +133,12 @@ class SoundDirector : public engine::Component {
   UI::FlyMoneyViewManager* flyMoneyViewManager = nullptr;
   User::PlayerDataHolder* playerDataHolder = nullptr;
 
-  std::array<double, static_cast<size_t>(Moment::Count)> _lastPlayed{};
-  std::array<bool, static_cast<size_t>(Moment::Count)> _playedOnce{};
-  std::array<std::string, static_cast<size_t>(Moment::Count)> _lastSound{};
+  // Per moment that has played: when, and which of its sounds.
+  struct Played {
+    double at = 0.0;
+    std::string sound;
+  };
+  std::map<const SoundCue*, Played> _played;
   std::minstd_rand _pitchRandom{0x5eed};
   int64_t _pressSoundFrame = -1;
 };

@@ -5,19 +5,59 @@
 #include "engine/audio/Synth.h"
 #include "game/audio/AudioAssets.h"
 #include "persistent_storage/ConfigAssets.h"
+#include "persistent_storage/Json.h"
 #include "support/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Plugins::Code::Audio::AudioAssets;
+using Plugins::Code::Audio::SoundCue;
+using Plugins::Code::Audio::SoundCues;
+
+// A cues.json naming every moment, silent but for `entries` (name and JSON value; a name that
+// is no moment is written too).
+std::string CuesWith(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string text = "{";
+  std::vector<std::string> written;
+  const auto add = [&](const std::string& name, const std::string& value) {
+    text += (written.empty() ? "\"" : ", \"") + name + "\": " + value;
+    written.push_back(name);
+  };
+  for (std::string_view moment : SoundCues::CueNames()) {
+    const auto given = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == moment; });
+    add(std::string(moment), given != entries.end() ? given->second : R"({"sound": ""})");
+  }
+  for (const auto& [name, value] : entries)
+    if (std::find(written.begin(), written.end(), name) == written.end()) add(name, value);
+  return text + "}";
+}
+
+std::string ShippedText(const std::string& file) {
+  std::ifstream in(testing_support::GameSceneFixture::GameAssetsDir() / "audio" / file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The message of the ConfigError the texts give; empty when they are accepted.
+std::string Refusal(const std::string& effects, const std::string& music, const std::string& cues) {
+  try {
+    AudioAssets::FromTexts(effects, music, cues);
+  } catch (const PersistentStorage::ConfigError& e) {
+    return e.what();
+  }
+  return {};
+}
 
 constexpr int kRate = 48000;
 
@@ -73,19 +113,59 @@ TEST(AudioAssets, EveryShippedEffectRendersCleanAtItsLevel) {
 
 TEST(AudioAssets, EveryMomentHasASound) {
   const auto& c = AudioAssets::Load(testing_support::GameSceneFixture::GameAssetsDir()).cues;
-  for (const auto* cue : {&c.tap, &c.shot, &c.hit, &c.partOff, &c.enemyDestroyed, &c.money, &c.buy, &c.merge,
-                          &c.weaponUpgrade, &c.carUpgrade, &c.boxIn, &c.boxOut, &c.bonusShown, &c.bonusPicked,
-                          &c.click, &c.dropRefused})
-    EXPECT_FALSE(cue->sound.empty());
+  c.ForEachCue([](std::string_view name, const SoundCue& cue) { EXPECT_FALSE(cue.sound.empty()) << name; });
   // A family of shots, deeper for stronger weapons.
   ASSERT_GE(c.shotByWeaponLevel.size(), 2u);
   EXPECT_EQ(c.shotByWeaponLevel.front().fromLevel, 0);
 }
 
+// Every moment of the one list, in the shipped files: a misspelt effect, a misspelt moment and
+// a moment left out each stop the start, naming the file and the entry, whichever moment it is.
+TEST(AudioAssets, EveryMomentOfTheShippedCuesIsChecked) {
+  const std::string effects = ShippedText("effects.json"), music = ShippedText("music.json");
+  const std::string shipped = ShippedText("cues.json");
+  ASSERT_EQ(Refusal(effects, music, shipped), "");
+  std::string error;
+  const std::optional<PersistentStorage::Json> cues = PersistentStorage::ParseJson(shipped, error);
+  ASSERT_TRUE(cues) << error;
+  const std::vector<std::string_view> moments = SoundCues::CueNames();
+  ASSERT_FALSE(moments.empty());
+  for (std::string_view m : moments) {
+    const std::string moment(m);
+    SCOPED_TRACE(moment);
+    ASSERT_TRUE(cues->contains(moment));
+    PersistentStorage::Json misspelt = *cues;
+    const std::string sound = misspelt[moment]["sound"].get<std::string>();
+    misspelt[moment]["sound"] = sound + "x";
+    EXPECT_EQ(Refusal(effects, music, misspelt.dump()),
+              "Audio asset audio/cues.json: cue '" + moment + "': no effect is named '" + sound + "x'");
+    PersistentStorage::Json renamed = *cues;
+    renamed[moment + "s"] = renamed[moment];
+    renamed.erase(moment);
+    EXPECT_EQ(Refusal(effects, music, renamed.dump()).rfind("Audio asset audio/cues.json: member \"" + moment + "s\"", 0), 0u);
+    PersistentStorage::Json left = *cues;
+    left.erase(moment);
+    EXPECT_EQ(Refusal(effects, music, left.dump()),
+              "Audio asset audio/cues.json: cue '" + moment +
+                  "': missing; every moment needs an entry (\"sound\": \"\" keeps it silent)");
+  }
+}
+
+// The README's table of the audio files names every moment of the list.
+TEST(AudioAssets, TheReadmeNamesEveryMoment) {
+  std::ifstream in(std::filesystem::path(ROADMERGE_SOURCE_DIR) / "README.md");
+  std::string row;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("| `cues.json` |", 0) == 0) row = line;
+  ASSERT_FALSE(row.empty()) << "README.md has no row for cues.json";
+  for (std::string_view moment : SoundCues::CueNames())
+    EXPECT_NE(row.find("`" + std::string(moment) + "`"), std::string::npos) << moment;
+}
+
 TEST(AudioAssets, AuthoredMistakesNameTheFileAndTheEntry) {
   const std::string effects = R"([{"name": "beep", "tones": [{"wave": "sine"}]}])";
   const std::string music = R"({"instruments": [{"name": "lead"}], "tracks": [{"instrument": "lead", "notes": "C4"}]})";
-  const std::string cues = R"({"tap": {"sound": "beep"}})";
+  const std::string cues = CuesWith({{"tap", R"({"sound": "beep"})"}});
   struct Case {
     const char* name;
     std::string effects, music, cues;
@@ -104,14 +184,14 @@ TEST(AudioAssets, AuthoredMistakesNameTheFileAndTheEntry) {
        "Audio asset audio/effects.json: entry 'a': the name is used twice"},
       {"a bad note", effects, R"({"instruments": [{"name": "lead"}], "tracks": [{"instrument": "lead", "notes": "C4 H2"}]})",
        cues, "Audio asset audio/music.json: tracks[0] (lead).notes: step 2: 'H2' is not a note"},
-      {"a cue naming nothing", effects, music, R"({"merge": {"sound": "boop"}})",
+      {"a cue naming nothing", effects, music, CuesWith({{"merge", R"({"sound": "boop"})"}}),
        "Audio asset audio/cues.json: cue 'merge': no effect is named 'boop'"},
-      {"a cue too loud", effects, music, R"({"buy": {"sound": "beep", "volume": 2}})",
+      {"a cue too loud", effects, music, CuesWith({{"buy", R"({"sound": "beep", "volume": 2})"}}),
        "Audio asset audio/cues.json: cue 'buy': volume must be from 0 to 1"},
-      {"an unknown moment", effects, music, R"({"jump": {"sound": "beep"}})",
+      {"an unknown moment", effects, music, CuesWith({{"jump", R"({"sound": "beep"})"}}),
        "Audio asset audio/cues.json: member \"jump\""},
       {"shot levels out of order", effects, music,
-       R"({"shotByWeaponLevel": [{"fromLevel": 3, "sound": "beep"}, {"fromLevel": 3, "sound": "beep"}]})",
+       CuesWith({{"shotByWeaponLevel", R"([{"fromLevel": 3, "sound": "beep"}, {"fromLevel": 3, "sound": "beep"}])"}}),
        "Audio asset audio/cues.json: shotByWeaponLevel[1]: fromLevel must be above the entry before it"},
       // Each effect is sound held in memory once synthesised: the sum is bounded.
       {"more sound than memory should hold", [] {
