@@ -33,7 +33,10 @@ void Detail::Init(int level) {
   _level = level;
   if (text) text->SetText(UI::NumberFormat::Level(level));
   for (const auto& entry : levelToMeshes)
-    if (engine::SceneNode* mesh = entry.mesh.Get()) mesh->SetActive(entry.level == level);
+    if (engine::SceneNode* mesh = entry.mesh.Get()) {
+      if (entry.level == level && buildLevelLook && mesh->ChildCount() == 0) buildLevelLook(*mesh, level);
+      mesh->SetActive(entry.level == level);
+    }
 
   engine::ShakeSettings shake;
   shake.duration = config->ShakeTime();

@@ -7,6 +7,7 @@
 #include "engine/core/GameEvent.h"
 #include "engine/ui/PointerEvent.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,10 @@ class Detail : public engine::Component,
   std::vector<LevelToMesh> levelToMeshes;
   engine::Handle<engine::SceneNode> meshesHolder;
   engine::Handle<engine::TextLabel> text;
+  // Builds the look of one level into its (empty) node of levelToMeshes. A piece shows one
+  // level all its life (a merge makes a new piece), so only that level is built, in Init;
+  // without it every level node is expected to hold its look already.
+  std::function<void(engine::SceneNode& levelNode, int level)> buildLevelLook;
 
   // Raised with the detail after a drop that nothing took sent it back to its cell: an
   // upgradable object that refused its level, a place beside the board, an unequal or
