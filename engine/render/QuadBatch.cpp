@@ -57,10 +57,19 @@ QuadBatch::Program* QuadBatch::Get(int program) {
   return &p;
 }
 
+bool QuadBatch::WarmedAtStart(int kind, bool fog) {
+  // The screen's every kind; in the fog, what the world draws (bars, labels, particles).
+  // Icons in the fog are rare in the world, and every build at start delays the first frame
+  // (a browser's software rasteriser compiles slowly): they are built on first use.
+  if (!fog) return true;
+  return shaders::IsShapeKind(kind) || kind == shaders::kQuadText || kind == shaders::kQuadStar;
+}
+
 bool QuadBatch::Init(std::string& error) {
-  // Every program is built now (WarmUp draws with each), so a broken one stops start-up.
+  // The programs WarmUp draws with are built now, so a broken one stops start-up.
   for (int program = 0; program < kPrograms; ++program)
-    if (ProgramFor(program % shaders::kQuadKinds, program >= shaders::kQuadKinds) == program && !Get(program)) {
+    if (ProgramFor(program % shaders::kQuadKinds, program >= shaders::kQuadKinds) == program &&
+        WarmedAtStart(program % shaders::kQuadKinds, program >= shaders::kQuadKinds) && !Get(program)) {
       error = "the quad shaders do not build (see the log)";
       return false;
     }
@@ -115,6 +124,7 @@ void QuadBatch::WarmUp() {
       for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
         SetBlend(blend);
         for (int kind = 0; kind < shaders::kQuadKinds; ++kind) {
+          if (!WarmedAtStart(kind, fog)) continue;
           QuadStyle style;
           style.kind = kind;
           style.color = Color(1.f, 1.f, 1.f, 0.5f);

@@ -66,7 +66,7 @@ class QuadBatch {
   // Appends what End would draw, as bytes (equal bytes, equal picture while the textures
   // named hold what they held), then drops the pass without drawing it.
   void AppendAndDiscard(std::vector<unsigned char>& to);
-  // Builds every program and draws one quad of each kind in each state the passes use
+  // Builds the programs and draws one quad of each kind in each state the passes use
   // (either blend, with and without the depth test, text from a texture like the text
   // cache's), so that neither this nor the driver builds anything in the middle of play.
   // Draws into the bound framebuffer: the caller limits it (a scissor of one pixel).
@@ -100,6 +100,8 @@ class QuadBatch {
   // One program per kind, and per kind with fog (kind + kQuadKinds).
   static constexpr int kPrograms = 2 * shaders::kQuadKinds;
   static int ProgramFor(int kind, bool fog);
+  // Whether Init builds and WarmUp draws the program of `kind` (the others on first use).
+  static bool WarmedAtStart(int kind, bool fog);
   // The program, built on first use (WarmUp builds them all at start); null when it failed
   // to build.
   Program* Get(int program);
