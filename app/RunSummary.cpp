@@ -71,7 +71,7 @@ std::string BuildRunSummary(engine::Scene& scene, scenes::GameSceneProbe* probe,
     welcome["credited"] = welcomeBack->TotalCredited();
     welcome["secondsAway"] = last ? last->secondsAway : 0;
     welcome["secondsCounted"] = last ? last->secondsCounted : 0;
-    welcome["incomePerSecond"] = welcomeBack->IncomeRate();
+    welcome["ratePerSecond"] = last ? last->ratePerSecond : 0.0;
   }
   out["welcomeBack"] = std::move(welcome);
   auto* service = scene.FindService<engine::PreferenceStoreService>();

@@ -3,7 +3,7 @@
 // slot, in slot order), boxPanel (levels in display order), enemy ({order, hp, startHp} or
 // null), bonusChoiceShown, lesson (or null), tally (what happened during the run, see
 // RunTally.h; null for the storage example), welcomeBack ({credited, secondsAway,
-// secondsCounted, incomePerSecond}: what time away paid in this run; null for the example) and saved (false when the quit step could not
+// secondsCounted, ratePerSecond}: what time away paid in this run; null for the example) and saved (false when the quit step could not
 // commit everything; the record is null then if it is among what was lost).
 #pragma once
 

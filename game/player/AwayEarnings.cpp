@@ -16,6 +16,7 @@ AwayCredit AwayEarnings::For(int64_t lastSave, int64_t now, double moneyPerSecon
   credit.secondsAway = away;
   credit.secondsCounted = static_cast<int64_t>(std::min(static_cast<double>(away), cap));
   const double rate = std::isfinite(moneyPerSecond) ? std::max(0.0, moneyPerSecond) : 0.0;
+  credit.ratePerSecond = rate;
   credit.amount = rate * static_cast<double>(config.Share()) * static_cast<double>(credit.secondsCounted);
   return credit;
 }

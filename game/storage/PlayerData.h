@@ -52,6 +52,9 @@ struct PlayerData {
   // points, tiers and the road's looks).
   int32_t Round = 1;
   int32_t KillsBeforeRound = 0;
+  // Money per second of play earned in combat lately (a running average over the authored
+  // minutes; 0: not measured yet): what time away is paid from.
+  double IncomePerSecond = 0.0;
 
   static constexpr auto Members() {
     using PersistentStorage::Member;
@@ -67,7 +70,8 @@ struct PlayerData {
         Member("WeaponMergeTutorialWasShown", &PlayerData::WeaponMergeTutorialWasShown),
         Member("BoxTutorialWasShown", &PlayerData::BoxTutorialWasShown),
         Member("LastSaveTime", &PlayerData::LastSaveTime), Member("Round", &PlayerData::Round),
-        Member("KillsBeforeRound", &PlayerData::KillsBeforeRound));
+        Member("KillsBeforeRound", &PlayerData::KillsBeforeRound),
+        Member("IncomePerSecond", &PlayerData::IncomePerSecond));
   }
   friend bool operator==(const PlayerData&, const PlayerData&) = default;
 };

@@ -13,6 +13,9 @@
 #include "game/weapons/WeaponConfig.h"
 #include "game/weapons/WeaponIncome.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Plugins::Code::User::Weapons {
 
 void WelcomeBack::Inject(engine::InjectionContainer& c) {
@@ -20,11 +23,38 @@ void WelcomeBack::Inject(engine::InjectionContainer& c) {
   player = c.Resolve<Player>();
 }
 
-void WelcomeBack::OnUpdate(float) {
+void WelcomeBack::OnStart() {
+  if (PlayerDataHolder* holder = playerDataHolder.Get()) holder->OnMoneyEarned.Add(this, &WelcomeBack::Earned);
+}
+
+void WelcomeBack::OnUpdate(float deltaTime) {
   if (!_settledOnce) Settle();
+  Sample(deltaTime);
+}
+
+void WelcomeBack::Earned(double amount) {
+  if (std::isfinite(amount) && amount > 0.0) _sampleEarned += amount;
+}
+
+// Every kSampleSeconds of play the rate moves toward what the sample paid, by the share of the
+// averaged minutes the sample is (an exponential average: old play fades, nothing is stored but
+// the rate). The record is saved with the next payment.
+void WelcomeBack::Sample(float deltaTime) {
+  if (deltaTime > 0.f) _sampleSeconds += deltaTime;
+  if (_sampleSeconds < kSampleSeconds || !playerDataHolder || !config) return;
+  double& rate = playerDataHolder->PlayerData().IncomePerSecond;
+  const double sample = _sampleEarned / _sampleSeconds;
+  const double weight = std::min(1.0, _sampleSeconds / (60.0 * static_cast<double>(config->AverageMinutes())));
+  rate = rate > 0.0 && std::isfinite(rate) ? rate + (sample - rate) * weight : sample;
+  _sampleEarned = 0.0;
+  _sampleSeconds = 0.0;
 }
 
 double WelcomeBack::IncomeRate() {
+  if (playerDataHolder) {
+    const double measured = playerDataHolder->PlayerData().IncomePerSecond;
+    if (measured > 0.0 && std::isfinite(measured)) return measured;
+  }
   const Player* p = player.Get();
   const Weapon* weapon = p ? p->CurrentWeapon() : nullptr;
   if (!weapon || !weapon->weaponConfig || !playerDataHolder) return 0.0;

@@ -56,7 +56,10 @@ TEST(WelcomeBackRunTest, ALaterStartPaysTheTimeAwayOnceCappedAndNeverForAClockSe
   EXPECT_EQ(paid["secondsCounted"].get<int64_t>(), away);
   const double credited = paid["credited"].get<double>();
   ASSERT_GT(credited, 0.0);
-  EXPECT_NEAR(credited, share * paid["incomePerSecond"].get<double>() * static_cast<double>(away), 1e-9 * credited);
+  // Paid at the player's own rate: what the first minute's combat paid per second.
+  EXPECT_GT(first["record"]["IncomePerSecond"].get<double>(), 0.0);
+  EXPECT_EQ(paid["ratePerSecond"], first["record"]["IncomePerSecond"]);
+  EXPECT_NEAR(credited, share * paid["ratePerSecond"].get<double>() * static_cast<double>(away), 1e-9 * credited);
   EXPECT_NEAR(later["record"]["Money"].get<double>(), first["record"]["Money"].get<double>() + credited, 1e-9 * credited);
 
   // Started again ten minutes later: the time was written when the three hours were paid, so
@@ -73,7 +76,7 @@ TEST(WelcomeBackRunTest, ALaterStartPaysTheTimeAwayOnceCappedAndNeverForAClockSe
   const json far = RunAt(kStart + 60 * kDay, "--frames 1", dir);
   EXPECT_EQ(far["welcomeBack"]["secondsCounted"].get<int64_t>(), cap);
   EXPECT_NEAR(far["welcomeBack"]["credited"].get<double>(),
-              share * far["welcomeBack"]["incomePerSecond"].get<double>() * static_cast<double>(cap),
+              share * far["welcomeBack"]["ratePerSecond"].get<double>() * static_cast<double>(cap),
               1e-9 * far["welcomeBack"]["credited"].get<double>());
 
   // A balance run counts no time away and writes no time.

@@ -85,7 +85,7 @@ TEST_F(HolderTest, DefaultRecordOfAnUnauthoredConfigIsStoredAsTheKnownText) {
             R"({"WeaponLevel":0,"CarLevel":0,"Money":0.0,"CurrentDetailPrice":0,"IncomeMultiplier":1.0,)"
             R"("FireRateMultiplier":1.0,"EnemyKilled":0,"LastEnemyOrder":0,"Details":[],"DetailsInTrash":[],)"
             R"("TapWasShown":false,"DetailMergeTutorialWasShown":false,"WeaponMergeTutorialWasShown":false,)"
-            R"("BoxTutorialWasShown":false,"LastSaveTime":0,"Round":1,"KillsBeforeRound":0})");
+            R"("BoxTutorialWasShown":false,"LastSaveTime":0,"Round":1,"KillsBeforeRound":0,"IncomePerSecond":0.0})");
 }
 
 TEST_F(HolderTest, MoneyEventsComeAfterTheSaveWithTheNewTotal) {

@@ -41,19 +41,23 @@ TEST(WelcomeBackView, ALaterStartCreditsTheTimeAwayOnceAndSaysSo) {
   GameSceneFixture::Options options;
   options.clock = clock;
   GameSceneFixture game(options);
-  game.Step(30);
+  game.RunSeconds(40.f);
   EXPECT_FALSE(View(game).IsShown()) << "a new game was never away";
   EXPECT_EQ(game.Record().LastSaveTime, kStart);
+  // What combat paid per second of play: the rate time away is paid at.
+  const double measured = game.Record().IncomePerSecond;
+  ASSERT_GT(measured, 0.0);
 
   // Two hours later: credited at once, saved with the new time, and shown.
   StartAgainAt(game, *clock, kStart + 2 * 3600);
   const double before = game.Record().Money;
   game.Step();
   const double rate = Rule(game).IncomeRate();
-  ASSERT_GT(rate, 0.0);
+  EXPECT_EQ(rate, measured);
   const double share = testing_support::ShippedConfigs().welcomeBack.Share();
   const double credited = game.Record().Money - before;
   EXPECT_NEAR(credited, rate * share * 2 * 3600, 1e-6 * credited);
+  EXPECT_EQ(Rule(game).LastCredit()->ratePerSecond, rate);
   ASSERT_TRUE(View(game).IsShown());
   EXPECT_EQ(View(game).awayText->Text(), "Away 2h 0m");
   EXPECT_EQ(View(game).amountText->Text(), "+" + NumberFormat::ShortMoney(credited));
