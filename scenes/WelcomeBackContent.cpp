@@ -64,7 +64,7 @@ void BuildWelcomeBack(GameSceneContext& ctx, std::shared_ptr<const Plugins::Code
   rect.pivot = Vec2(0.5f);
   SceneNode& tint = Child(node, "Tint", {0.f, 0.f}, {4000.f, 4000.f});
   tint.GetComponent<engine::UIRect>()->raycastTarget = true;  // the game waits under the card
-  Image(tint, &kTint, engine::Color::Rgb(0x0b0f1a, 0.6f));
+  Image(tint, &kTint, engine::Color::Rgb(0x0b0f1a)).SetAlpha(0.6f);
 
   SceneNode& card = Child(node, "Card", {0.f, 40.f}, {440.f, 360.f});
   Image(card, &kCard, engine::Color::Rgb(0x1d2433, 0.95f));
