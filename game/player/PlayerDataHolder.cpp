@@ -73,6 +73,8 @@ void PlayerDataHolder::StartNextRound(float incomeMultiplier, float fireRateMult
       fireRateMultiplier > 0.f ? PlayerDataRepair::AddMultiplier(0.f, fireRateMultiplier) : fresh.FireRateMultiplier;
   data.EnemyKilled = 0;
   data.LastEnemyOrder = 0;
+  // The round starts from the first weapon: time away is paid at its rate, measured anew.
+  data.IncomePerSecond = 0.0;
   data.Details = fresh.Details;
   data.DetailsInTrash = fresh.DetailsInTrash;
   Save();
