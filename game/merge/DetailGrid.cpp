@@ -211,6 +211,8 @@ bool DetailGrid::TryDrop(Detail& detail) {
     engine::Log::Error("Slot Null");
     return false;
   }
+  // The cells a drop empties and fills reach the record in one save.
+  const auto batch = playerDataHolder->BatchSaves();
   Slot* own = detail.Slot();
   if (target == own || (target->IsFree() && target->IsOpen())) {
     target->Put(detail);

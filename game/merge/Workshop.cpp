@@ -27,6 +27,8 @@ bool Workshop::CanBuy() const { return HasEnoughMoney() && SellsParts() && detai
 bool Workshop::Buy() {
   // A full board would take the money and give nothing.
   if (!CanBuy()) return false;
+  // Money, price and the board reach the record in one save.
+  const auto batch = playerDataHolder->BatchSaves();
   playerDataHolder->RemoveMoney(playerDataHolder->PlayerData().CurrentDetailPrice, true);
   playerDataHolder->AddDetailsCost(true);
   detailGrid->CreateDetailFirstLevel();
@@ -38,6 +40,7 @@ void Workshop::Store(Detail& detail) { detailBox->AddDetail(detail, true); }
 
 bool Workshop::TakeOut(int level) {
   if (detailGrid->FreeSlotsCount() <= 0) return false;
+  const auto batch = playerDataHolder->BatchSaves();  // the board and the box in one save
   detailGrid->CreateDetailWithLevel(level);
   playerDataHolder->RemoveDetailInTrash(level, true);
   return true;

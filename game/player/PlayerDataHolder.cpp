@@ -132,6 +132,11 @@ engine::PreferenceStore& PlayerDataHolder::Store() const {
 void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
   if (!_playerStorageObject) throw std::logic_error("PlayerDataHolder: saving before the record was loaded");
   if (_heldBackForContent) return;  // the stored record holds more than this one (see HoldBackForContent)
+  if (_batchDepth > 0) {
+    _batchAsked = true;
+    if (urgency == engine::PreferenceStore::Urgency::Now) _batchUrgency = urgency;
+    return;
+  }
   if (_saveClock)
     if (const auto now = _saveClock->NowUnixSeconds()) {
       // Never back: a clock set back and then forward again must not pay the same hours twice.
@@ -167,6 +172,14 @@ void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
   text.reserve(rest.size() + _trashText.text.size());
   text.append(rest, 0, listAt).append(_trashText.text).append(rest, listAt + 2, std::string::npos);
   PersistentStorage::Replace(Store(), StorageObjects::PlayerStorageObject::kPrefKey, std::move(text), urgency);
+}
+
+void PlayerDataHolder::EndSaveBatch() {
+  if (--_batchDepth > 0 || !_batchAsked) return;
+  const auto urgency = _batchUrgency;
+  _batchAsked = false;
+  _batchUrgency = engine::PreferenceStore::Urgency::CanWait;
+  Save(urgency);
 }
 
 void PlayerDataHolder::KeepSaveTimeBy(std::shared_ptr<const WallClock> clock) { _saveClock = std::move(clock); }

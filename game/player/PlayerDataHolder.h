@@ -56,6 +56,27 @@ class PlayerDataHolder : public engine::Component {
   // time, once KeepSaveTimeBy gave a clock.
   void Save(engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now);
 
+  // While the returned guard lives, Save() only notes that the record changed (and the most
+  // urgent urgency asked for); the guard's end saves once if anything asked. One player action
+  // (a purchase: money, price and the board; a merge: two cells emptied and one filled) then
+  // writes the record once instead of once per step: the store commits at the end of the frame
+  // either way, so what reaches the disk is the same. Guards nest; the outermost one saves.
+  class SaveBatch {
+   public:
+    explicit SaveBatch(PlayerDataHolder* holder) : _holder(holder) {
+      if (_holder) ++_holder->_batchDepth;
+    }
+    ~SaveBatch() {
+      if (_holder) _holder->EndSaveBatch();
+    }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+   private:
+    PlayerDataHolder* _holder;
+  };
+  [[nodiscard]] SaveBatch BatchSaves() { return SaveBatch(this); }
+
   // Time away. Until this is called the record's LastSaveTime stays as loaded, so whatever
   // saves during start-up does not hide the absence; from then on every save writes the
   // clock's time into it (a clock that tells no time writes none), never moving it back: while
@@ -133,6 +154,11 @@ class PlayerDataHolder : public engine::Component {
   };
   ListText _trashText;
   bool _heldBackForContent = false;
+
+  void EndSaveBatch();
+  int _batchDepth = 0;
+  bool _batchAsked = false;
+  engine::PreferenceStore::Urgency _batchUrgency = engine::PreferenceStore::Urgency::CanWait;
 };
 
 }  // namespace Plugins::Code::User

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -350,6 +351,47 @@ TEST_F(HolderTest, ABadMemberTakesItsDefaultAndTheRestOfTheRecordLoads) {
   EXPECT_EQ(store.GetString("PlayerStorageObject.unreadable"), text);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "is partly unreadable"), 1);
   EXPECT_TRUE(log.Contains("CarLevel")) << "the message names what took its default";
+}
+
+// One action's steps in a batch: the store hears of them once, when the outermost guard ends,
+// with the whole record as it then is, and as urgently as the most urgent step asked.
+TEST_F(HolderTest, ABatchOfSavesWritesTheRecordOnceAtItsEndAsUrgentlyAsItsMostUrgentStep) {
+  Create();
+  holder->AddMoney(100.f);
+  store.EndFrame();
+  const std::string before = store.GetString("PlayerStorageObject");
+  std::vector<double> seen;
+  holder->OnMoneyChanged.Add([&](double money) { seen.push_back(money); });
+  {
+    const auto outer = holder->BatchSaves();
+    holder->RemoveMoney(20);
+    {
+      const auto inner = holder->BatchSaves();
+      holder->AddDetailsCost();
+      holder->SaveDetailsGrid({SlotData{{0, 0, 0}, 0}});
+    }
+    EXPECT_EQ(store.GetString("PlayerStorageObject"), before) << "an inner guard saves nothing";
+    EXPECT_EQ(seen, (std::vector<double>{90.0, 90.0})) << "the events come as the steps happen";
+  }
+  const PlayerData stored = Stored();
+  EXPECT_EQ(stored.Money, 90.0);
+  EXPECT_EQ(stored.CurrentDetailPrice, 25);
+  ASSERT_TRUE(stored.Details && stored.Details->size() == 1u);
+  EXPECT_EQ((*stored.Details)[0].DetailLevel, std::optional<int32_t>(0));
+  EXPECT_NE(store.EndFrame(1.f / 60.f), 0u) << "a purchase's steps go at the end of their frame";
+
+  // Steps that may all wait: the batch's one save waits too.
+  {
+    const auto batch = holder->BatchSaves();
+    holder->EarnMoney(1.0, engine::PreferenceStore::Urgency::CanWait);
+    holder->EarnMoney(1.0, engine::PreferenceStore::Urgency::CanWait);
+  }
+  EXPECT_EQ(Stored().Money, 92.0);
+  EXPECT_EQ(store.EndFrame(1.f / 60.f), 0u) << "money from hits waits, batched or not";
+  // A batch in which nothing asked for a save writes nothing.
+  const std::string now = store.GetString("PlayerStorageObject");
+  { const auto batch = holder->BatchSaves(); }
+  EXPECT_EQ(store.GetString("PlayerStorageObject"), now);
 }
 
 TEST_F(HolderTest, TheFrameHandsSavesToTheStoreAndQuitFlushes) {
