@@ -2,6 +2,8 @@
 // program (app/window/, which defines RunWindow).
 #pragma once
 
+#include "game/upgrades/BonusKinds.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,9 +14,10 @@ namespace app {
 
 struct Script;
 
-// How the autoplayer picks its bonus: by the value it expects of each (the default), or always
-// the one named, so that a balance run can show what each choice does on its own.
-enum class BotBonus { Value, Detail, Income, FireRate };
+// How the autoplayer picks its bonus: by the value it expects of each (empty, the default), or
+// always the kind named (a word of game/upgrades/BonusKinds.h), so that a balance run can show
+// what each choice does on its own.
+using BotBonus = std::optional<Plugins::Code::User::Upgrades::BonusKind>;
 
 struct AppOptions {
   bool headless = false;
@@ -26,8 +29,8 @@ struct AppOptions {
   // The parsed script of scriptPath, when the program parsed it already (it reads it once).
   std::shared_ptr<const Script> script;
   bool bot = false;
-  // --bot-bonus value|detail|income|firerate (only with --bot).
-  BotBonus botBonus = BotBonus::Value;
+  // --bot-bonus value or a word of the bonus kinds (only with --bot).
+  BotBonus botBonus;
   // --bot-tap NAME: the autoplayer's tapping rhythm, from assets/config/AutoPlayerTapping.json
   // ("none": the idle player who never taps).
   std::string botTap = "person";
@@ -52,6 +55,8 @@ struct AppOptions {
   bool timeKeys = true;
   bool help = false;
   bool version = false;
+  // --list-bonus-policies: print the words --bot-bonus takes, one a line, and stop.
+  bool listBonusPolicies = false;
   // --verbose: debug lines (every tap, ...) are logged too.
   bool verbose = false;
 };

@@ -14,6 +14,8 @@
 namespace app {
 namespace {
 
+namespace Up = Plugins::Code::User::Upgrades;
+
 constexpr double kFramesPerSecond = 60.0;
 
 bool IsLesson(const char* lesson, const char* name) { return lesson && std::strcmp(lesson, name) == 0; }
@@ -167,28 +169,24 @@ bool AutoPlayer::PickBonus() {
   if (!probe_.BonusChoiceShown()) return false;
   // Waiting for the buttons to pop up; the tint covers the road, so no tapping either.
   if (!probe_.BonusButtonsReady()) return true;
-  scenes::BonusKind kind = scenes::BonusKind::Income;
-  switch (bonusPolicy_) {
-    case BotBonus::Detail: kind = scenes::BonusKind::Detail; break;
-    case BotBonus::Income: kind = scenes::BonusKind::Income; break;
-    case BotBonus::FireRate: kind = scenes::BonusKind::FireRate; break;
-    case BotBonus::Value: {
-      const auto* record = probe_.Record();
-      const scenes::BonusAmounts amounts = probe_.BonusSteps();
-      BonusValuer::Offer offer;
-      offer.partUseful = PartHasUse();
-      offer.partPrice = record->CurrentDetailPrice;
-      offer.income = record->IncomeMultiplier;
-      offer.incomeStep = amounts.income;
-      offer.fireRate = record->FireRateMultiplier;
-      offer.fireRateStep = amounts.fireRate;
-      kind = valuer_.Best(offer);
-      break;
-    }
+  scenes::BonusKind kind{};
+  if (bonusPolicy_) {
+    kind = *bonusPolicy_;
+  } else {
+    BonusValuer::Offer offer;
+    offer.record = probe_.Record();
+    offer.partUseful = PartHasUse();
+    for (size_t i = 0; i < offer.steps.size(); ++i) offer.steps[i] = probe_.BonusStep(Up::kBonusKinds[i].kind);
+    kind = valuer_.Best(offer);
   }
-  // A bonus the view does not offer (no free detail once the workshop is complete) gives way.
+  // A bonus the view does not offer (no free detail once the workshop is complete) gives way
+  // to the first of the table it does offer.
   if (!probe_.BonusOffered(kind))
-    kind = probe_.BonusOffered(scenes::BonusKind::Income) ? scenes::BonusKind::Income : scenes::BonusKind::FireRate;
+    for (const auto& entry : Up::kBonusKinds)
+      if (probe_.BonusOffered(entry.kind)) {
+        kind = entry.kind;
+        break;
+      }
   scenes::GameSceneProbe* probe = &probe_;
   gestures_.Click([probe, kind] { return probe->BonusPoint(kind); });
   return true;

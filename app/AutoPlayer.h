@@ -16,8 +16,8 @@
 //  1. The box panel is open: take the planned entries while the board has room, then close
 //     (at once when the bonus choice came up behind it; it would cover a button).
 //  2. The bonus choice shows: pick by the bonus policy (--bot-bonus): "value", the default,
-//     weighs what each would bring (see BonusValuer); "detail", "income" or "firerate" always
-//     pick that one.
+//     weighs what each kind of the game's table would bring (see BonusValuer); a kind's word
+//     (game/upgrades/BonusKinds.h) always picks that one.
 //     Then: the workshop is complete and REBUILD is offered: press it (the next round).
 //  3. The box lesson's hand is up: do what it shows (put a detail into the box, tap the box,
 //     take the entry it points at, close the panel).
@@ -55,7 +55,7 @@ namespace app {
 class AutoPlayer {
  public:
   AutoPlayer(uint64_t seed, scenes::GameSceneProbe& probe, scenes::PointerGestures& gestures,
-             BotBonus bonusPolicy = BotBonus::Value, TapRhythm tapping = {});
+             BotBonus bonusPolicy = {}, TapRhythm tapping = {});
 
   // Whether it presses REBUILD once the workshop is complete (--bot-rebuild).
   bool rebuilds = true;

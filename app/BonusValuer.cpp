@@ -88,20 +88,39 @@ double BonusValuer::FireRateGain(double multiplier, double step) const {
   return after > 0.0 ? meanGap_ / after - 1.0 : 0.0;
 }
 
-scenes::BonusKind BonusValuer::Best(const Offer& offer) const {
+double BonusValuer::Offer::Step(scenes::BonusKind kind) const {
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (Plugins::Code::User::Upgrades::kBonusKinds[i].kind == kind) return steps[i];
+  return 0.0;
+}
+
+double BonusValuer::Value(scenes::BonusKind kind, const Offer& offer) const {
+  if (!offer.record) return 0.0;
   const double money = moneyPerSecond_ * kHorizon;
-  const double incomeGain = offer.income > 0.0 ? offer.incomeStep / offer.income : 0.0;
-  // Faster fire brings kills and hits sooner, so all of the money comes in sooner with it.
-  const std::array<std::pair<scenes::BonusKind, double>, 3> values{{
-      {scenes::BonusKind::FireRate, FireRateGain(offer.fireRate, offer.fireRateStep) * money},
-      {scenes::BonusKind::Income, incomeGain * money},
-      {scenes::BonusKind::Detail, offer.partUseful ? offer.partPrice : 0.0},
-  }};
-  // The first of the best, in this order, when values tie.
-  auto best = values.begin();
-  for (auto it = values.begin(); it != values.end(); ++it)
-    if (it->second > best->second) best = it;
-  return best->first;
+  switch (kind) {
+    case scenes::BonusKind::Detail:
+      return offer.partUseful ? static_cast<double>(offer.record->CurrentDetailPrice) : 0.0;
+    case scenes::BonusKind::Income: {
+      const double income = offer.record->IncomeMultiplier;
+      return income > 0.0 ? offer.Step(kind) / income * money : 0.0;
+    }
+    case scenes::BonusKind::FireRate:
+      // Faster fire brings kills and hits sooner, so all of the money comes in sooner with it.
+      return FireRateGain(offer.record->FireRateMultiplier, offer.Step(kind)) * money;
+  }
+  return 0.0;
+}
+
+scenes::BonusKind BonusValuer::Best(const Offer& offer) const {
+  // Ties (nothing measured yet) go to the later kind: a lasting multiplier before a part.
+  scenes::BonusKind best = Plugins::Code::User::Upgrades::kBonusKinds.front().kind;
+  double bestValue = -1.0;
+  for (const auto& entry : Plugins::Code::User::Upgrades::kBonusKinds)
+    if (const double value = Value(entry.kind, offer); value >= bestValue) {
+      best = entry.kind;
+      bestValue = value;
+    }
+  return best;
 }
 
 }  // namespace app

@@ -7,18 +7,25 @@
 //    fire-rate multiplier, the shots inside a burst keep their spacing, so the gain is read
 //    from the measured spacing: the shortest gap between shots is the in-burst spacing, the
 //    mean gap minus it the pause's share per shot.
+// Each kind of the game's table (game/upgrades/BonusKinds.h) has its rule in Value; the pick
+// weighs every kind of the table, so a new kind is one more rule there.
 // Costs nothing per frame beyond a few numbers; it follows the weapon shown as it changes.
 #pragma once
 
 #include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
+#include "game/upgrades/BonusKinds.h"
 #include "scenes/GameSceneProbe.h"
 
+#include <array>
 #include <cstdint>
 
-namespace Plugins::Code::User::Weapons {
+namespace Plugins::Code::User {
+struct PlayerData;
+namespace Weapons {
 class Weapon;
 }
+}  // namespace Plugins::Code::User
 
 namespace app {
 
@@ -36,13 +43,15 @@ class BonusValuer {
   void Update();
 
   struct Offer {
+    const Plugins::Code::User::PlayerData* record = nullptr;  // the price and the multipliers now
     bool partUseful = false;  // a new part would have a use and a cell
-    double partPrice = 0.0;   // what buying one costs now
-    double income = 1.0;      // the multipliers now, and what a pick adds to each
-    double incomeStep = 0.0;
-    double fireRate = 1.0;
-    double fireRateStep = 0.0;
+    // What a pick of each kind adds to its multiplier, in the order of kBonusKinds.
+    std::array<double, Plugins::Code::User::Upgrades::kBonusKinds.size()> steps{};
+    double Step(scenes::BonusKind kind) const;
   };
+  // What a pick of `kind` is expected to bring over kHorizon, in money.
+  double Value(scenes::BonusKind kind, const Offer& offer) const;
+  // The kind of the table worth most; when values tie, the later kind of the table.
   scenes::BonusKind Best(const Offer& offer) const;
 
   // The money coming in per second of play (a running mean over about a minute).

@@ -24,20 +24,26 @@ bool ParseInteger(std::string_view text, T& out) {
 }
 
 // "value", or a word of the game's table of bonus kinds (game/upgrades/BonusKinds.h).
-std::optional<BotBonus> ParseBotBonus(std::string_view text) {
-  using Plugins::Code::User::Upgrades::BonusKind;
-  if (text == "value") return BotBonus::Value;
-  const std::optional<BonusKind> kind = Plugins::Code::User::Upgrades::BonusKindNamed(text);
-  if (!kind) return std::nullopt;
-  switch (*kind) {
-    case BonusKind::Detail: return BotBonus::Detail;
-    case BonusKind::Income: return BotBonus::Income;
-    case BonusKind::FireRate: return BotBonus::FireRate;
-  }
-  return std::nullopt;
+bool ParseBotBonus(std::string_view text, BotBonus& out) {
+  out = text == kBotBonusByValue ? BotBonus{} : Plugins::Code::User::Upgrades::BonusKindNamed(text);
+  return text == kBotBonusByValue || out.has_value();
+}
+
+// The words of the bonus kinds joined by `separator`: "detail|income|firerate".
+std::string BonusKindsJoined(std::string_view separator) {
+  std::string words;
+  for (const auto& entry : Plugins::Code::User::Upgrades::kBonusKinds)
+    words += (words.empty() ? "" : std::string(separator)) + std::string(entry.name);
+  return words;
 }
 
 }  // namespace
+
+std::vector<std::string> BotBonusPolicies() {
+  std::vector<std::string> words{std::string(kBotBonusByValue)};
+  for (const auto& entry : Plugins::Code::User::Upgrades::kBonusKinds) words.emplace_back(entry.name);
+  return words;
+}
 
 std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path& programDir) {
   // Beside the program first (a copied folder, and the build tree, whose bin/assets links to
@@ -59,11 +65,12 @@ std::string HelpText() {
          "  --frames N           run N frames (N > 0), then quit the way the player would\n"
          "  --script FILE        play the input actions of FILE (wait N frames, tap, click buy|settings|\n"
          "                       music|sound, bonus\n"
-         "                       detail|income|firerate, box, box-entry N, box-close, drag X,Z TARGET,\n"
+         "                       " + BonusKindsJoined("|") + ", box, box-entry N, box-close, drag X,Z TARGET,\n"
          "                       key Q|W|E|R, rebuild, quit; TARGET is X,Z, weapon, car, box or off)\n"
          "  --bot                let the autoplayer play through pointer input\n"
          "  --bot-bonus POLICY   how the autoplayer picks bonuses: value (what it expects each to\n"
-         "                       bring, the default), or always detail, income or firerate\n"
+         "                       bring, the default), or always " + Plugins::Code::User::Upgrades::BonusKindWords() + "\n"
+         "  --list-bonus-policies print the words --bot-bonus takes, one a line, and stop\n"
          "  --bot-tap POLICY     how the autoplayer taps: person (bursts and rests, the default),\n"
          "                       none (never), or another rhythm of config/AutoPlayerTapping.json\n"
          "  --bot-rebuild yes|no whether the autoplayer rebuilds once the workshop is complete\n"
@@ -181,6 +188,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--list-bonus-policies") {
+      o.listBonusPolicies = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--headless") {
@@ -189,8 +198,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       o.bot = true;
     } else if (a == "--bot-bonus") {
       if (!value(v)) return result;
-      if (const std::optional<BotBonus> policy = ParseBotBonus(v)) {
-        o.botBonus = *policy;
+      if (ParseBotBonus(v, o.botBonus)) {
         hasBotBonus = true;
       } else {
         result.error = "--bot-bonus needs value, " + Plugins::Code::User::Upgrades::BonusKindWords() + ", got '" +
@@ -253,7 +261,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       return result;
     }
   }
-  if (o.help || o.version) return result;
+  if (o.help || o.version || o.listBonusPolicies) return result;
 
   if (o.headless && !o.frames) {
     result.error = "--headless needs --frames N";

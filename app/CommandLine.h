@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -27,6 +28,11 @@ std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path&
 
 // The folder of the running program (empty when it cannot be told).
 std::filesystem::path ProgramDir();
+
+// The word of --bot-bonus that picks by value; the others are the bonus kinds' own words.
+inline constexpr std::string_view kBotBonusByValue = "value";
+// Every word --bot-bonus takes, "value" first (--list-bonus-policies; the balance script asks).
+std::vector<std::string> BotBonusPolicies();
 
 // One line per option, for --help.
 std::string HelpText();

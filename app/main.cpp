@@ -45,6 +45,10 @@ int Run(int argc, char** argv) {
     std::fwrite(help.data(), 1, help.size(), stdout);
     return app::kExitOk;
   }
+  if (options.listBonusPolicies) {
+    for (const std::string& word : app::BotBonusPolicies()) std::printf("%s\n", word.c_str());
+    return app::kExitOk;
+  }
   if (options.version) {
     std::printf("roadmerge %s\n", app::Version());
     return app::kExitOk;

@@ -28,6 +28,7 @@
 #include "game/ui/RebuildView.h"
 #include "game/ui/SoundSettingsView.h"
 #include "game/ui/TutorialManager.h"
+#include "game/upgrades/BonusKinds.h"
 #include "game/upgrades/CarUpgrade.h"
 #include "game/upgrades/UpgradeConfig.h"
 #include "game/upgrades/WeaponUpgrade.h"
@@ -159,11 +160,10 @@ std::optional<int> GameSceneProbe::BoxFirstAddedIndex() {
   return index ? std::optional<int>(static_cast<int>(*index)) : std::nullopt;
 }
 
-BonusAmounts GameSceneProbe::BonusSteps() {
+float GameSceneProbe::BonusStep(BonusKind kind) {
   auto& container = scene_.Service<engine::InjectionContainer>();
-  if (!container.IsBound<User::Upgrades::UpgradeConfig>()) return {};
-  const auto& config = container.Resolve<User::Upgrades::UpgradeConfig>();
-  return {config.AdditionalEnemyDeadBonusMultiplier(), config.AdditionalFireRate()};
+  if (!container.IsBound<User::Upgrades::UpgradeConfig>()) return 0.f;
+  return User::Upgrades::BonusStep(container.Resolve<User::Upgrades::UpgradeConfig>(), kind);
 }
 
 std::optional<int> GameSceneProbe::BoxFirstIndexOfLevel(int level) {

@@ -72,11 +72,6 @@ struct DragTarget {
 // The kinds of the bonus choice: the game's one list (game/upgrades/BonusKinds.h).
 using BonusKind = Plugins::Code::User::Upgrades::BonusKind;
 
-struct BonusAmounts {
-  float income = 0.f;
-  float fireRate = 0.f;
-};
-
 // The settings button of the top bar and the two switches of its panel.
 enum class SettingsButton { Open, Music, Sound };
 
@@ -129,8 +124,8 @@ class GameSceneProbe {
   size_t BoxShownCount();
   // Display index of the entry added first (the one the box lesson points at).
   std::optional<int> BoxFirstAddedIndex();
-  // What the bonus buttons promise: the steps of the income and fire-rate multipliers.
-  BonusAmounts BonusSteps();
+  // What a pick of `kind` adds to its multiplier, as its button promises (0: adds none).
+  float BonusStep(BonusKind kind);
   bool BoxPanelOpen();
   // The live enemy on the road (arrived, not dead), or nullopt.
   std::optional<EnemyState> EnemyOnRoad();

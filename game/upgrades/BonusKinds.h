@@ -1,6 +1,7 @@
 // The bonuses of the wave choice, as one list: the rule that grants a bonus, its button, the
 // script and command-line words and the checks all read this table, so a new kind is one
-// entry here, one case of WaveState::Grant, one step in UpgradeConfig.json and one button.
+// entry here, one case of WaveState::Grant, one step in UpgradeConfig.json and one button (and,
+// for the autoplayer, one case of app/BonusValuer.cpp's Value: what a pick is worth to it).
 #pragma once
 
 #include <array>

@@ -85,7 +85,7 @@ struct BotRun {
   Tops tops;
   std::unique_ptr<app::GameSession> session;
 
-  explicit BotRun(const Save& save, app::BotBonus bonus = app::BotBonus::Value, std::optional<int> topWeapon = {},
+  explicit BotRun(const Save& save, app::BotBonus bonus = app::BotBonus{}, std::optional<int> topWeapon = {},
                   const std::string& tapping = "person", bool rebuild = false) {
     assets = topWeapon ? FewerWeapons(dir, *topWeapon) : apptest::GameAssets();
     tops = ContentTops(assets);
@@ -129,7 +129,7 @@ TEST(AutoPlayerTest, AJammedBoardStoresItsUselessHighDetailsAndTheWeaponMovesOn)
   // Weapons up to level 6, the car at its top: levels 7 and up have no use.
   const int top = testing_support::ShippedTopDetailLevel();
   BotRun run({.board = {top, top, top, top, top - 1, top - 2, top - 3, top - 4, 3, 2, 1, 0}, .money = 1e6f, .weapon = 3},
-             app::BotBonus::Value, 6);
+             app::BotBonus{}, 6);
   ASSERT_EQ(run.tops.weapon, 6);
   ASSERT_TRUE(run.RunUntil([&] { return run.Data().WeaponLevel >= 5; }, 60 * 60 * 4))
       << "the weapon reached " << run.Data().WeaponLevel;
@@ -194,7 +194,7 @@ TEST(AutoPlayerTest, StopsBuyingWhenNothingCanUseADetail) {
 
 // A complete workshop with rebuilding on: the next round is taken, and play goes on in it.
 TEST(AutoPlayerTest, RebuildsACompleteWorkshopAndPlaysTheNextRound) {
-  BotRun run({.board = {5, 5}}, app::BotBonus::Value, {}, "person", true);
+  BotRun run({.board = {5, 5}}, app::BotBonus{}, {}, "person", true);
   ASSERT_TRUE(run.RunUntil([&] { return run.Data().Round == 2; }, 60 * 30));
   EXPECT_EQ(run.Data().KillsBeforeRound, 2);
   ASSERT_TRUE(run.RunUntil([&] { return run.Data().EnemyKilled >= 2 && run.Data().CurrentDetailPrice > 10; }, 60 * 120))
@@ -205,7 +205,7 @@ TEST(AutoPlayerTest, RebuildsACompleteWorkshopAndPlaysTheNextRound) {
 // The run's tally across a rebuild: the new round is marked when it starts, its stages are
 // reached anew after it, and the kills of both rounds count (the record's count starts again).
 TEST(AutoPlayerTest, TheTallyMarksTheNewRoundAndCountsBothRoundsKills) {
-  BotRun run({.board = {5, 5}}, app::BotBonus::Value, {}, "person", true);
+  BotRun run({.board = {5, 5}}, app::BotBonus{}, {}, "person", true);
   ASSERT_TRUE(run.RunUntil([&] { return run.Data().Round == 2 && run.Data().WeaponLevel >= 1; }, 60 * 240));
   const nlohmann::json summary = nlohmann::json::parse(run.session->Summary(0.0));
   const nlohmann::json& tally = summary["tally"];
@@ -248,11 +248,11 @@ TEST(AutoPlayerTest, BonusPolicies) {
   };
   const std::vector<Case> cases{
       // A complete workshop offers no free detail: the forced policy gives way to income.
-      {"detail", app::BotBonus::Detail, 1.f, 1.f, true, false, false},
-      {"income", app::BotBonus::Income, 1.f, 1.f, true, false, false},
-      {"firerate", app::BotBonus::FireRate, 1.f, 1.f, false, true, false},
-      {"value, fire rate already high", app::BotBonus::Value, 1.f, 80.f, true, false, false},
-      {"value, income already high", app::BotBonus::Value, 100.f, 1.f, false, true, false},
+      {"detail", app::BotBonus{scenes::BonusKind::Detail}, 1.f, 1.f, true, false, false},
+      {"income", app::BotBonus{scenes::BonusKind::Income}, 1.f, 1.f, true, false, false},
+      {"firerate", app::BotBonus{scenes::BonusKind::FireRate}, 1.f, 1.f, false, true, false},
+      {"value, fire rate already high", app::BotBonus{}, 1.f, 80.f, true, false, false},
+      {"value, income already high", app::BotBonus{}, 100.f, 1.f, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +280,7 @@ TEST(AutoPlayerTest, TapsInTheRhythmOfItsPolicy) {
   for (const char* policy : {"person", "none"}) {
     SCOPED_TRACE(policy);
     // The workshop complete: the road is all there is to do.
-    BotRun run({}, app::BotBonus::Value, {}, policy);
+    BotRun run({}, app::BotBonus{}, {}, policy);
     std::vector<int> tapFrames;
     int frame = 0;
     run.Probe().InputCatcher()->OnTap.Add([&] { tapFrames.push_back(frame); });

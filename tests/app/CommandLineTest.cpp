@@ -44,17 +44,31 @@ TEST(CommandLineTest, DefaultsNeedNoArguments) {
   EXPECT_FALSE(p.options.savePath.empty());
 }
 
+// The policies are "value" and the words of the game's table of bonus kinds, each parsed to
+// its kind; the list the balance script asks for, the help and the refusal name the same words.
 TEST(CommandLineTest, BotBonusPolicies) {
-  EXPECT_EQ(Parse({"--bot"}).options.botBonus, app::BotBonus::Value);
-  const std::vector<std::pair<std::string, app::BotBonus>> cases{{"value", app::BotBonus::Value},
-                                                                  {"detail", app::BotBonus::Detail},
-                                                                  {"income", app::BotBonus::Income},
-                                                                  {"firerate", app::BotBonus::FireRate}};
-  for (const auto& [name, policy] : cases) {
+  namespace Up = Plugins::Code::User::Upgrades;
+  EXPECT_EQ(Parse({"--bot"}).options.botBonus, std::nullopt);
+  const auto byValue = Parse({"--bot", "--bot-bonus", "value"});
+  ASSERT_TRUE(byValue.ok()) << byValue.error;
+  EXPECT_EQ(byValue.options.botBonus, std::nullopt);
+  std::vector<std::string> words{"value"};
+  const std::string help = app::HelpText();
+  const auto refused = Parse({"--bot", "--bot-bonus", "speed"});
+  EXPECT_EQ(refused.error, "--bot-bonus needs value, " + Up::BonusKindWords() + ", got 'speed'");
+  for (const auto& entry : Up::kBonusKinds) {
+    const std::string name(entry.name);
     const auto p = Parse({"--bot", "--bot-bonus", name});
     ASSERT_TRUE(p.ok()) << name << ": " << p.error;
-    EXPECT_EQ(p.options.botBonus, policy) << name;
+    EXPECT_EQ(p.options.botBonus, entry.kind) << name;
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+    EXPECT_NE(refused.error.find(name), std::string::npos) << name;
+    words.push_back(name);
   }
+  EXPECT_EQ(app::BotBonusPolicies(), words);
+  const auto list = Parse({"--list-bonus-policies"});
+  ASSERT_TRUE(list.ok()) << list.error;
+  EXPECT_TRUE(list.options.listBonusPolicies);
 }
 
 TEST(CommandLineTest, BotTapPolicies) {
@@ -69,7 +83,7 @@ TEST(CommandLineTest, BotTapPolicies) {
 TEST(CommandLineTest, HelpListsEveryOption) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   const std::string help = app::HelpText();
-  for (const char* option : {"--headless", "--frames", "--script", "--bot", "--bot-bonus", "--bot-tap", "--seed", "--save",
+  for (const char* option : {"--headless", "--frames", "--script", "--bot", "--bot-bonus", "--list-bonus-policies", "--bot-tap", "--seed", "--save",
                              "--assets", "--screenshot", "--example", "--verbose", "--version", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   // The data folder is more than its configuration.

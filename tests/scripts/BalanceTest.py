@@ -96,7 +96,12 @@ class BalanceTest(unittest.TestCase):
         with open(self.out / "sessions.csv", newline="") as f:
             self.assertEqual(next(csv.reader(f)), balance_report.SESSION_COLUMNS)
         rows = read_csv(self.out / "sessions.csv")
-        policies = ["default", "idle"] + [f"bonus {p}" for p in ("value", "detail", "income", "firerate")]
+        # The bonus policies are the program's own list: "value" and each kind of its table.
+        words = subprocess.run([str(PROGRAM), "--list-bonus-policies"], capture_output=True, text=True,
+                               check=True).stdout.split()
+        self.assertEqual(words[0], "value")
+        self.assertIn("income", words)
+        policies = ["default", "idle"] + [f"bonus {p}" for p in words]
         for seed in ("1", "2"):
             mine = [r for r in rows if r["seed"] == seed]
             # Hour 7 lies beyond the play: left out.
