@@ -6,7 +6,8 @@
 //   tap                         a tap on the tap area
 //   click buy                   the buy button
 //   click settings|music|sound  the settings button, or a switch of its panel
-//   bonus detail|income|firerate  a bonus button (waits until the choice shows)
+//   bonus detail|income|firerate  a bonus button (waits until the choice shows); the words are
+//                                 those of game/upgrades/BonusKinds.h
 //   rebuild                     the REBUILD button (waits until the workshop is complete and
 //                               nothing covers the button)
 //   box                         a tap on the detail box

@@ -139,7 +139,7 @@ TEST(CommandLineTest, BadInputIsOneClearMessage) {
       {{"-h", "--help"}, "--help is given twice"},
       {{"--script", dir.Path().string()}, "is a folder, not a script"},
       {{"--bot", "--bot-bonus"}, "--bot-bonus needs a value"},
-      {{"--bot", "--bot-bonus", "cheap"}, "--bot-bonus needs value, detail, income or firerate, got 'cheap'"},
+      {{"--bot", "--bot-bonus", "cheap"}, "--bot-bonus needs value, " + Plugins::Code::User::Upgrades::BonusKindWords() + ", got 'cheap'"},
       {{"--bot", "--bot-bonus", "Income"}, "got 'Income'"},
       {{"--bot-bonus", "income"}, "it needs --bot"},
       {{"--bot", "--bot-tap"}, "--bot-tap needs a value"},

@@ -64,7 +64,7 @@ TEST(ScriptTest, BonusWordsAreTheKindsOfTheTable) {
     EXPECT_EQ(s.actions[0].bonus, entry.kind);
   }
   const auto bad = ParseScript("bonus gold\n");
-  EXPECT_NE(bad.error.find("detail, income or firerate"), std::string::npos) << bad.error;
+  EXPECT_NE(bad.error.find(Plugins::Code::User::Upgrades::BonusKindWords()), std::string::npos) << bad.error;
   EXPECT_FALSE(ParseScript("rebuild now\n").ok());
 }
 
