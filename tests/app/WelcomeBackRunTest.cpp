@@ -23,7 +23,10 @@ bool HaveFaketime() { return std::system("command -v faketime >/dev/null 2>&1") 
 
 // One run of the program with the wall clock starting at `unixSeconds`.
 json RunAt(int64_t unixSeconds, const std::string& args, const TempDir& dir) {
-  const std::string env = "TZ=UTC DONT_FAKE_MONOTONIC=1 faketime '@" + std::to_string(unixSeconds) + "'";
+  // faketime preloads its library ahead of AddressSanitizer's runtime, which that runtime refuses
+  // unless told the order is intended.
+  const std::string env = "TZ=UTC DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 faketime '@" +
+                          std::to_string(unixSeconds) + "'";
   const apptest::ProgramRun run = apptest::RunWithEnv(
       env, "--headless --save " + (dir / "prefs.sqlite3").string() + " --assets " + apptest::GameAssets().string() + " " + args,
       dir);
