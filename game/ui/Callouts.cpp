@@ -112,24 +112,35 @@ std::optional<engine::Vec2> Callouts::Claim(engine::Vec2 want, engine::Vec2 half
     c.y = highY < lowY ? within.Center().y : std::clamp(c.y, lowY, highY);
     return c;
   };
+  // Each other text at the five moments it is compared at, and how far this one has risen by
+  // then, do not depend on where this one starts: worked out once, not for every place tried
+  // (a busy board has many texts up and tries every place).
+  struct Moment {
+    engine::Vec2 risen;
+    engine::ScreenRect other;
+  };
+  std::vector<Moment> moments;
+  moments.reserve(_claims.size() * 5);
+  const Claimed_ rising{{engine::Vec2(0.f), engine::Vec2(0.f)}, now, time, rise, ease};
+  for (const Claimed_& other : _claims) {
+    const double end = std::min(rising.Until(), other.Until());
+    for (int k = 0; k <= 4; ++k) {
+      const double when = now + (end - now) * k / 4.0;
+      moments.push_back({rising.At(when).min, Grow(other.At(when), g * 0.5f)});
+    }
+  }
   // How much a text starting at `at` meets the others: the bars and boxes kept clear all the
   // way along its rise, each other text at five moments while both are up.
   const auto clash = [&](engine::Vec2 at) {
-    const Claimed_ mine{Grow({at - half, at + half}, g * 0.5f), now, time, rise, ease};
-    engine::ScreenRect path = mine.box;
+    const engine::ScreenRect box = Grow({at - half, at + half}, g * 0.5f);
+    engine::ScreenRect path = box;
     if (rise >= 0.f)
       path.max.y += rise;
     else
       path.min.y += rise;
     float overlap = 0.f;
     for (const auto& b : kept) overlap += Overlap(path, b);
-    for (const Claimed_& other : _claims) {
-      const double end = std::min(mine.Until(), other.Until());
-      for (int k = 0; k <= 4; ++k) {
-        const double when = now + (end - now) * k / 4.0;
-        overlap += Overlap(mine.At(when), Grow(other.At(when), g * 0.5f));
-      }
-    }
+    for (const Moment& m : moments) overlap += Overlap({box.min + m.risen, box.max + m.risen}, m.other);
     return overlap;
   };
   const float dy = 2.f * half.y + g, dx = half.x + g;
