@@ -1,6 +1,6 @@
 // The game's sound is synthesised at the window program's start, before the first frame:
 // goal, everything (every effect and the music's sections, from the shipped assets) under
-// 50 ms. The music's sections render side by side on up to four cores. Also measured apart:
+// 50 ms. The music's distinct notes, then its sections, render side by side on up to four cores. Also measured apart:
 // the effects, the music, and making a pitched copy of an effect (done the first time a
 // pitch is asked for, on the frame thread).
 #include "engine/audio/MusicLoop.h"

@@ -135,3 +135,48 @@ TEST(MusicLoop, RefusesMusicThatCannotBeRendered) {
 }
 
 }  // namespace
+
+namespace {
+
+MusicParams WithSections(std::vector<MusicSection> sections) {
+  MusicParams m = Music({});
+  m.sections = std::move(sections);
+  for (const MusicSection& s : m.sections) m.pieces.push_back({s.name, {s.name}});
+  return m;
+}
+
+}  // namespace
+
+// The sections share their notes while they render: each must still come out as it would on
+// its own, with the whole tail of a note that rings past the section's end (here a pad on the
+// last step of a repeating row), only scaled with the others.
+TEST(MusicSections, EachSoundsAsItWouldAlone) {
+  const std::vector<MusicSection> sections{
+      {"a", {{"lead", 1.f, "C4 . E4 . | G4 . . ."}, {"drum", 0.5f, "x . x ."}, {"pad", 0.8f, ". . . C3"}}},
+      {"b", {{"lead", 0.7f, "E4 . C4 . | C4 - - ."}, {"drum", 0.5f, "x . x ."}, {"pad", 0.8f, "C3 . . C3"}}},
+      {"c", {{"drum", 1.f, "x x . x | . . x ."}}},
+  };
+  const RenderedMusic together = RenderMusic(WithSections(sections), kRate);
+  ASSERT_EQ(together.sections.size(), sections.size());
+  for (size_t i = 0; i < sections.size(); ++i) {
+    SCOPED_TRACE(sections[i].name);
+    const RenderedMusic alone = RenderMusic(WithSections({sections[i]}), kRate);
+    const MusicSectionSound& mine = together.sections[i];
+    const MusicSectionSound& own = alone.sections.front();
+    EXPECT_EQ(mine.name, sections[i].name);
+    ASSERT_EQ(mine.samples.size(), own.samples.size());
+    EXPECT_EQ(mine.body, own.body);
+    if (sections[i].tracks.size() == 3) EXPECT_GT(mine.samples.size(), mine.body + kRate / 4) << "the pad's tail is kept";
+    float mineLoudest = 0.f, ownLoudest = 0.f;
+    for (size_t k = 0; k < own.samples.size(); ++k) {
+      mineLoudest = std::max(mineLoudest, std::fabs(mine.samples[k]));
+      ownLoudest = std::max(ownLoudest, std::fabs(own.samples[k]));
+    }
+    ASSERT_GT(mineLoudest, 0.f);
+    EXPECT_LE(mineLoudest, 0.4f + 1e-6f);
+    const float scale = ownLoudest / mineLoudest;
+    float worst = 0.f;
+    for (size_t k = 0; k < own.samples.size(); ++k) worst = std::max(worst, std::fabs(mine.samples[k] * scale - own.samples[k]));
+    EXPECT_LT(worst, 1e-5f);
+  }
+}
