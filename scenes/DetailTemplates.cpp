@@ -68,17 +68,17 @@ engine::ObjectTemplate MakeDetailTemplate(const content::DetailsData& details, c
     auto& collider = root.AddComponent<engine::BoxCollider>(Vec3(layout::kCellSize * 0.9f, kSize * 1.4f, layout::kCellSize * 0.9f));
     collider.center = Vec3(0.f, kSize * 0.7f, 0.f);
 
-    // One node per level; the piece builds the parts of the level it shows only (a board of
-    // late-game pieces would otherwise build and destroy every level's model per purchase).
+    // One entry per level; the piece makes the node and the parts of the level it shows only
+    // (a board of late-game pieces would otherwise build and destroy every level's model, or
+    // a dozen empty nodes, per purchase and per merge).
     engine::SceneNode& meshes = root.CreateChild("Meshes");
-    for (size_t level = 0; level < details.levels.size(); ++level) meshes.CreateChild("Level" + std::to_string(level + 1));
+    detail.meshesHolder = &meshes;
+    for (size_t level = 0; level < details.levels.size(); ++level) detail.levelToMeshes.push_back({{}, static_cast<int>(level)});
     detail.buildLevelLook = [&details](engine::SceneNode& node, int level) {
       if (level < 0 || static_cast<size_t>(level) >= details.levels.size()) return;
       const auto& look = details.levels[static_cast<size_t>(level)];
       content::BuildParts(node, look.parts, look.color);
     };
-    detail.meshesHolder = &meshes;
-    detail.GetMeshes();
     LevelLabel(root, detail, badge);
   });
 }

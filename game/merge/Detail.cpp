@@ -14,6 +14,7 @@
 #include "game/upgrades/IUpgradable.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Plugins::Code::Merge {
 
@@ -32,11 +33,14 @@ void Detail::Init(int level) {
   _camera = engine::SceneCamera::Main(GetScene());
   _level = level;
   if (text) text->SetText(UI::NumberFormat::Level(level));
-  for (const auto& entry : levelToMeshes)
-    if (engine::SceneNode* mesh = entry.mesh.Get()) {
-      if (entry.level == level && buildLevelLook && mesh->ChildCount() == 0) buildLevelLook(*mesh, level);
-      mesh->SetActive(entry.level == level);
+  for (auto& entry : levelToMeshes) {
+    if (entry.level == level && buildLevelLook) {
+      if (!entry.mesh)
+        if (engine::SceneNode* holder = meshesHolder.Get()) entry.mesh = engine::Handle<engine::SceneNode>(&holder->CreateChild("Level" + std::to_string(level + 1)));
+      if (engine::SceneNode* mesh = entry.mesh.Get(); mesh && mesh->ChildCount() == 0) buildLevelLook(*mesh, level);
     }
+    if (engine::SceneNode* mesh = entry.mesh.Get()) mesh->SetActive(entry.level == level);
+  }
 
   engine::ShakeSettings shake;
   shake.duration = config->ShakeTime();

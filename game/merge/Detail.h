@@ -40,9 +40,10 @@ class Detail : public engine::Component,
   std::vector<LevelToMesh> levelToMeshes;
   engine::Handle<engine::SceneNode> meshesHolder;
   engine::Handle<engine::TextLabel> text;
-  // Builds the look of one level into its (empty) node of levelToMeshes. A piece shows one
-  // level all its life (a merge makes a new piece), so only that level is built, in Init;
-  // without it every level node is expected to hold its look already.
+  // Builds the look of one level into its node. A piece shows one level all its life (a merge
+  // makes a new piece), so only that level is built, in Init: an entry of levelToMeshes
+  // without a node gets a new child of meshesHolder, an entry with an empty node gets its look
+  // there. Without it every entry is expected to name a node holding its look already.
   std::function<void(engine::SceneNode& levelNode, int level)> buildLevelLook;
 
   // Raised with the detail after a drop that nothing took sent it back to its cell: an

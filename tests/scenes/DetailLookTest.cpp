@@ -1,6 +1,5 @@
 // A part on the board carries the model of its own level, as authored in the content, and no
-// other: the parts loaded from the record, a bought one and a merged one alike. The level
-// nodes it does not show stay empty and hidden.
+// other: the parts loaded from the record, a bought one and a merged one alike.
 #include "engine/core/Scene.h"
 #include "engine/view/MeshRenderer.h"
 #include "game/merge/Detail.h"
@@ -50,19 +49,25 @@ std::vector<Piece> Authored(int level) {
 void ExpectLookOfItsLevel(const Plugins::Code::Merge::Detail& detail) {
   SCOPED_TRACE("a part of Lv." + std::to_string(detail.Level() + 1));
   ASSERT_FALSE(detail.levelToMeshes.empty());
+  ASSERT_TRUE(detail.meshesHolder);
   for (const auto& entry : detail.levelToMeshes) {
-    ASSERT_TRUE(entry.mesh);
-    std::vector<Piece> shown;
-    Collect(*entry.mesh, "", shown);
     if (entry.level == detail.Level()) {
+      ASSERT_TRUE(entry.mesh);
+      EXPECT_EQ(entry.mesh->Parent(), detail.meshesHolder.Get());
+      std::vector<Piece> shown;
+      Collect(*entry.mesh, "", shown);
       EXPECT_TRUE(entry.mesh->ActiveSelf());
       EXPECT_FALSE(shown.empty());
       EXPECT_EQ(shown, Authored(entry.level));
-    } else {
+    } else if (entry.mesh) {
       EXPECT_FALSE(entry.mesh->ActiveSelf()) << "Lv." << entry.level + 1;
       EXPECT_EQ(entry.mesh->ChildCount(), 0u) << "Lv." << entry.level + 1;
     }
   }
+  // Nothing else under the holder: the models of the other levels are not built at all.
+  std::vector<Piece> all;
+  Collect(*detail.meshesHolder, "", all);
+  EXPECT_EQ(all.size(), Authored(detail.Level()).size());
 }
 
 }  // namespace
