@@ -1,10 +1,13 @@
 #include "scenes/BoxPanelFit.h"
 
 #include "engine/core/SceneNode.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
+#include "game/base/NumberFormat.h"
 #include "game/ui/DetailBoxView.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace scenes {
 
@@ -19,6 +22,12 @@ void BoxPanelFit::OnUpdate(float) {
   engine::UIRect* rect = card.Get();
   if (!box || !rect) return;
   const size_t shown = box->ShownCount();
+  const size_t waiting = box->EntryCount() > shown ? box->EntryCount() - shown : 0;
+  if (engine::TextLabel* label = more.Get(); label && waiting != _waiting) {
+    _waiting = waiting;
+    label->Node().SetActive(waiting > 0);
+    if (waiting > 0) label->SetText(Plugins::Code::UI::NumberFormat::Format(moreText, static_cast<int>(std::min<size_t>(waiting, INT32_MAX))));
+  }
   if (shown == _fitted) return;
   _fitted = shown;
   const float height = CardHeight(shown);

@@ -68,6 +68,7 @@ class Checker {
 
 void Check(const EffectsConfig& e, std::string_view source) {
   const Checker c(source);
+  c.Require(e.boxMore.fontSize > 0.f, "boxMore.fontSize", "must be above 0");
   c.Burst(e.kill.burst, "kill.burst");
   c.Callout(e.kill.reward, "kill.reward");
   c.Count(e.kill.coins, KillLook::kMaxCoins, "kill.coins");

@@ -59,6 +59,20 @@ struct BoxCountLook {
   }
 };
 
+// The box panel's word for the stored parts its card has no room for ("+{0} more"), beside
+// its title; from the panel's centre, reference pixels.
+struct BoxMoreLook {
+  std::string text = "+{0} more";
+  Xy position{-168.f, 148.f};
+  float fontSize = 24.f;
+  Rgba color{engine::Color::Rgb(0x7f8c8d)};
+  static constexpr auto Members() {
+    using PersistentStorage::Member;
+    return PersistentStorage::MemberList(Member("text", &BoxMoreLook::text), Member("position", &BoxMoreLook::position),
+                                         Member("fontSize", &BoxMoreLook::fontSize), Member("color", &BoxMoreLook::color));
+  }
+};
+
 // Money pop-ups: large, over the road, and kept apart from one another.
 struct FlyMoneyLook {
   float gap = 8.f;        // the least room between two pop-ups, reference pixels
@@ -246,6 +260,7 @@ struct UpgradeLook {
 struct EffectsConfig {
   LevelBadgeLook levelBadge;
   BoxCountLook boxCount;
+  BoxMoreLook boxMore;
   FlyMoneyLook flyMoney;
   DragLook drag;
   KillLook kill;
@@ -257,6 +272,7 @@ struct EffectsConfig {
     using PersistentStorage::Member;
     return PersistentStorage::MemberList(Member("levelBadge", &EffectsConfig::levelBadge),
                                          Member("boxCount", &EffectsConfig::boxCount),
+                                         Member("boxMore", &EffectsConfig::boxMore),
                                          Member("flyMoney", &EffectsConfig::flyMoney), Member("drag", &EffectsConfig::drag),
                                          Member("kill", &EffectsConfig::kill), Member("buy", &EffectsConfig::buy),
                                          Member("merge", &EffectsConfig::merge), Member("upgrade", &EffectsConfig::upgrade));

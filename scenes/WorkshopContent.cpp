@@ -196,6 +196,13 @@ void BuildPanel(GameSceneContext& ctx) {
   engine::SceneNode& title = UiNode(panel, "Title", {300.f, 44.f}, {0.f, workshop::kPanelSize.y * 0.5f - 38.f, 0.f});
   // "Part", as on every screen (the code says detail; the player reads part).
   Text(title, "Part box", 30.f, 0x2c3e50, true);
+  const BoxMoreLook& moreLook = ctx.configs.effects.boxMore;
+  engine::SceneNode& more = UiNode(panel, "More", {150.f, 36.f}, {moreLook.position.x, moreLook.position.y, 0.f});
+  auto& moreLabel = Text(more, "", moreLook.fontSize, 0, true);
+  moreLabel.color = moreLook.color;
+  more.SetActive(false);
+  fit.more = &moreLabel;
+  fit.moreText = moreLook.text;
 
   engine::SceneNode& entries = UiNode(panel, "Entries", workshop::kPanelSize, Vec3(0.f));
   auto& grid = entries.AddComponent<ChildGridLayout>();
