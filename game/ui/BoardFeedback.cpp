@@ -1,12 +1,18 @@
 #include "game/ui/BoardFeedback.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIRect.h"
 #include "engine/tween/TweenService.h"
 #include "engine/view/ParticleEffect.h"
 #include "engine/view/SceneCamera.h"
 #include "game/merge/Detail.h"
 #include "game/merge/DetailGrid.h"
+#include "game/merge/Slot.h"
 #include "game/base/NumberFormat.h"
+
+#include <cmath>
+#include <vector>
 
 namespace Plugins::Code::UI {
 
@@ -31,8 +37,32 @@ void BoardFeedback::Merged(Merge::Detail& detail) {
     fx->Play();
   }
   engine::SceneCamera* camera = engine::SceneCamera::Showing(scene, at);
-  if (Callouts* texts = callouts.Get(); texts && camera)
-    texts->Show(NumberFormat::Format(calloutText, detail.Level() + 1), engine::Vec2(camera->WorldToScreenPoint(at)), callout, camera);
+  if (Callouts* texts = callouts.Get(); texts && camera) {
+    const std::vector<engine::ScreenRect> badges = BadgeBoxes(detail, *camera);
+    texts->Show(NumberFormat::Format(calloutText, detail.Level() + 1), engine::Vec2(camera->WorldToScreenPoint(at)), callout, camera,
+                badges);
+  }
+}
+
+// Where the level badge of every open cell is or will be: the parts bought while the level is
+// up land in the free ones, so the level keeps off those too, and off the new piece's own.
+// Each badge stands where the new piece's does, moved to its cell, facing the camera.
+std::vector<engine::ScreenRect> BoardFeedback::BadgeBoxes(const Merge::Detail& detail, const engine::SceneCamera& camera) const {
+  std::vector<engine::ScreenRect> out;
+  const engine::TextLabel* label = detail.text.Get();
+  const engine::SceneNode* badge = label ? label->Node().Parent() : nullptr;
+  const engine::UIRect* rect = badge ? badge->GetComponent<engine::UIRect>() : nullptr;
+  const Merge::DetailGrid* board = grid.Get();
+  if (!rect || !board) return out;
+  const engine::Vec3 scale = badge->LossyScale();
+  const engine::Vec3 right = camera.Node().Right() * (rect->size.x * 0.5f * std::abs(scale.x));
+  const engine::Vec3 up = camera.Node().Up() * (rect->size.y * 0.5f * std::abs(scale.y));
+  const engine::Vec3 offset = badge->Position() - detail.Node().Position();
+  engine::Scene& scene = GetScene();
+  for (const auto& slot : board->Slots())
+    if (slot->IsOpen())
+      if (auto box = Callouts::WorldBox(scene, slot->WorldPosition() + offset, right, up)) out.push_back(*box);
+  return out;
 }
 
 // The look of the piece grows from nothing past its size and settles; the piece itself (its

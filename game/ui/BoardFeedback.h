@@ -1,6 +1,7 @@
 // How the board answers: every new piece (bought, granted, taken from the box) grows in with
 // a spring, and a merge bursts at the new piece, which grows past its size before it settles,
-// with its level called out above it. A view only: the pieces are the board's.
+// with its level called out above it, clear of the level badges of the board's open cells
+// (through the callouts, so also of every other text). A view only: the pieces are the board's.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -8,10 +9,12 @@
 #include "game/ui/Callouts.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class ParticleEffect;
-}
+class SceneCamera;
+}  // namespace engine
 namespace Plugins::Code::Merge {
 class Detail;
 class DetailGrid;
@@ -40,6 +43,7 @@ class BoardFeedback : public engine::Component {
   void Appeared(Merge::Detail& detail);
   void Merged(Merge::Detail& detail);
   void Pop(Merge::Detail& detail, float overshoot);
+  std::vector<engine::ScreenRect> BadgeBoxes(const Merge::Detail& detail, const engine::SceneCamera& camera) const;
 
   int _merges = 0;
 };

@@ -39,14 +39,19 @@ std::optional<engine::ScreenRect> BarBox(engine::Scene& scene, const Enemies::En
   engine::Vec2 size(0.f);
   for (const auto& child : canvas->Children())
     if (const auto* rect = child->GetComponent<engine::UIRect>()) size = glm::max(size, rect->size);
-  const engine::Vec3 at = canvas->Position();
-  const engine::SceneCamera* camera = engine::SceneCamera::Showing(scene, at);
-  if (!camera) return std::nullopt;
   const engine::Vec3 scale = canvas->LossyScale();
-  const engine::Vec3 right = canvas->Right() * (size.x * 0.5f * std::abs(scale.x));
-  const engine::Vec3 up = canvas->Up() * (size.y * 0.5f * std::abs(scale.y));
+  return Callouts::WorldBox(scene, canvas->Position(), canvas->Right() * (size.x * 0.5f * std::abs(scale.x)),
+                            canvas->Up() * (size.y * 0.5f * std::abs(scale.y)));
+}
+
+}  // namespace
+
+std::optional<engine::ScreenRect> Callouts::WorldBox(engine::Scene& scene, engine::Vec3 centre, engine::Vec3 right,
+                                                    engine::Vec3 up) {
+  const engine::SceneCamera* camera = engine::SceneCamera::Showing(scene, centre);
+  if (!camera) return std::nullopt;
   engine::ScreenRect box{engine::Vec2(1e30f), engine::Vec2(-1e30f)};
-  for (const engine::Vec3 corner : {at - right - up, at + right - up, at + right + up, at - right + up}) {
+  for (const engine::Vec3 corner : {centre - right - up, centre + right - up, centre + right + up, centre - right + up}) {
     const engine::Vec3 p = camera->WorldToScreenPoint(corner);
     if (p.z <= 0.f) return std::nullopt;
     box.min = glm::min(box.min, engine::Vec2(p));
@@ -54,8 +59,6 @@ std::optional<engine::ScreenRect> BarBox(engine::Scene& scene, const Enemies::En
   }
   return box;
 }
-
-}  // namespace
 
 engine::Vec2 Callouts::TextHalf(const std::string& text, float fontSize) {
   return {0.31f * fontSize * static_cast<float>(text.size()), 0.5f * fontSize};
@@ -99,12 +102,14 @@ engine::Vec2 Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, f
 }
 
 std::optional<engine::Vec2> Callouts::Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time,
-                                            const engine::ScreenRect& within, engine::EaseKind ease, bool onlyClear) {
+                                            const engine::ScreenRect& within, engine::EaseKind ease, bool onlyClear,
+                                            std::span<const engine::ScreenRect> avoid) {
   const double now = GetScene().Time().TimeSinceStart();
   std::erase_if(_claims, [now](const Claimed_& c) { return c.Until() <= now; });
   const float scale = canvas ? canvas->ScaleFactor() : 1.f;
   const float g = gap * scale;
   std::vector<engine::ScreenRect> kept = KeptClear();
+  kept.insert(kept.end(), avoid.begin(), avoid.end());
   for (auto& b : kept) b = Grow(b, g);
   const auto inside = [&](engine::Vec2 c) {
     const float lowY = within.min.y + half.y - std::min(0.f, rise), highY = within.max.y - half.y - std::max(0.f, rise);
@@ -174,7 +179,7 @@ void Callouts::OnCreate() {
 }
 
 engine::TextLabel* Callouts::Show(const std::string& text, engine::Vec2 screenPoint, const CalloutStyle& style,
-                                  const engine::SceneCamera* within) {
+                                  const engine::SceneCamera* within, std::span<const engine::ScreenRect> avoid) {
   if (labels.empty()) return nullptr;
   if (_slots.size() != labels.size()) _slots.assign(labels.size(), Slot{});
   // A free label, else the one shown longest.
@@ -216,7 +221,7 @@ engine::TextLabel* Callouts::Show(const std::string& text, engine::Vec2 screenPo
       fontSize *= width / (half.x * 2.f);
       half *= width / (half.x * 2.f);
     }
-    screenPoint = Claim(screenPoint, half, style.rise * scale, style.time, view);
+    screenPoint = *Claim(screenPoint, half, style.rise * scale, style.time, view, engine::EaseKind::OutCubic, false, avoid);
   }
   label->SetText(text);
   label->fontSize = fontSize;

@@ -19,11 +19,13 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Canvas;
+class Scene;
 class SceneCamera;
 class TextLabel;
 }  // namespace engine
@@ -58,9 +60,10 @@ class Callouts : public engine::Component {
   // Shows `text` centred on `screenPoint` (pixels); the label it uses, or null. A callout of
   // something in the world stays across the view of `within` (the camera showing it: on a
   // landscape screen the road's half), else across the screen; a text too long for that is
-  // drawn smaller.
+  // drawn smaller. It also keeps off `avoid` (pixels) all the way along its rise: what only
+  // this text must not cover (the level badges of the board's cells, for a merge's level).
   engine::TextLabel* Show(const std::string& text, engine::Vec2 screenPoint, const CalloutStyle& style,
-                          const engine::SceneCamera* within = nullptr);
+                          const engine::SceneCamera* within = nullptr, std::span<const engine::ScreenRect> avoid = {});
 
   // Claims the place nearest `want` (pixels, a text's centre) for a text of half size `half`
   // that rises by `rise` over `time` seconds, inside `within`, and returns its centre. When no
@@ -70,8 +73,10 @@ class Callouts : public engine::Component {
   engine::Vec2 Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time, const engine::ScreenRect& within,
                      engine::EaseKind ease = engine::EaseKind::OutCubic);
   // The same, but only a clear place: none (and nothing claimed) when every place meets another.
+  // `avoid`: boxes kept clear for this text alone, as the bars are for every text.
   std::optional<engine::Vec2> Claim(engine::Vec2 want, engine::Vec2 half, float rise, float time,
-                                    const engine::ScreenRect& within, engine::EaseKind ease, bool onlyClear);
+                                    const engine::ScreenRect& within, engine::EaseKind ease, bool onlyClear,
+                                    std::span<const engine::ScreenRect> avoid = {});
   // Claims `box` as it is for `time` seconds (coins in flight, say): later texts keep off it.
   void Reserve(const engine::ScreenRect& box, float time);
   // A box no text may cover while `rect` returns one (a celebration's banner, say).
@@ -80,6 +85,11 @@ class Callouts : public engine::Component {
   std::vector<engine::ScreenRect> KeptClear() const;
   // The boxes claimed by texts still up (tests, and views that place their own).
   std::vector<engine::ScreenRect> Claimed() const;
+  // The screen box (pixels) of a flat rect in the world: its centre and the half vectors
+  // along its width and height, seen through the camera showing it; none when no camera
+  // shows it or a corner is behind the camera.
+  static std::optional<engine::ScreenRect> WorldBox(engine::Scene& scene, engine::Vec3 centre, engine::Vec3 halfRight,
+                                                    engine::Vec3 halfUp);
   // Half the box of `text` at `fontSize` pixels (bold letters are about 0.62 of the size wide).
   static engine::Vec2 TextHalf(const std::string& text, float fontSize);
 
