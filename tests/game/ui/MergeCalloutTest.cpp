@@ -102,8 +102,11 @@ TEST(MergeCallout, TheLevelOfAMergeCoversNoBadgeNorAnotherText) {
         ++framesUp;
         const engine::ScreenRect words = WordsOf(*level);
         for (const engine::ScreenRect& badge : Badges(game)) EXPECT_FALSE(Meet(words, badge)) << "frame " << frame;
-        for (const engine::TextLabel* other : shown)
-          if (other != level) EXPECT_FALSE(Meet(words, WordsOf(*other))) << other->Text() << ", frame " << frame;
+        for (const engine::TextLabel* other : shown) {
+          if (other != level) {
+            EXPECT_FALSE(Meet(words, WordsOf(*other))) << other->Text() << ", frame " << frame;
+          }
+        }
       }
       game.Step();
     }
