@@ -41,6 +41,21 @@ engine::Vec2i CanvasCssSize() {
   return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
 }
 
+// The canvas's backing store: the device's pixels, capped where the eye cannot tell. Beyond
+// 2 pixels per CSS pixel a phone's screen shows no sharper text or edges at arm's length, and
+// every pixel costs the rasteriser (a phone of 390x844 at 3x has 2.25 times the pixels of 2x);
+// a large screen is held to a budget of pixels, though never under one per CSS pixel.
+constexpr double kMaxPixelsPerCssPixel = 2.0;
+constexpr double kPixelBudget = 1.6e6;
+
+engine::Vec2i BackingSize(engine::Vec2i css) {
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const double area = static_cast<double>(css.x) * static_cast<double>(css.y);
+  double scale = std::min(ratio, kMaxPixelsPerCssPixel);
+  if (area * scale * scale > kPixelBudget) scale = std::max(std::min(ratio, 1.0), std::sqrt(kPixelBudget / area));
+  return {std::max(1, static_cast<int>(std::floor(css.x * scale))), std::max(1, static_cast<int>(std::floor(css.y * scale)))};
+}
+
 [[noreturn]] void Fail(const std::string& what) {
   roadmerge_show_problem(what.c_str());
   throw std::runtime_error(what);
@@ -57,9 +72,12 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
   loop->options_ = options;
 
   engine::GlWindowOptions windowOptions;
-  // The canvas follows the page's size, set by FitCanvas; SDL's own resizing stays out.
+  // The canvas follows the page's size, set by FitCanvas; SDL's own resizing stays out. The
+  // window's size is the canvas's backing store (BackingSize), which the page's style
+  // stretches over the CSS size: SDL then scales the pointer into those pixels.
   windowOptions.resizable = false;
-  windowOptions.size = CanvasCssSize();
+  windowOptions.highDpi = false;
+  windowOptions.size = BackingSize(CanvasCssSize());
   loop->window_ = std::make_unique<engine::GlWindow>();
   std::string error;
   if (!loop->window_->Open(windowOptions, error)) {
@@ -109,12 +127,12 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
 }
 
 bool WebFrameLoop::FitCanvas() {
-  // The canvas's CSS size is the screen's (the page pins it to the viewport); its pixels are
-  // that times the device pixel ratio, which SDL applies for a high-DPI window.
-  const engine::Vec2i css = CanvasCssSize();
+  // The canvas's CSS size is the screen's (the page pins it to the viewport); its pixels
+  // follow it and the device pixel ratio (rotation, zoom, another screen).
+  const engine::Vec2i backing = BackingSize(CanvasCssSize());
   bool changed = false;
-  if (css != window_->WindowSize()) {
-    SDL_SetWindowSize(window_->Sdl(), css.x, css.y);
+  if (backing != window_->WindowSize()) {
+    SDL_SetWindowSize(window_->Sdl(), backing.x, backing.y);
     changed = true;
   }
   const engine::Vec2i pixels = window_->DrawableSize();
@@ -206,7 +224,7 @@ std::string WebFrameLoop::Status() {
   out["handedOver"] = handedOver_;
   out["audioFramesMixed"] = sound_ ? sound_->MixedFrames() : 0;
   const engine::Vec2i pixels = window_->DrawableSize();
-  const engine::Vec2i css = window_->WindowSize();
+  const engine::Vec2i css = CanvasCssSize();
   out["canvasPixels"] = {pixels.x, pixels.y};
   out["canvasCss"] = {css.x, css.y};
   // Scene pixels (origin bottom-left) to the page's CSS pixels (origin top-left).

@@ -1,6 +1,6 @@
 // The browser's frame loop around one game session: WebGL2 on the page's canvas, touch and
-// mouse through the window program's SDL input, the canvas kept at the screen's size (device
-// pixels, rotation), and the page's visibility as the background step: hidden pauses the game
+// mouse through the window program's SDL input, the canvas kept at the screen's size (at most 2
+// device pixels per CSS pixel, within a pixel budget; rotation), and the page's visibility as the background step: hidden pauses the game
 // and its sound and flushes the store; shown resumes without counting the time away. The
 // sound opens at the first touch or click, since browsers let a page play only after one.
 #pragma once

@@ -20,6 +20,9 @@ struct GlWindowOptions {
   // there is no display: right for screenshots and tests, wrong for a player, who would see
   // nothing. Asking for one with SDL_VIDEODRIVER is always accepted.
   bool allowInvisible = false;
+  // Framebuffer pixels beyond the window's points on a high-DPI screen. Off, the window's
+  // size is its framebuffer's, and its owner picks how many pixels that is.
+  bool highDpi = true;
 };
 
 class GlWindow {

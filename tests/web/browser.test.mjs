@@ -181,7 +181,14 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
 
     // Portrait and landscape at the two phones' sizes first, then the other shapes.
     const shapes = [[390, 844, 3], [844, 390, 3], [360, 800, 2], [800, 360, 2], [540, 960, 1], [768, 1024, 1],
-                    [1024, 768, 1], [360, 840, 2], [840, 360, 2]];
+                    [1024, 768, 1], [360, 840, 2], [840, 360, 2], [1024, 1366, 2]];
+    // The canvas's backing store: the device's pixels, at most 2 per CSS pixel, and at most
+    // 1.6 million of them unless that would be fewer than one per CSS pixel.
+    const backing = (w, h, scale) => {
+      let k = Math.min(scale, 2);
+      if (w * h * k * k > 1.6e6) k = Math.max(Math.min(scale, 1), Math.sqrt(1.6e6 / (w * h)));
+      return [Math.floor(w * k), Math.floor(h * k)];
+    };
     const firstSeen = new Map();
     await t.test('every shape from 4:3 to 21:9 shows the whole road, board, box and buy button', async () => {
       for (const [w, h, scale] of shapes) {
@@ -189,7 +196,7 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
         await waitFor(`the ${w}x${h} canvas`, tab.status, (s) => s.canvasCss[0] === w && s.canvasCss[1] === h, { timeoutMs: 20000 });
         await tab.frames(3);
         const s = await tab.calm();
-        assert.deepEqual(s.canvasPixels, [w * scale, h * scale], `${w}x${h}`);
+        assert.deepEqual(s.canvasPixels, backing(w, h, scale), `${w}x${h}`);
         const image = await tab.shot(`shape-${w}x${h}.png`);
         for (const [what, p] of [['buy', s.buyPoint], ['road', s.tapPoint], ['box', s.boxPoint], ...s.cellPoints.map((c) => ['cell', c])]) {
           assert.ok(inside(p, [w, h]), `${w}x${h}: ${what} at ${p}`);
