@@ -57,22 +57,18 @@ QuadBatch::Program* QuadBatch::Get(int program) {
   return &p;
 }
 
-bool QuadBatch::WarmedAtStart(int kind, bool fog) {
+bool QuadBatch::WarmedAhead(int kind, bool fog) {
   // The screen's every kind; in the fog, what the world draws (bars, labels, particles).
-  // Icons in the fog are rare in the world, and every build at start delays the first frame
-  // (a browser's software rasteriser compiles slowly): they are built on first use.
+  // Icons in the fog are rare in the world: they are built on first use.
   if (!fog) return true;
   return shaders::IsShapeKind(kind) || kind == shaders::kQuadText || kind == shaders::kQuadStar;
 }
 
 bool QuadBatch::Init(std::string& error) {
-  // The programs WarmUp draws with are built now, so a broken one stops start-up.
-  for (int program = 0; program < kPrograms; ++program)
-    if (ProgramFor(program % shaders::kQuadKinds, program >= shaders::kQuadKinds) == program &&
-        WarmedAtStart(program % shaders::kQuadKinds, program >= shaders::kQuadKinds) && !Get(program)) {
-      error = "the quad shaders do not build (see the log)";
-      return false;
-    }
+  // No program is built here: each build delays the first frame, most in a browser, whose
+  // software rasteriser compiles slowly. The first frame builds what it draws with, and
+  // WarmUpNext the others, one a frame.
+  (void)error;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -100,16 +96,31 @@ bool QuadBatch::Init(std::string& error) {
   return true;
 }
 
-void QuadBatch::WarmUp() {
+bool QuadBatch::WarmUpNext() {
+  while (warmed_ < kPrograms) {
+    const int program = warmed_++;
+    const int kind = program % shaders::kQuadKinds;
+    const bool fog = program >= shaders::kQuadKinds;
+    if (ProgramFor(kind, fog) != program || !WarmedAhead(kind, fog)) continue;
+    WarmUp(kind, fog);
+    return true;
+  }
+  return false;
+}
+
+void QuadBatch::WarmUp(int kind, bool fog) {
   GLuint texture = 0;
-  const unsigned char texels[16] = {255, 255, 255, 255, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255};
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  if (kind == shaders::kQuadText) {
+    // Text from a texture like the text cache's.
+    const unsigned char texels[16] = {255, 255, 255, 255, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255};
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  }
   const Vec3 corners[4] = {{-1.f, -1.f, 0.f}, {1.f, -1.f, 0.f}, {1.f, 1.f, 0.f}, {-1.f, 1.f, 0.f}};
   glDepthMask(GL_FALSE);
   for (const bool depth : {false, true}) {
@@ -117,28 +128,24 @@ void QuadBatch::WarmUp() {
       glEnable(GL_DEPTH_TEST);
     else
       glDisable(GL_DEPTH_TEST);
-    for (const bool fog : {false, true}) {
-      QuadPassParams params;
-      params.fog = fog;
-      Begin(params);
-      for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
-        SetBlend(blend);
-        for (int kind = 0; kind < shaders::kQuadKinds; ++kind) {
-          if (!WarmedAtStart(kind, fog)) continue;
-          QuadStyle style;
-          style.kind = kind;
-          style.color = Color(1.f, 1.f, 1.f, 0.5f);
-          if (kind == shaders::kQuadText) style.texture = texture;
-          Add(corners, Vec2(1.f), style);
-        }
-      }
-      End();
+    QuadPassParams params;
+    params.fog = fog;
+    Begin(params);
+    for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+      SetBlend(blend);
+      QuadStyle style;
+      style.kind = kind;
+      // Clear colour: either blend leaves the pixel as it was, so a warm-up never shows.
+      style.color = Color(0.f, 0.f, 0.f, 0.f);
+      style.texture = texture;
+      Add(corners, Vec2(1.f), style);
     }
+    End();
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glDeleteTextures(1, &texture);
+  if (texture) glDeleteTextures(1, &texture);
   drawCalls_ = 0;
 }
 

@@ -66,11 +66,12 @@ class QuadBatch {
   // Appends what End would draw, as bytes (equal bytes, equal picture while the textures
   // named hold what they held), then drops the pass without drawing it.
   void AppendAndDiscard(std::vector<unsigned char>& to);
-  // Builds the programs and draws one quad of each kind in each state the passes use
-  // (either blend, with and without the depth test, text from a texture like the text
-  // cache's), so that neither this nor the driver builds anything in the middle of play.
-  // Draws into the bound framebuffer: the caller limits it (a scissor of one pixel).
-  void WarmUp();
+  // Builds the next program that the passes may use and draws one quad with it in each
+  // state they use (either blend, with and without the depth test, text from a texture like
+  // the text cache's), so that neither this nor the driver builds it in the middle of play;
+  // false once every one has had its turn. Draws a clear quad into the bound framebuffer:
+  // the caller limits it (a scissor of one pixel).
+  bool WarmUpNext();
   int DrawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
 
@@ -100,10 +101,10 @@ class QuadBatch {
   // One program per kind, and per kind with fog (kind + kQuadKinds).
   static constexpr int kPrograms = 2 * shaders::kQuadKinds;
   static int ProgramFor(int kind, bool fog);
-  // Whether Init builds and WarmUp draws the program of `kind` (the others on first use).
-  static bool WarmedAtStart(int kind, bool fog);
-  // The program, built on first use (WarmUp builds them all at start); null when it failed
-  // to build.
+  // Whether WarmUpNext takes the program of `kind` (the others are built on first use).
+  static bool WarmedAhead(int kind, bool fog);
+  void WarmUp(int kind, bool fog);
+  // The program, built on first use (or by WarmUpNext); null when it failed to build.
   Program* Get(int program);
 
   std::array<std::unique_ptr<Program>, kPrograms> programs_;
@@ -118,6 +119,7 @@ class QuadBatch {
   BlendMode blend_ = BlendMode::Alpha;
   GLuint whiteTexture_ = 0;
   int drawCalls_ = 0;
+  int warmed_ = 0;  // programs WarmUpNext has gone past
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 
 namespace engine {
@@ -152,6 +153,8 @@ struct Renderer::Impl {
   DrawList viewList;  // the part of `list` one camera shows, when the screen is split
   std::deque<Overlay> overlays;
   size_t overlayCount = 0;
+  uint64_t framesDrawn = 0;
+  bool quadsWarm = false;  // every quad program has been built and used
   std::vector<SceneCamera*> insets;
   std::vector<std::unique_ptr<InsetPicture>> pictures;  // one per inset, in drawing order
   ScaledWorld scaled;
@@ -294,15 +297,15 @@ bool Renderer::Init(const std::string& fontDir, std::string& error) {
   if (!m.sky.Init(error)) return false;
   if (!m.meshes.Init(error)) return false;
   if (!m.quads.Init(error)) return false;
-  // Every program and state of the passes is built and used once now, in one pixel of the
-  // framebuffer the first frame clears: a software rasteriser (and a phone's driver)
-  // compiles on the first draw, which would otherwise stall frames in the first minutes.
+  // The world's programs are built and used once now, in one pixel of the framebuffer the
+  // first frame clears: a software rasteriser (and a phone's driver) compiles on the first
+  // draw. The quads' many programs would delay the first frame (most in a browser): the
+  // first frame builds those it draws with, and each later frame one more (Render).
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
   glViewport(0, 0, 1, 1);
   m.meshes.WarmUp();
   m.sky.Draw(WorldView{}, Vec3(1.f), Vec3(1.f), Vec3(1.f));
-  m.quads.WarmUp();
   glDisable(GL_SCISSOR_TEST);
   // And the copies into and out of a kept inset picture.
   GLint target = 0;
@@ -328,6 +331,16 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
   const bool keepInsets = samples == 0;
+
+  // After the first frame, one more quad program a frame is built and used, in a pixel that
+  // the clear below paints over, until every one has been: none waits for play to need it.
+  if (m.framesDrawn++ > 0 && !m.quadsWarm) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    m.quadsWarm = !m.quads.WarmUpNext();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+  }
 
   SceneCamera* camera = SceneCamera::Main(scene);
   const Color background = camera ? camera->background : Color::Rgb(0x202830);
