@@ -6,28 +6,31 @@ namespace engine {
 
 namespace {
 
-GLuint Compile(GLenum type, const std::string& source, std::string& log) {
+GLuint Compile(GLenum type, const std::string& source) {
   const GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+// The compiler's log of a shader that did not compile, or empty.
+std::string CompileLog(GLuint shader) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, buffer.data());
-    log = buffer.data();
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (ok == GL_TRUE) return {};
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  glGetShaderInfoLog(shader, length, nullptr, buffer.data());
+  return buffer[0] ? std::string(buffer.data()) : std::string("(no log)");
 }
 
 }  // namespace
 
 GlProgram::~GlProgram() {
+  if (vertex_) glDeleteShader(vertex_);
+  if (fragment_) glDeleteShader(fragment_);
   if (program_) glDeleteProgram(program_);
 }
 
@@ -39,38 +42,45 @@ std::string GlProgram::VersionHeader() {
 
 bool GlProgram::Build(const std::string& name, const char* vertexBody, const std::string& fragmentBody,
                       std::string& error, const std::string& defines) {
+  Start(name, vertexBody, fragmentBody, defines);
+  return Finish(error);
+}
+
+void GlProgram::Start(const std::string& name, const char* vertexBody, const std::string& fragmentBody,
+                      const std::string& defines) {
+  name_ = name;
   const std::string header = VersionHeader();
-  std::string log;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertexBody, log);
-  if (!vs) {
-    error = name + " vertex shader: " + log;
-    return false;
-  }
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + defines + fragmentBody, log);
-  if (!fs) {
-    glDeleteShader(vs);
-    error = name + " fragment shader: " + log;
-    return false;
-  }
+  vertex_ = Compile(GL_VERTEX_SHADER, header + vertexBody);
+  fragment_ = Compile(GL_FRAGMENT_SHADER, header + defines + fragmentBody);
   program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
+  glAttachShader(program_, vertex_);
+  glAttachShader(program_, fragment_);
   glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
+}
+
+bool GlProgram::Finish(std::string& error) {
+  if (finished_) return ok_;
+  finished_ = true;
+  // A shader that did not compile says why; the link's log would only say that it failed.
+  std::string log = CompileLog(vertex_);
+  if (!log.empty()) error = name_ + " vertex shader: " + log;
+  if (log.empty() && !(log = CompileLog(fragment_)).empty()) error = name_ + " fragment shader: " + log;
+  glDeleteShader(vertex_);
+  glDeleteShader(fragment_);
+  vertex_ = fragment_ = 0;
+  if (log.empty()) {
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return ok_ = true;
     GLint length = 0;
     glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 1), '\0');
     glGetProgramInfoLog(program_, length, nullptr, buffer.data());
-    error = name + " link: " + buffer.data();
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
+    error = name_ + " link: " + buffer.data();
   }
-  return true;
+  glDeleteProgram(program_);
+  program_ = 0;
+  return false;
 }
 
 }  // namespace engine

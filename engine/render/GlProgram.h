@@ -20,6 +20,14 @@ class GlProgram {
   // the fragment shader.
   bool Build(const std::string& name, const char* vertexBody, const std::string& fragmentBody, std::string& error,
              const std::string& defines = "");
+  // Build in two halves: Start hands the sources to the driver and asks for the link without
+  // waiting for either, Finish waits and says whether it built (as Build does). Between them a
+  // driver that compiles on its own thread or process (a browser's) works while the caller
+  // goes on.
+  void Start(const std::string& name, const char* vertexBody, const std::string& fragmentBody,
+             const std::string& defines = "");
+  bool Started() const { return !name_.empty(); }
+  bool Finish(std::string& error);
   void Use() const { glUseProgram(program_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
   GLuint Id() const { return program_; }
@@ -29,6 +37,9 @@ class GlProgram {
 
  private:
   GLuint program_ = 0;
+  GLuint vertex_ = 0, fragment_ = 0;  // between Start and Finish
+  std::string name_;
+  bool finished_ = false, ok_ = false;
 };
 
 }  // namespace engine

@@ -22,28 +22,35 @@ int QuadBatch::ProgramFor(int kind, bool fog) {
   return (known ? kind : shaders::kQuadRect) + (fog ? shaders::kQuadKinds : 0);
 }
 
-QuadBatch::Program* QuadBatch::Get(int program) {
+void QuadBatch::Start(int program) {
   auto& slot = programs_[static_cast<size_t>(program)];
   if (!slot) slot = std::make_unique<Program>();
   Program& p = *slot;
+  if (p.gl.Started()) return;
+  const int kind = program % shaders::kQuadKinds;
+  const bool fog = program >= shaders::kQuadKinds;
+  std::string body = shaders::kQuadFragmentHead;
+  const char* vertex = shaders::kQuadVertex;
+  if (kind == shaders::kQuadFlat) {
+    vertex = shaders::kQuadFlatVertex;
+    body = shaders::kQuadFlatFragment;
+  } else if (kind == shaders::kQuadText)
+    body += shaders::kQuadTextBody;
+  else if (shaders::IsIconKind(kind))
+    body += shaders::kQuadIconBody;
+  else
+    body += shaders::kQuadShapeBody;
+  const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define FOG " + (fog ? "1" : "0") + "\n";
+  p.gl.Start("quad " + std::to_string(program), vertex, body, defines);
+}
+
+QuadBatch::Program* QuadBatch::Get(int program) {
+  Start(program);
+  Program& p = *programs_[static_cast<size_t>(program)];
   if (p.failed) return nullptr;
   if (!p.built) {
-    const int kind = program % shaders::kQuadKinds;
-    const bool fog = program >= shaders::kQuadKinds;
-    std::string body = shaders::kQuadFragmentHead;
-    const char* vertex = shaders::kQuadVertex;
-    if (kind == shaders::kQuadFlat) {
-      vertex = shaders::kQuadFlatVertex;
-      body = shaders::kQuadFlatFragment;
-    } else if (kind == shaders::kQuadText)
-      body += shaders::kQuadTextBody;
-    else if (shaders::IsIconKind(kind))
-      body += shaders::kQuadIconBody;
-    else
-      body += shaders::kQuadShapeBody;
-    const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define FOG " + (fog ? "1" : "0") + "\n";
     std::string error;
-    if (!p.gl.Build("quad " + std::to_string(program), vertex, body, error, defines)) {
+    if (!p.gl.Finish(error)) {
       Log::Error(error);
       p.failed = true;
       return nullptr;
@@ -65,10 +72,18 @@ bool QuadBatch::WarmedAhead(int kind, bool fog) {
 }
 
 bool QuadBatch::Init(std::string& error) {
-  // No program is built here: each build delays the first frame, most in a browser, whose
-  // software rasteriser compiles slowly. The first frame builds what it draws with, and
-  // WarmUpNext the others, one a frame.
+  // No program is waited for here: each build would delay the first frame, most in a
+  // browser, whose software rasteriser compiles slowly. The first frame builds what it draws
+  // with, and WarmUpNext the others, one a frame. A browser compiles in a process of its own:
+  // handed every program now, it works on them while the game loads.
   (void)error;
+#ifdef __EMSCRIPTEN__
+  for (int program = 0; program < kPrograms; ++program) {
+    const int kind = program % shaders::kQuadKinds;
+    const bool fog = program >= shaders::kQuadKinds;
+    if (ProgramFor(kind, fog) == program && WarmedAhead(kind, fog)) Start(program);
+  }
+#endif
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);

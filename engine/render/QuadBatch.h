@@ -104,6 +104,8 @@ class QuadBatch {
   // Whether WarmUpNext takes the program of `kind` (the others are built on first use).
   static bool WarmedAhead(int kind, bool fog);
   void WarmUp(int kind, bool fog);
+  // Hands the program's sources to the driver (once), without waiting for the build.
+  void Start(int program);
   // The program, built on first use (or by WarmUpNext); null when it failed to build.
   Program* Get(int program);
 
