@@ -3,24 +3,10 @@
 #include "engine/di/InjectionContainer.h"
 #include "game/merge/Rebuild.h"
 #include "game/player/PlayerDataHolder.h"
+#include "game/ui/RebuildView.h"
 #include "game/upgrades/WorkshopProgress.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace Plugins::Code::UI {
-namespace {
-
-std::string Factor(float factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(factor));
-  std::string s(text);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
-
-}  // namespace
 
 void MomentsView::Inject(engine::InjectionContainer& c) {
   playerDataHolder = c.Resolve<User::PlayerDataHolder>();
@@ -43,7 +29,7 @@ void MomentsView::Completed() {
 
 void MomentsView::Rebuilt(int round) {
   _kills = playerDataHolder->PlayerData().EnemyKilled;
-  const std::vector<std::string> words{std::to_string(round), Factor(rebuild->MoneyBoost()), Factor(rebuild->FireRateBoost())};
+  const std::vector<std::string> words{std::to_string(round), BoostText(rebuild->MoneyBoost()), BoostText(rebuild->FireRateBoost())};
   if (CelebrationView* v = view.Get())
     v->Celebrate(CelebrationKind::NewRound, FillMoment(newRound.title, words), FillMoment(newRound.text, words));
 }
