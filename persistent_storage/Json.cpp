@@ -245,30 +245,28 @@ std::optional<Json> ParseStoredJson(std::string_view original, std::string& erro
   return std::move(reader.root);
 }
 
-void AppendJsonFloat(std::string& out, float value) {
+namespace {
+
+// The library's own shortest-form writer, so text matches what it would print; a value that is
+// not finite is written as the strings the reader takes back.
+template <typename Number>
+void AppendJsonNumber(std::string& out, Number value) {
   if (std::isnan(value)) {
     out += "\"NaN\"";
   } else if (std::isinf(value)) {
     out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
   } else {
-    // The library's own shortest-form writer, so text matches what it would print.
     std::array<char, 64> buffer;
     char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
   }
 }
 
-void AppendJsonDouble(std::string& out, double value) {
-  if (std::isnan(value)) {
-    out += "\"NaN\"";
-  } else if (std::isinf(value)) {
-    out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  } else {
-    std::array<char, 64> buffer;
-    char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
-  }
-}
+}  // namespace
+
+void AppendJsonFloat(std::string& out, float value) { AppendJsonNumber(out, value); }
+
+void AppendJsonDouble(std::string& out, double value) { AppendJsonNumber(out, value); }
 
 void AppendJsonInteger(std::string& out, int64_t value) {
   std::array<char, 24> buffer;
