@@ -166,7 +166,9 @@ TEST(MusicSections, EachSoundsAsItWouldAlone) {
     EXPECT_EQ(mine.name, sections[i].name);
     ASSERT_EQ(mine.samples.size(), own.samples.size());
     EXPECT_EQ(mine.body, own.body);
-    if (sections[i].tracks.size() == 3) EXPECT_GT(mine.samples.size(), mine.body + kRate / 4) << "the pad's tail is kept";
+    if (sections[i].tracks.size() == 3) {
+      EXPECT_GT(mine.samples.size(), mine.body + kRate / 4) << "the pad's tail is kept";
+    }
     float mineLoudest = 0.f, ownLoudest = 0.f;
     for (size_t k = 0; k < own.samples.size(); ++k) {
       mineLoudest = std::max(mineLoudest, std::fabs(mine.samples[k]));
