@@ -58,7 +58,36 @@ void PreferenceStore::SetString(std::string_view key, std::string value, Urgency
   changed_.insert(it->first);
 }
 
+void PreferenceStore::KeepCopy(std::string_view key, std::string_view copyKey, float refreshSeconds) {
+  if (KeepsCopy(key)) return;
+  copies_.push_back(Copy{std::string(key), std::string(copyKey), refreshSeconds, clockSeconds_});
+}
+
+bool PreferenceStore::KeepsCopy(std::string_view key) const {
+  return std::any_of(copies_.begin(), copies_.end(), [&](const Copy& copy) { return copy.key == key; });
+}
+
+void PreferenceStore::RefreshCopies(bool all) {
+  for (auto& copy : copies_) {
+    const auto text = values_.find(copy.key);
+    if (text == values_.end()) continue;
+    const auto held = values_.find(copy.copyKey);
+    const bool due = held == values_.end() || clockSeconds_ - copy.writtenAt >= copy.refreshSeconds;
+    if (!all && !(due && changed_.contains(copy.key))) continue;
+    copy.writtenAt = clockSeconds_;
+    if (held != values_.end() && held->second == text->second) continue;
+    std::string value = text->second;
+    if (held != values_.end())
+      held->second = std::move(value);
+    else
+      values_.emplace(copy.copyKey, std::move(value));
+    if (auto w = waiting_.find(copy.copyKey); w != waiting_.end()) waiting_.erase(w);
+    changed_.insert(copy.copyKey);
+  }
+}
+
 uint64_t PreferenceStore::EndFrame(float frameSeconds) {
+  clockSeconds_ += frameSeconds;
   if (changed_.empty()) {
     if (waiting_.empty()) return 0;
     waitedSeconds_ += frameSeconds;
@@ -72,6 +101,7 @@ uint64_t PreferenceStore::EndFrame() {
     changed_.merge(waiting_);
     waiting_.clear();
   }
+  if (!copies_.empty() && !changed_.empty()) RefreshCopies(false);
   if (changed_.empty()) return 0;
   ++handedGeneration_;
   lastFlushFailed_ = false;
@@ -89,6 +119,7 @@ uint64_t PreferenceStore::EndFrame() {
 }
 
 bool PreferenceStore::Flush() {
+  RefreshCopies(true);
   EndFrame();
   if (!writer_) return true;
   lastFlushFailed_ = !writer_->WaitFor(handedGeneration_);

@@ -71,6 +71,15 @@ class PreferenceStore {
   // Setting the text a key already holds changes nothing and commits nothing.
   void SetString(std::string_view key, std::string value, Urgency urgency = Urgency::Now);
 
+  // Keeps a copy of `key`'s text under `copyKey`, for a text found damaged at the next start.
+  // The copy goes along with a hand-over of `key` when it is missing or once `refreshSeconds`
+  // of EndFrame(frameSeconds)'s time have passed since it was last written, and Flush() makes
+  // it equal to the text. So in play it costs no commit of its own and rewrites no second page
+  // with every commit, and after a clean end or in the background it holds the newest text.
+  // Asking again for a key that has a copy changes nothing.
+  void KeepCopy(std::string_view key, std::string_view copyKey, float refreshSeconds);
+  bool KeepsCopy(std::string_view key) const;
+
   // Hands every change made since the last hand-over to the writer, waiting ones too. Returns
   // the generation handed over (it grows by one per hand-over that carried changes), or 0
   // when nothing had changed.
@@ -159,6 +168,17 @@ class PreferenceStore {
   std::unordered_set<std::string, KeyHash, std::equal_to<>> changed_;  // set since the last hand-over
   std::unordered_set<std::string, KeyHash, std::equal_to<>> waiting_;  // set since, and all of them may wait
   float waitedSeconds_ = 0.f;  // by the oldest of waiting_
+  double clockSeconds_ = 0.0;  // the frames' time counted by EndFrame(frameSeconds)
+  struct Copy {
+    std::string key;
+    std::string copyKey;
+    float refreshSeconds = 0.f;
+    double writtenAt = 0.0;  // clockSeconds_ when the copy was last made equal to the text
+  };
+  std::vector<Copy> copies_;
+  // Sets the copies due: those of keys handed over now that are missing or older than their
+  // refresh time, or with `all` every one that differs from its text.
+  void RefreshCopies(bool all);
   std::unordered_map<std::string, uint64_t, KeyHash, std::equal_to<>> handedIn_;  // generation of each key's newest text
   uint64_t handedGeneration_ = 0;
   bool lastFlushFailed_ = false;  // and nothing was handed over since

@@ -284,6 +284,39 @@ TEST(PreferenceStore, AChangeThatMayWaitRidesAlongOrGoesWithinASecond) {
   EXPECT_EQ(CommittedRows(path).at("record"), "last hit");
 }
 
+// A kept copy goes along with a hand-over of its key once its time has passed, never in a
+// hand-over of its own; a flush, and closing, make it the key's text on disk.
+TEST(PreferenceStore, AKeptCopyRidesAlongWithItsKeyAndAFlushMakesItEqual) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  constexpr float kFrame = 1.f / 60.f;
+  {
+    auto store = PreferenceStore::Open(path);
+    store->KeepCopy("record", "record.copy", 1.f);
+    store->KeepCopy("record", "record.other", 5.f);  // the first ask stands
+    store->SetString("record", "0");
+    EXPECT_EQ(store->EndFrame(kFrame), 1u);
+    EXPECT_EQ(store->GetString("record.copy"), "0") << "a missing copy goes with the first hand-over";
+    std::vector<std::string> copies{"0"};
+    for (int frame = 1; frame <= 150; ++frame) {
+      if (frame % 5 == 0) store->SetString("record", std::to_string(frame));
+      EXPECT_EQ(store->EndFrame(kFrame) != 0, frame % 5 == 0) << "frame " << frame;
+      if (copies.back() != store->GetString("record.copy")) copies.push_back(store->GetString("record.copy"));
+    }
+    EXPECT_EQ(copies, (std::vector<std::string>{"0", "60", "120"}));
+    ASSERT_TRUE(store->Flush());
+    auto rows = CommittedRows(path);
+    EXPECT_EQ(rows.at("record.copy"), "150");
+    EXPECT_EQ(rows.count("record.other"), 0u);
+    const auto transactions = store->GetStats().transactions;
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetStats().transactions, transactions) << "an equal copy is not written again";
+    store->SetString("record", "closing");
+    EXPECT_NE(store->EndFrame(kFrame), 0u);
+  }
+  EXPECT_EQ(CommittedRows(path).at("record.copy"), "closing");
+}
+
 class BrokenFile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BrokenFile, IsMovedAsideAndPlayStartsOnAFreshStore) {
