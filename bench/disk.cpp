@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include <unistd.h>
 
@@ -49,8 +51,11 @@ void BM_DiskPerHour(benchmark::State& state) {
     const uint64_t before = session->Store().GetStats().transactions;
     while (!session->Done()) {
       session->Frame(1.f / 60.f);
-      const auto stats = session->Store().GetStats();
-      if (stats.handedGeneration > stats.committedGeneration) session->Store().Flush();
+      // Waiting, not flushing: a flush is a quit or a trip to the background, and brings the
+      // record's copy up to date, which a frame of play does not.
+      for (auto stats = session->Store().GetStats(); stats.committedGeneration < stats.handedGeneration && !stats.failing;
+           stats = session->Store().GetStats())
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     session->Finish();
     counts = shim::Get();

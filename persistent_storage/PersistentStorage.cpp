@@ -6,7 +6,7 @@ namespace PersistentStorage {
 
 void PersistentStorage::Replace(engine::PreferenceStore& store, std::string_view key, std::string text,
                                 engine::PreferenceStore::Urgency urgency) {
-  if (const std::string* old = store.Find(key); old && *old != text) store.SetString(LastGoodKey(key), *old, urgency);
+  if (!store.KeepsCopy(key)) store.KeepCopy(key, LastGoodKey(key), kLastGoodCopySeconds);
   store.SetString(key, std::move(text), urgency);
 }
 
@@ -30,7 +30,8 @@ void PersistentStorage::KeepUnreadable(engine::PreferenceStore& store, const std
                             (kept.size() < text.size() ? " (its first " + std::to_string(kept.size()) + " bytes)" : "");
   if (instead == Kept::LastGoodLoaded)
     engine::Log::Error("Stored record \"" + key + "\" does not read whole (" + reason.substr(0, 600) +
-                       "); the last good record is loaded instead (it lacks at most the last change); its text " +
+                       "); the last good record is loaded instead (it lacks at most the last " +
+                       std::to_string(static_cast<int>(kLastGoodCopySeconds)) + " s of play); its text " +
                        where);
   else if (instead == Kept::PartlyLoaded)
     engine::Log::Error("Stored record \"" + key + "\" is partly unreadable (" + reason.substr(0, 600) +

@@ -58,8 +58,8 @@ class PersistentStorage {
         context.failures.push_back({"", "a member the last good record holds is missing"});
       }
       if (read != Read::Whole) {
-        // The last good record lacks at most the last change: better than a record with a
-        // member at its default, and far better than a new game.
+        // The copy lacks at most the last kLastGoodCopySeconds of play: better than a record
+        // with a member at its default, and far better than a new game.
         TData previous{};
         ReadContext previousContext(ReadOptions{.lenient = true});
         std::string previousError;
@@ -115,13 +115,20 @@ class PersistentStorage {
     return storageObject;
   }
 
-  // Puts `text` under `key`, keeping the text it replaces under LastGoodKey(key): a record
-  // damaged on disk then costs at most its last change. For a record's text built elsewhere.
+  // Puts `text` under `key`, with a copy of the record kept under LastGoodKey(key) (see
+  // kLastGoodCopySeconds). For a record's text built elsewhere.
   static void Replace(engine::PreferenceStore& store, std::string_view key, std::string text,
                       engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now);
 
-  // The key the record before the current one is kept under.
+  // The key the copy of a record is kept under, for when the record does not read whole.
   static std::string LastGoodKey(std::string_view prefKey) { return std::string(prefKey) + ".last"; }
+  // How many seconds of play the copy may lag behind the record. Rewriting it with every
+  // commit doubled what a commit writes (two pages instead of one, some 3,500 commits an hour);
+  // refreshed along with the first commit of the record after this long, it costs about one
+  // page a half minute. Every flush (quitting, going to the background) makes it equal to the
+  // record, so a record damaged between sessions costs nothing after a clean end, and at most
+  // this much play after a crash.
+  static constexpr float kLastGoodCopySeconds = 30.f;
 
   // The key an unreadable text of `prefKey` is kept under first.
   static std::string UnreadableKey(std::string_view prefKey) { return std::string(prefKey) + ".unreadable"; }

@@ -223,6 +223,41 @@ TEST(HeadlessRunTest, RestartContinuesFromTheSavedDatabase) {
   EXPECT_EQ(second["lesson"], nullptr);
 }
 
+// A clean end leaves the record's copy equal to the record, so a record damaged on disk
+// before the next start (here its last byte cut) costs nothing.
+TEST(HeadlessRunTest, ARecordDamagedBetweenSessionsLoadsItsCopyAndLosesNothing) {
+  TempDir dir;
+  const auto first = Summary(RunProgram("--headless --bot --seed 5 --frames 3000 " + Common(dir), dir));
+  ASSERT_TRUE(first.is_object());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  auto row = [&](const char* key) {
+    std::string value;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    return value;
+  };
+  ASSERT_FALSE(row("PlayerStorageObject").empty());
+  EXPECT_EQ(row("PlayerStorageObject.last"), row("PlayerStorageObject"));
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE prefs SET value = substr(value, 1, length(value) - 1) "
+                         "WHERE key = 'PlayerStorageObject'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const auto run = RunProgram("--headless --frames 1 " + Common(dir), dir);
+  EXPECT_NE(run.err.find("the last good record is loaded instead"), std::string::npos) << run.err;
+  const auto second = Summary(run);
+  ASSERT_TRUE(second.is_object()) << run.out;
+  for (const char* key : {"WeaponLevel", "CarLevel", "Money", "CurrentDetailPrice", "IncomeMultiplier",
+                          "FireRateMultiplier", "EnemyKilled", "Details", "DetailsInTrash", "TapWasShown",
+                          "DetailMergeTutorialWasShown", "WeaponMergeTutorialWasShown", "BoxTutorialWasShown"})
+    EXPECT_EQ(first["record"][key], second["record"][key]) << key;
+}
+
 TEST(HeadlessRunTest, ExampleSceneRunsHeadless) {
   TempDir dir;
   const auto run = RunProgram("--example --headless --frames 30 " + Common(dir), dir);

@@ -219,18 +219,20 @@ TEST_F(PersistentStorageTest, AHostileValueCostsOnlyItsOwnMember) {
   }
 }
 
-// The record before the current one is kept beside it; when damage (a byte changed or cut)
-// leaves the current one not reading whole, the last good one loads: the damage costs at
-// most the last change. The damaged text is kept aside as before.
-TEST_F(PersistentStorageTest, DamageToTheRecordCostsAtMostTheLastChange) {
+// A copy of the record is kept beside it; when damage (a byte changed or cut) leaves the
+// current one not reading whole, the copy loads: the damage costs at most what changed since
+// the copy was made. The damaged text is kept aside as before.
+TEST_F(PersistentStorageTest, DamageToTheRecordCostsAtMostWhatChangedSinceItsCopy) {
   SampleStorageObject object = PersistentStorage::Load(MakeObject(), *store);
   object.Data().Level = 41;
   object.Data().Name = "before";
   object.Data().List = {1, 2, 3, 4};
   PersistentStorage::Save(object, *store);
+  ASSERT_TRUE(store->Flush());  // going to the background: the copy is the record
   const Sample lastGood = object.Data();
-  object.Data().Level = 42;  // the last change
+  object.Data().Level = 42;  // the change since
   PersistentStorage::Save(object, *store);
+  store->EndFrame(1.f / 60.f);
   const std::string current = store->GetString("Sample");
   ASSERT_EQ(store->GetString(PersistentStorage::LastGoodKey("Sample")), ToJson(lastGood));
 
@@ -268,6 +270,68 @@ TEST_F(PersistentStorageTest, DamageToTheRecordCostsAtMostTheLastChange) {
     }
   }
   EXPECT_GT(fellBack, static_cast<int>(damaged.size()) / 2);
+}
+
+// In play the copy follows the record at most kLastGoodCopySeconds behind, and only along with
+// a hand-over of the record (a quiet stretch hands nothing over); a flush (quitting, going to
+// the background) makes it the record. A damaged record then loads the copy: after a crash it
+// lacks at most that much play, after a clean end nothing. Level counts the frames played.
+TEST_F(PersistentStorageTest, TheCopyLagsAtMostItsIntervalAndAFlushMakesItTheRecord) {
+  using Urgency = PreferenceStore::Urgency;
+  constexpr float kFrame = 1.f / 60.f;
+  constexpr int kIntervalFrames = static_cast<int>(PersistentStorage::kLastGoodCopySeconds * 60.f);
+  constexpr int kQuietFrom = 3 * kIntervalFrames / 2, kQuietTo = 3 * kIntervalFrames;
+  auto levelOf = [](const std::string* text) {
+    std::string error;
+    const std::optional<Sample> data = text ? FromJson<Sample>(*text, error) : std::nullopt;
+    return data ? data->Level : -1;
+  };
+  for (const bool cleanEnd : {false, true}) {
+    SCOPED_TRACE(cleanEnd ? "a clean end" : "a crash");
+    auto live = PreferenceStore::InMemory();
+    SampleStorageObject object = PersistentStorage::Load(MakeObject(), *live);
+    int handedLevel = -1, copyChanges = 0, lastCopy = -1, largestLag = 0;
+    // Ends short of a refresh, so that the flush has something to bring up to date.
+    for (int frame = 1; frame <= 4 * kIntervalFrames - 100; ++frame) {
+      const bool quiet = frame >= kQuietFrom && frame < kQuietTo;
+      if (!quiet) {
+        object.Data().Level = frame;
+        // Hit money every frame, a purchase every tenth.
+        PersistentStorage::Save(object, *live, frame % 10 == 0 ? Urgency::Now : Urgency::CanWait);
+      }
+      const uint64_t handed = live->EndFrame(kFrame);
+      // Past the second the last hit money may wait, nothing is left to hand over.
+      if (quiet && frame > kQuietFrom + 60) {
+        ASSERT_EQ(handed, 0u) << "frame " << frame << ": the copy went by itself";
+      }
+      if (handed != 0) handedLevel = levelOf(live->Find("Sample"));
+      const int copy = levelOf(live->Find(PersistentStorage::LastGoodKey("Sample")));
+      if (handedLevel < 0) continue;
+      ASSERT_GE(copy, 1) << "frame " << frame << ": a handed record has no copy";
+      if (copy != lastCopy) ++copyChanges;
+      lastCopy = copy;
+      largestLag = std::max(largestLag, handedLevel - copy);
+    }
+    EXPECT_LE(largestLag, kIntervalFrames) << "the copy lagged more than its interval";
+    EXPECT_GT(largestLag, kIntervalFrames / 2) << "the copy followed the record more closely than asked";
+    EXPECT_LE(copyChanges, 5) << "the copy is rewritten more often than once an interval";
+    if (cleanEnd) {
+      ASSERT_TRUE(live->Flush());
+      EXPECT_EQ(live->GetString(PersistentStorage::LastGoodKey("Sample")), live->GetString("Sample"));
+    }
+    // What the disk holds, with the record's last byte cut.
+    auto next = PreferenceStore::InMemory();
+    const std::string record = live->GetString("Sample");
+    next->SetString("Sample", record.substr(0, record.size() - 1));
+    next->SetString(PersistentStorage::LastGoodKey("Sample"), live->GetString(PersistentStorage::LastGoodKey("Sample")));
+    LogCapture log;
+    SampleStorageObject loaded = PersistentStorage::Load(MakeObject(), *next);
+    EXPECT_EQ(log.Count(LogLevel::Error, "the last good record is loaded instead"), 1);
+    if (cleanEnd)
+      EXPECT_EQ(loaded.Data(), object.Data()) << "a clean end lost progress";
+    else
+      EXPECT_LE(handedLevel - loaded.Data().Level, kIntervalFrames);
+  }
 }
 
 // However many bad starts there are, at most three copies are kept, each cut to 64 KiB.
