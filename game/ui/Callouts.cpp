@@ -29,6 +29,39 @@ float Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
   return w > 0.f && h > 0.f ? w * h : 0.f;
 }
 
+// A box that meets none of the places tried adds nothing to any of their sums, so it is left
+// out before they start. Every place's swept box lies inside `reach` (and every risen box
+// inside `risenReach`), and an overlap never grows as a box shrinks, so a box that misses the
+// reach misses them all. A busy late board has a dozen badges and texts up around one corner
+// while its places are tried around another.
+template <class Moment, class BoxAt, class PathOf>
+void LeaveOutWhatMisses(const std::vector<engine::Vec2>& places, std::vector<engine::ScreenRect>& kept,
+                        std::vector<Moment>& moments, const BoxAt& boxAt, const PathOf& pathOf) {
+  engine::ScreenRect reach{engine::Vec2(1e30f), engine::Vec2(-1e30f)}, risenReach = reach;
+  for (const engine::Vec2 at : places) {
+    const engine::ScreenRect box = boxAt(at), path = pathOf(box);
+    for (const float v : {path.min.x, path.min.y, path.max.x, path.max.y})
+      if (!std::isfinite(v)) return;  // no reach to speak of: everything stays in
+    reach = {glm::min(reach.min, path.min), glm::max(reach.max, path.max)};
+    risenReach = {glm::min(risenReach.min, box.min), glm::max(risenReach.max, box.max)};
+  }
+  if (!moments.empty()) {
+    engine::Vec2 lowest(1e30f), highest(-1e30f);
+    for (const Moment& m : moments) {
+      lowest = glm::min(lowest, m.risen);
+      highest = glm::max(highest, m.risen);
+    }
+    risenReach = {risenReach.min + lowest, risenReach.max + highest};
+  }
+  const auto misses = [](const engine::ScreenRect& r, const engine::ScreenRect& b) {
+    const float w = std::min(r.max.x, b.max.x) - std::max(r.min.x, b.min.x);
+    const float h = std::min(r.max.y, b.max.y) - std::max(r.min.y, b.min.y);
+    return w <= 0.f || h <= 0.f;
+  };
+  std::erase_if(kept, [&](const engine::ScreenRect& b) { return misses(reach, b); });
+  std::erase_if(moments, [&](const Moment& m) { return misses(risenReach, m.other); });
+}
+
 // The screen box of an enemy's bar: the corners of its background (the bar's canvas and
 // everything on it), facing as it does now.
 std::optional<engine::ScreenRect> BarBox(engine::Scene& scene, const Enemies::Enemy& enemy) {
@@ -134,20 +167,6 @@ std::optional<engine::Vec2> Callouts::Claim(engine::Vec2 want, engine::Vec2 half
       moments.push_back({rising.At(when).min, Grow(other.At(when), g * 0.5f)});
     }
   }
-  // How much a text starting at `at` meets the others: the bars and boxes kept clear all the
-  // way along its rise, each other text at five moments while both are up.
-  const auto clash = [&](engine::Vec2 at) {
-    const engine::ScreenRect box = Grow({at - half, at + half}, g * 0.5f);
-    engine::ScreenRect path = box;
-    if (rise >= 0.f)
-      path.max.y += rise;
-    else
-      path.min.y += rise;
-    float overlap = 0.f;
-    for (const auto& b : kept) overlap += Overlap(path, b);
-    for (const Moment& m : moments) overlap += Overlap({box.min + m.risen, box.max + m.risen}, m.other);
-    return overlap;
-  };
   const float dy = 2.f * half.y + g, dx = half.x + g;
   std::vector<engine::Vec2> places{inside(want)};
   for (int r = 1; r <= 8; ++r) {
@@ -157,14 +176,41 @@ std::optional<engine::Vec2> Callouts::Claim(engine::Vec2 want, engine::Vec2 half
                                     engine::Vec2(dx * fr, -dy * fr), engine::Vec2(-dx * fr, -dy * fr)})
       places.push_back(inside(want + step));
   }
+  // The box a text starting at `at` takes, and the one it sweeps along its rise.
+  const auto boxAt = [&](engine::Vec2 at) { return Grow({at - half, at + half}, g * 0.5f); };
+  const auto pathOf = [&](engine::ScreenRect path) {
+    if (rise >= 0.f)
+      path.max.y += rise;
+    else
+      path.min.y += rise;
+    return path;
+  };
+  // How much a text starting at `at` meets the others: the bars and boxes kept clear all the
+  // way along its rise, each other text at five moments while both are up. The sum only
+  // grows, so once it reaches `enough` (the best place's so far) the place has lost and the
+  // rest of it is not added up.
+  const auto clash = [&](engine::Vec2 at, float enough) {
+    const engine::ScreenRect box = boxAt(at);
+    const engine::ScreenRect path = pathOf(box);
+    float overlap = 0.f;
+    for (const auto& b : kept)
+      if ((overlap += Overlap(path, b)) >= enough) return overlap;
+    for (const Moment& m : moments)
+      if ((overlap += Overlap({box.min + m.risen, box.max + m.risen}, m.other)) >= enough) return overlap;
+    return overlap;
+  };
   engine::Vec2 best = places.front();
   float bestOverlap = 1e30f;
-  for (const engine::Vec2 at : places) {
-    const float overlap = clash(at);
-    if (overlap < bestOverlap) {
-      bestOverlap = overlap;
-      best = at;
-      if (overlap <= 0.f) break;
+  if (const float overlap = clash(best, bestOverlap); overlap < bestOverlap) bestOverlap = overlap;
+  if (bestOverlap > 0.f) {
+    LeaveOutWhatMisses(places, kept, moments, boxAt, pathOf);
+    for (size_t i = 1; i < places.size(); ++i) {
+      const float overlap = clash(places[i], bestOverlap);
+      if (overlap < bestOverlap) {
+        bestOverlap = overlap;
+        best = places[i];
+        if (overlap <= 0.f) break;
+      }
     }
   }
   if (onlyClear && bestOverlap > 0.f) return std::nullopt;
