@@ -496,7 +496,6 @@ struct Codec<T> {
     return ok;
   }
 
- private:
   static constexpr size_t kMemberCount = std::tuple_size_v<decltype(RecordMembers<T>::Get())>;
 
   // The text before each member's value ("{\"Name\":" for the first, ",\"Name\":" after),
@@ -515,6 +514,7 @@ struct Codec<T> {
     return keys;
   }
 
+ private:
   template <class M>
   static void WriteMember(std::string& out, const T& value, const M& member, const std::string& key) {
     out += key;

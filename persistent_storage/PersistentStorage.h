@@ -21,6 +21,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "persistent_storage/IStorageObject.h"
 #include "persistent_storage/JsonCodec.h"
+#include "persistent_storage/RecordText.h"
 
 #include <concepts>
 #include <string>
@@ -111,6 +112,19 @@ class PersistentStorage {
     std::string text;
     text.reserve(SizeHint(store, storageObject.PrefKey()));
     AppendJson(text, storageObject.Data());
+    Replace(store, storageObject.PrefKey(), std::move(text), urgency);
+    return storageObject;
+  }
+
+  // The same text, written through `writer`, which keeps the text of the record's lists
+  // from one save to the next (a record saved on every hit, whose lists seldom change).
+  template <StorageObject S>
+  static S& Save(S& storageObject, engine::PreferenceStore& store, RecordText<typename S::DataType>& writer,
+                 engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now) {
+    storageObject.BeforeSaving();
+    std::string text;
+    text.reserve(SizeHint(store, storageObject.PrefKey()));
+    writer.Write(text, storageObject.Data());
     Replace(store, storageObject.PrefKey(), std::move(text), urgency);
     return storageObject;
   }

@@ -143,35 +143,9 @@ void PlayerDataHolder::Save(engine::PreferenceStore::Urgency urgency) {
       int64_t& last = _playerStorageObject->Data().LastSaveTime;
       last = std::max(last, *now);
     }
-  auto& trash = _playerStorageObject->Data().DetailsInTrash;
-  if (!trash || trash->size() < kKeptListTextFrom) {
-    PersistentStorage::Save(*_playerStorageObject, Store(), urgency);
-    return;
-  }
-  // Late in the game the box list is nearly all of the record and every hit saves, while the
-  // list changes only when a detail goes in or out: its text is kept and used again as long
-  // as the list holds the same levels (comparing them costs a small part of writing them).
-  _playerStorageObject->BeforeSaving();
-  if (_trashText.levels != *trash) {
-    _trashText.levels = *trash;
-    _trashText.text.clear();
-    ::PersistentStorage::AppendJson(_trashText.text, *trash);
-  }
-  // The record with an empty list, and the kept text put where the list goes.
-  std::vector<int32_t> held = std::move(*trash);
-  trash->clear();
-  std::string rest = ::PersistentStorage::ToJson(_playerStorageObject->Data());
-  *trash = std::move(held);
-  const size_t at = rest.find(kEmptyListMember);
-  if (at == std::string::npos) {
-    PersistentStorage::Save(*_playerStorageObject, Store(), urgency);  // never: the member is always written
-    return;
-  }
-  const size_t listAt = at + kEmptyListMember.size() - 2;  // the "[]"
-  std::string text;
-  text.reserve(rest.size() + _trashText.text.size());
-  text.append(rest, 0, listAt).append(_trashText.text).append(rest, listAt + 2, std::string::npos);
-  PersistentStorage::Replace(Store(), StorageObjects::PlayerStorageObject::kPrefKey, std::move(text), urgency);
+  // Every hit saves, while the board and the box change only when a detail moves: their
+  // texts are kept and used again as long as they hold the same levels.
+  PersistentStorage::Save(*_playerStorageObject, Store(), _text, urgency);
 }
 
 void PlayerDataHolder::EndSaveBatch() {

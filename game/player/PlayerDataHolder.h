@@ -13,6 +13,7 @@
 #include "game/storage/PlayerData.h"
 #include "game/player/WallClock.h"
 #include "game/storage/PlayerStorageObject.h"
+#include "persistent_storage/RecordText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -145,14 +146,8 @@ class PlayerDataHolder : public engine::Component {
   std::optional<StorageObjects::PlayerStorageObject> _playerStorageObject;
   std::shared_ptr<const WallClock> _saveClock;  // null until KeepSaveTimeBy
 
-  // The text of the box list as last saved, kept once the list is long (see Save).
-  static constexpr size_t kKeptListTextFrom = 64;
-  static constexpr std::string_view kEmptyListMember = ",\"DetailsInTrash\":[]";
-  struct ListText {
-    std::vector<int32_t> levels;
-    std::string text;
-  };
-  ListText _trashText;
+  // Writes the record's text, keeping the board's and the box's (see Save).
+  ::PersistentStorage::RecordText<User::PlayerData> _text;
   bool _heldBackForContent = false;
 
   void EndSaveBatch();

@@ -285,6 +285,27 @@ TEST_F(HolderTest, SavingWithALongBoxListStoresTheWholeRecordEveryTime) {
          data.DetailsInTrash = std::vector<int32_t>(300, 2);
          holder->Save();
        }},
+      {"a board", [&] {
+         data.Details = {SlotData{{0, 0, 0}, 3}, SlotData{{1, 0, 0}, std::nullopt}, SlotData{{0, 0, 1}, 5}};
+         holder->Save();
+       }},
+      {"money with the board as it was", [&] { holder->AddMoney(1.0); }},
+      {"a cell emptied in place", [&] {
+         (*data.Details)[0].DetailLevel.reset();
+         holder->Save();
+       }},
+      {"a cell filled in place", [&] {
+         (*data.Details)[1].DetailLevel = 4;
+         holder->Save();
+       }},
+      {"a cell moved", [&] {
+         (*data.Details)[2].GridPosition.z = 2;
+         holder->Save();
+       }},
+      {"the board emptied", [&] {
+         data.Details->clear();
+         holder->Save();
+       }},
   };
   for (const auto& [what, change] : changes) {
     change();
