@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactFreeSolver.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/RigidBody.h"
 
@@ -107,9 +109,9 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ContactFreeSolver solver;
   PairFilter filter;
-  btDiscreteDynamicsWorld world;
+  DynamicsWorld world;
 
   std::vector<std::unique_ptr<PhysicsEntry>> entries;  // in order of addition
   std::vector<RigidBody*> bodies;                      // enabled bodies, simulated or waiting
