@@ -279,8 +279,12 @@ void PhysicsEntry::WriteBack() {
   const btTransform& t = body_->getWorldTransform();
   const btQuaternion q = t.getRotation();
   const Quat rot = glm::normalize(Quat(q.w(), q.x(), q.y(), q.z()));
-  const Vec3 offset = rot * (collider_->center * node_->LossyScale());
-  node_->SetPositionAndRotation(ToVec(t.getOrigin()) - offset, rot);
+  // A centred collider (a torn-off part's) needs no offset, nor the node's world scale, which
+  // would bring the node's world matrix up to date in every step only for this.
+  const Vec3 position = collider_->center == Vec3(0.f)
+                            ? ToVec(t.getOrigin())
+                            : ToVec(t.getOrigin()) - rot * (collider_->center * node_->LossyScale());
+  node_->SetPositionAndRotation(position, rot);
   version_ = node_->TransformVersion();
 }
 
