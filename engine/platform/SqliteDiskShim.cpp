@@ -9,7 +9,7 @@
 namespace engine::sqlite_disk_shim {
 namespace {
 
-std::atomic<uint64_t> writes{0}, bytesWritten{0}, syncs{0};
+std::atomic<uint64_t> writes{0}, bytesWritten{0}, syncs{0}, journalBytes{0}, journalSyncs{0};
 std::atomic<int> fault{static_cast<int>(Fault::None)};
 std::atomic<uint64_t> faultAt{0}, faultSeen{0}, failed{0};
 std::atomic<bool> faultSticky{true};
@@ -21,9 +21,11 @@ sqlite3_vfs shim;
 struct File {
   sqlite3_file base;
   sqlite3_file* real;
+  bool journal;  // the write-ahead journal
 };
 
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+bool IsJournal(sqlite3_file* f) { return reinterpret_cast<File*>(f)->journal; }
 
 // True when this call of `kind` is to fail.
 bool Refuse(Fault kind) {
@@ -52,6 +54,7 @@ int Write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
   if (rc == SQLITE_OK) {
     ++writes;
     bytesWritten += static_cast<uint64_t>(n);
+    if (IsJournal(f)) journalBytes += static_cast<uint64_t>(n);
   }
   return rc;
 }
@@ -59,7 +62,10 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xT
 int Sync(sqlite3_file* f, int flags) {
   if (Refuse(Fault::Sync)) return SQLITE_IOERR_FSYNC;
   const int rc = Real(f)->pMethods->xSync(Real(f), flags);
-  if (rc == SQLITE_OK) ++syncs;
+  if (rc == SQLITE_OK) {
+    ++syncs;
+    if (IsJournal(f)) ++journalSyncs;
+  }
   return rc;
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
@@ -128,6 +134,7 @@ const sqlite3_io_methods* Wrapped(const sqlite3_io_methods* r) {
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
   auto* file = reinterpret_cast<File*>(f);
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+  file->journal = (flags & SQLITE_OPEN_WAL) != 0;
   std::memset(file->real, 0, static_cast<size_t>(real->szOsFile));
   file->base.pMethods = nullptr;
   const int rc = real->xOpen(real, name, file->real, flags, outFlags);
@@ -176,12 +183,14 @@ void Install() {
   });
 }
 
-Counts Get() { return Counts{writes.load(), bytesWritten.load(), syncs.load()}; }
+Counts Get() { return Counts{writes.load(), bytesWritten.load(), syncs.load(), journalBytes.load(), journalSyncs.load()}; }
 
 void Reset() {
   writes = 0;
   bytesWritten = 0;
   syncs = 0;
+  journalBytes = 0;
+  journalSyncs = 0;
 }
 
 void FailAt(Fault kind, uint64_t n, bool sticky) {

@@ -13,6 +13,10 @@ struct Counts {
   uint64_t writes = 0;        // write calls that reached the disk
   uint64_t bytesWritten = 0;
   uint64_t syncs = 0;         // sync calls that reached the disk
+  // Of those, what went to the write-ahead journal (the rest went to the database file, at
+  // checkpoints, or to a rollback journal): the cost of the commits themselves.
+  uint64_t journalBytes = 0;
+  uint64_t journalSyncs = 0;
 };
 
 // Makes the layer SQLite's default VFS (once; later calls do nothing). Connections opened
