@@ -55,11 +55,17 @@ constexpr int kPageSize = 2048;
 // Saves bigger than this keep their pages (rewriting them would hold the start too long).
 constexpr int64_t kLargestSaveToRepage = 8 * 1024 * 1024;
 // A commit that failed for want of space is tried once more after the journal is emptied.
-// The journal is checkpointed into the database once it holds this many pages (a checkpoint
-// syncs twice, so not after every few commits) and cut back after, so a small record never
-// needs megabytes of journal on a nearly full disk.
+// The journal is checkpointed into the database once it holds this many pages and cut back
+// after, so a small record never needs megabytes of journal on a nearly full disk. A
+// checkpoint syncs three times (an hour of autoplay commits about 3,500 pages: 16 pages
+// synced 680 times an hour, 32 pages 340, 64 pages 170, for 8.2, 8.0 and 7.8 MB), and the
+// syncs are what bounds a power cut's loss: the commits since the last checkpoint.
 constexpr int kWalCheckpointPages = 32;
-constexpr int64_t kJournalSizeLimitBytes = 64 * 1024;
+// Room for a whole round of the journal (kWalCheckpointPages frames of a page and a 24-byte
+// header, and a commit's pages beyond them): it is overwritten in place from its start after
+// each checkpoint instead of being cut and grown again every time (64 KiB cut it 113 times an
+// hour).
+constexpr int64_t kJournalSizeLimitBytes = 96 * 1024;
 
 // The one schema of the store. A file whose `prefs` is anything else (another table, a view,
 // a trigger or index on it) was not written by us and is moved aside like a broken one.
