@@ -2,7 +2,8 @@
 // drawn at a portrait size into an offscreen window (SDL_VIDEODRIVER=offscreen unless set),
 // one game step, the picture and the swap per frame. Reported per size: the median frame,
 // the 99th percentile and the longest, the frames per second they add up to, and the
-// longest of the first frames (where programs are built and the driver compiles).
+// longest of the first frames (where programs are built and the driver compiles), the first
+// frame itself, and the renderer's start-up before them (where the programs are built now).
 //
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/bin/bench_window --benchmark_repetitions=5
 //
@@ -53,7 +54,7 @@ void BM_WindowFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::Log::SetMinimumLevel(engine::LogLevel::Error);
   const engine::Vec2i size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  std::vector<double> frames, first;
+  std::vector<double> frames, first, init;
   engine::Vec2i drawn(0, 0);
   int reused = 0;
   for (auto _ : state) {
@@ -70,10 +71,12 @@ void BM_WindowFrame(benchmark::State& state) {
     }
     window.SetVsync(false);
     engine::Renderer renderer;
+    const Clock::time_point initStart = Clock::now();
     if (!renderer.Init("", error)) {
       state.SkipWithError(error.c_str());
       break;
     }
+    init.push_back(std::chrono::duration<double, std::milli>(Clock::now() - initStart).count());
     app::AppOptions options;
     options.bot = true;
     options.seed = 7;
@@ -106,6 +109,8 @@ void BM_WindowFrame(benchmark::State& state) {
       static_cast<double>(std::count_if(frames.begin(), frames.end(), [&](double f) { return f > 2.0 * median; }));
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
   state.counters["first_max_ms"] = Quantile(first, 1.0);
+  state.counters["frame0_ms"] = first.empty() ? 0.0 : first.front();
+  state.counters["init_ms"] = Quantile(init, 0.5);
   state.counters["insets_reused"] = reused;
   state.counters["pixels"] = static_cast<double>(drawn.x) * drawn.y;
   engine::Log::SetMinimumLevel(engine::LogLevel::Info);

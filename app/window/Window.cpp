@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <thread>
 
 namespace app {
 
@@ -62,6 +63,23 @@ int RunWindow(const AppOptions& options) {
     std::cerr << WindowUnavailableMessage(error) << "\n";
     return kExitNoWindow;
   }
+  // Faulty sound assets stop the start like faulty configuration: before the store opens.
+  Plugins::Code::Audio::AudioAssets audio;
+  try {
+    if (!options.example) audio = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
+  } catch (const std::exception& e) {
+    std::cerr << "roadmerge: " << e.what() << "\n";
+    return kExitStartFailed;
+  }
+  // The sound's start (synthesis, and opening the output, which mostly waits on the sound
+  // system) runs beside the renderer's and the game's, which build programs and the scene.
+  // It is done before the first frame, which may already play a sound. A recording takes
+  // the place of the device: the sound is written in step with the frames.
+  WindowSound sound;
+  const bool withSound = !options.example && options.recordAudioPath.empty();
+  std::jthread soundStart;  // after `audio` and `sound`: joined before either goes
+  if (withSound) soundStart = std::jthread([&sound, &audio] { sound.Prepare(audio); });
+
   engine::Renderer renderer;
   if (!renderer.Init("", error)) {
     std::cerr << WindowUnavailableMessage(error) << "\n";
@@ -71,19 +89,14 @@ int RunWindow(const AppOptions& options) {
   // After the window opened (SDL sets handlers of its own): a signal ends the run the way
   // closing the window does.
   StopSignals signals;
-  // Faulty sound assets stop the start like faulty configuration: before the store opens.
-  Plugins::Code::Audio::AudioAssets audio;
   std::unique_ptr<GameSession> session;
   try {
-    if (!options.example) audio = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
     session = std::make_unique<GameSession>(options, options.example ? nullptr : &audio.cues);
   } catch (const std::exception& e) {
     std::cerr << "roadmerge: " << e.what() << "\n";
     return kExitStartFailed;
   }
   engine::Scene& scene = session->Scene();
-  WindowSound sound;
-  // A recording takes the place of the device: the sound is written in step with the frames.
   std::unique_ptr<SoundRecording> recording;
   try {
     if (!options.recordAudioPath.empty()) recording = std::make_unique<SoundRecording>(scene, audio, options.recordAudioPath);
@@ -91,7 +104,10 @@ int RunWindow(const AppOptions& options) {
     std::cerr << "roadmerge: " << e.what() << "\n";
     return kExitStartFailed;
   }
-  if (!options.example && !recording) sound.Start(scene, audio);
+  if (withSound) {
+    soundStart.join();
+    sound.Attach(scene);
+  }
   engine::Vec2i pixels = window.DrawableSize();
   scene.SetScreenSize(engine::Vec2(pixels));
   engine::Log::Info("window: " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + " pixels, " +

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -23,26 +24,38 @@ std::string MusicDescription(const engine::audio::SoundBank& bank) {
   return text;
 }
 
-void WindowSound::Start(engine::Scene& scene, const Plugins::Code::Audio::AudioAssets& assets) {
-  engine::MixerPlayer::Options options;
-  const char* trace = std::getenv("ROADMERGE_AUDIO_TRACE");
-  options.trace = trace && *trace && std::string(trace) != "0";
-  // Made before the output opens: its mixing thread would only compete for the time. The
-  // output keeps the rate asked for (it converts for the device itself).
-  const auto start = std::chrono::steady_clock::now();
-  bank_ = engine::audio::SoundBank::Render(assets.bank, options.sampleRate);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::string why;
-  if (!mixer_.Open(options, why)) {
-    bank_.reset();
-    engine::Log::Info("audio: no sound output (" + why + "); playing silently");
+void WindowSound::Prepare(const Plugins::Code::Audio::AudioAssets& assets) {
+  try {
+    engine::MixerPlayer::Options options;
+    const char* trace = std::getenv("ROADMERGE_AUDIO_TRACE");
+    options.trace = trace && *trace && std::string(trace) != "0";
+    // Made before the output opens: its mixing thread would only compete for the time. The
+    // output keeps the rate asked for (it converts for the device itself).
+    const auto start = std::chrono::steady_clock::now();
+    bank_ = engine::audio::SoundBank::Render(assets.bank, options.sampleRate);
+    renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::string why;
+    if (!mixer_.Open(options, why)) {
+      bank_.reset();
+      noOutput_ = why;
+      return;
+    }
+    mixer_.Load(*bank_);
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+void WindowSound::Attach(engine::Scene& scene) {
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  if (!bank_) {
+    engine::Log::Info("audio: no sound output (" + noOutput_ + "); playing silently");
     return;
   }
-  mixer_.Load(*bank_);
   scene.Service<engine::AudioService>().SetBackend(&mixer_);
   char line[200];
   std::snprintf(line, sizeof line, "audio: %zu effects and %s synthesised in %.1f ms; ", bank_->Effects().size(),
-                MusicDescription(*bank_).c_str(), ms);
+                MusicDescription(*bank_).c_str(), renderMs_);
   engine::Log::Info(line + mixer_.Description());
 }
 

@@ -299,11 +299,21 @@ bool Renderer::Init(const std::string& fontDir, std::string& error) {
   if (!m.quads.Init(error)) return false;
   // The world's programs are built and used once now, in one pixel of the framebuffer the
   // first frame clears: a software rasteriser (and a phone's driver) compiles on the first
-  // draw. The quads' many programs would delay the first frame (most in a browser): the
-  // first frame builds those it draws with, and each later frame one more (Render).
+  // draw.
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
   glViewport(0, 0, 1, 1);
+#ifdef __EMSCRIPTEN__
+  // A browser compiles in a process of its own and the page is waiting: the first frame
+  // builds the quad programs it draws with, and each later frame one more (Render).
+#else
+  // On the desktop the driver compiles here, in this thread: the first frame would draw
+  // with a dozen programs it had to build (30 ms on two cores of a software rasteriser), so
+  // every quad program is built now, while the sound's start runs beside it.
+  while (m.quads.WarmUpNext()) {
+  }
+  m.quadsWarm = true;
+#endif
   m.meshes.WarmUp();
   m.sky.Draw(WorldView{}, Vec3(1.f), Vec3(1.f), Vec3(1.f));
   glDisable(GL_SCISSOR_TEST);
