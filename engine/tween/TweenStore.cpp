@@ -45,13 +45,13 @@ uint64_t TweenStore::Add(TweenRecord record) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    records_.emplace_back();
   }
   Slot& s = slots_[slot];
   s.used = true;
-  s.pending = true;
-  s.index = static_cast<uint32_t>(pending_.size());
   record.slot = slot;
-  pending_.push_back(std::move(record));
+  records_[slot] = std::move(record);
+  pending_.push_back(slot);
   return (static_cast<uint64_t>(s.generation) << 32) | slot;
 }
 
@@ -61,7 +61,7 @@ TweenRecord* TweenStore::Find(uint64_t id) {
   if (slot >= slots_.size()) return nullptr;
   const Slot& s = slots_[slot];
   if (!s.used || s.generation != generation) return nullptr;
-  return s.pending ? &pending_[s.index] : &tweens_[s.index];
+  return &records_[slot];
 }
 
 TweenRecord* TweenStore::FindLive(uint64_t id) {
@@ -73,41 +73,35 @@ void TweenStore::Release(uint32_t slot) {
   Slot& s = slots_[slot];
   s.used = false;
   if (++s.generation == 0) s.generation = 1;  // id 0 stays "no tween"
+  records_[slot] = TweenRecord{};  // its callbacks and targets go now, not when the slot is taken again
   free_.push_back(slot);
 }
 
 void TweenStore::Compact() {
   if (dirty_) {
-    size_t w = 0;
-    for (size_t r = 0; r < tweens_.size(); ++r) {
-      if (!tweens_[r].alive) {
-        Release(tweens_[r].slot);
-        continue;
-      }
-      if (w != r) tweens_[w] = std::move(tweens_[r]);
-      slots_[tweens_[w].slot].index = static_cast<uint32_t>(w);
-      ++w;
-    }
-    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(w), tweens_.end());
+    std::erase_if(running_, [this](uint32_t slot) {
+      if (records_[slot].alive) return false;
+      Release(slot);
+      return true;
+    });
     dirty_ = false;
   }
-  for (auto& p : pending_) {
-    if (!p.alive) {
-      Release(p.slot);
+  // By index: a released record's callbacks go at once, and what they hold may make a tween.
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const uint32_t slot = pending_[i];
+    if (!records_[slot].alive) {
+      Release(slot);
       continue;
     }
-    Slot& s = slots_[p.slot];
-    s.pending = false;
-    s.index = static_cast<uint32_t>(tweens_.size());
-    tweens_.push_back(std::move(p));
+    running_.push_back(slot);
   }
   pending_.clear();
 }
 
 int TweenStore::ActiveCount() const {
   int n = 0;
-  for (const auto& t : tweens_) n += t.alive && !t.owned;
-  for (const auto& t : pending_) n += t.alive && !t.owned;
+  for (const uint32_t slot : running_) n += records_[slot].alive && !records_[slot].owned;
+  for (const uint32_t slot : pending_) n += records_[slot].alive && !records_[slot].owned;
   return n;
 }
 
@@ -356,9 +350,11 @@ bool TweenStore::GoTo(TweenRecord& t, double time, bool finishing) {
     cycle = std::max(0, CycleIndex(std::round(active / len)) - 1);
     frac = 1.0;
   } else {
-    const double cycles = std::floor(active / len);
+    // Most tweens are in their first cycle: the floor of a share below one is zero.
+    const double share = active / len;
+    const double cycles = share < 1.0 ? 0.0 : std::floor(share);
     cycle = CycleIndex(cycles);
-    frac = active / len - cycles;
+    frac = share - cycles;
   }
   const bool backward = IsBackward(t, cycle);
   const double progress = backward ? 1.0 - frac : frac;
@@ -438,9 +434,9 @@ void TweenStore::Update(float dt) {
   Compact();
   updating_ = true;
   // Tweens created from here on wait in pending_ and run from the next update.
-  const size_t n = tweens_.size();
+  const size_t n = running_.size();
   for (size_t i = 0; i < n; ++i) {
-    TweenRecord& t = tweens_[i];
+    TweenRecord& t = records_[running_[i]];
     if (!t.alive || t.owned) continue;
     try {
       Step(t, dt);

@@ -1,10 +1,11 @@
-// Storage and playback of a scene's tweens (private to engine/tween): records in one
-// contiguous array, found through a slot table by handle id (slot and generation), so that
-// a frame's update walks memory in order and allocates nothing.
+// Storage and playback of a scene's tweens (private to engine/tween): a record per slot,
+// found by handle id (slot and generation), and the slots of the running tweens in the order
+// they started, so that a frame's update allocates nothing.
 //
-// The array only changes at the start of an update (dead records go, new ones come in);
-// tweens created at any other time wait in `pending_` (stable addresses), so references
-// into either stay valid while user code (callbacks, setters) runs.
+// Records never move (they sit in a deque, by slot): references to them stay valid while
+// user code (callbacks, setters) runs. The running order only changes at the start of an
+// update (dead tweens go, the ones created since come in at its end); dropping a dead tween
+// moves slot numbers, not records.
 #pragma once
 
 #include "engine/tween/TweenRecord.h"
@@ -36,9 +37,7 @@ class TweenStore {
  private:
   struct Slot {
     uint32_t generation = 1;
-    uint32_t index = 0;
     bool used = false;
-    bool pending = false;
   };
 
   TweenRecord* Find(uint64_t id);
@@ -59,11 +58,12 @@ class TweenStore {
   int Loops(const TweenRecord& t) const;
   void End(TweenRecord& t, bool complete);
 
-  std::vector<TweenRecord> tweens_;
-  std::deque<TweenRecord> pending_;
+  std::deque<TweenRecord> records_;  // by slot
+  std::vector<uint32_t> running_;    // slots, in the order they started
+  std::vector<uint32_t> pending_;    // slots of tweens created since the last update
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
-  bool dirty_ = false;     // some record in tweens_ died since the last compaction
+  bool dirty_ = false;     // some running tween died since the last compaction
   bool updating_ = false;
 };
 
