@@ -26,6 +26,14 @@ Vec3 Snapped(Vec3 v, bool snapping) {
           static_cast<float>(RoundToEven(v.z))};
 }
 
+// The whole cycles in `share` (at least 0): its floor, without a call to the library for the
+// endless shakes and loops that ask it every frame (a share below 2^62 truncates to its floor).
+double WholeCycles(double share) {
+  if (share < 1.0) return 0.0;
+  if (share < 4.6e18) return static_cast<double>(static_cast<int64_t>(share));
+  return std::floor(share);
+}
+
 // An endless tween of a tiny duration may count more cycles than an int holds.
 int CycleIndex(double cycles) { return static_cast<int>(std::clamp(cycles, 0.0, 1e9)); }
 
@@ -45,12 +53,12 @@ uint64_t TweenStore::Add(TweenRecord record) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
-    records_.emplace_back();
+    records_.push_back(std::make_unique<TweenRecord>());
   }
   Slot& s = slots_[slot];
   s.used = true;
   record.slot = slot;
-  records_[slot] = std::move(record);
+  *records_[slot] = std::move(record);
   pending_.push_back(slot);
   return (static_cast<uint64_t>(s.generation) << 32) | slot;
 }
@@ -61,7 +69,7 @@ TweenRecord* TweenStore::Find(uint64_t id) {
   if (slot >= slots_.size()) return nullptr;
   const Slot& s = slots_[slot];
   if (!s.used || s.generation != generation) return nullptr;
-  return &records_[slot];
+  return records_[slot].get();
 }
 
 TweenRecord* TweenStore::FindLive(uint64_t id) {
@@ -73,14 +81,14 @@ void TweenStore::Release(uint32_t slot) {
   Slot& s = slots_[slot];
   s.used = false;
   if (++s.generation == 0) s.generation = 1;  // id 0 stays "no tween"
-  records_[slot] = TweenRecord{};  // its callbacks and targets go now, not when the slot is taken again
+  *records_[slot] = TweenRecord{};  // its callbacks and targets go now, not when the slot is taken again
   free_.push_back(slot);
 }
 
 void TweenStore::Compact() {
   if (dirty_) {
     std::erase_if(running_, [this](uint32_t slot) {
-      if (records_[slot].alive) return false;
+      if (records_[slot]->alive) return false;
       Release(slot);
       return true;
     });
@@ -89,7 +97,7 @@ void TweenStore::Compact() {
   // By index: a released record's callbacks go at once, and what they hold may make a tween.
   for (size_t i = 0; i < pending_.size(); ++i) {
     const uint32_t slot = pending_[i];
-    if (!records_[slot].alive) {
+    if (!records_[slot]->alive) {
       Release(slot);
       continue;
     }
@@ -100,8 +108,8 @@ void TweenStore::Compact() {
 
 int TweenStore::ActiveCount() const {
   int n = 0;
-  for (const uint32_t slot : running_) n += records_[slot].alive && !records_[slot].owned;
-  for (const uint32_t slot : pending_) n += records_[slot].alive && !records_[slot].owned;
+  for (const uint32_t slot : running_) n += records_[slot]->alive && !records_[slot]->owned;
+  for (const uint32_t slot : pending_) n += records_[slot]->alive && !records_[slot]->owned;
   return n;
 }
 
@@ -350,9 +358,8 @@ bool TweenStore::GoTo(TweenRecord& t, double time, bool finishing) {
     cycle = std::max(0, CycleIndex(std::round(active / len)) - 1);
     frac = 1.0;
   } else {
-    // Most tweens are in their first cycle: the floor of a share below one is zero.
     const double share = active / len;
-    const double cycles = share < 1.0 ? 0.0 : std::floor(share);
+    const double cycles = WholeCycles(share);
     cycle = CycleIndex(cycles);
     frac = share - cycles;
   }
@@ -436,7 +443,7 @@ void TweenStore::Update(float dt) {
   // Tweens created from here on wait in pending_ and run from the next update.
   const size_t n = running_.size();
   for (size_t i = 0; i < n; ++i) {
-    TweenRecord& t = records_[running_[i]];
+    TweenRecord& t = *records_[running_[i]];
     if (!t.alive || t.owned) continue;
     try {
       Step(t, dt);

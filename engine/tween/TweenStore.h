@@ -2,7 +2,7 @@
 // found by handle id (slot and generation), and the slots of the running tweens in the order
 // they started, so that a frame's update allocates nothing.
 //
-// Records never move (they sit in a deque, by slot): references to them stay valid while
+// Records never move (each is allocated once for its slot): references to them stay valid while
 // user code (callbacks, setters) runs. The running order only changes at the start of an
 // update (dead tweens go, the ones created since come in at its end); dropping a dead tween
 // moves slot numbers, not records.
@@ -11,8 +11,8 @@
 #include "engine/tween/TweenRecord.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -58,7 +58,7 @@ class TweenStore {
   int Loops(const TweenRecord& t) const;
   void End(TweenRecord& t, bool complete);
 
-  std::deque<TweenRecord> records_;  // by slot
+  std::vector<std::unique_ptr<TweenRecord>> records_;  // by slot
   std::vector<uint32_t> running_;    // slots, in the order they started
   std::vector<uint32_t> pending_;    // slots of tweens created since the last update
   std::vector<Slot> slots_;
