@@ -60,9 +60,20 @@ const std::vector<SceneCamera*>& SceneCamera::Insets(Scene& scene) {
 }
 
 SceneCamera* SceneCamera::Showing(Scene& scene, Vec3 world) {
-  if (SceneCamera* inset = FirstInset(scene, [&](const SceneCamera& c) { return c.subject->Contains(world); }))
-    return inset;
-  return Main(scene);
+  // One walk for both questions (the first inset holding the point, else the main camera):
+  // every facing label and kept-in-view element asks this every frame.
+  SceneCamera* main = nullptr;
+  if (auto* registry = scene.FindService<CameraRegistry>())
+    for (const auto& h : registry->cameras) {
+      SceneCamera* c = h.Get();
+      if (!c) continue;
+      if (c->subject) {
+        if (c->IsActiveAndEnabled() && c->subject->Contains(world)) return c;
+      } else if (!main && c->IsActiveAndEnabled()) {
+        main = c;
+      }
+    }
+  return main ? main : Main(scene);
 }
 
 void SceneCamera::OnEnable() { Registry(GetScene()).cameras.emplace_back(this); }
