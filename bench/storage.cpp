@@ -9,6 +9,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/storage/PlayerStorageObject.h"
 #include "persistent_storage/PersistentStorage.h"
+#include "persistent_storage/RecordText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,26 @@ void BM_SerialiseRecord(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_SerialiseRecord);
+
+// The same text through a writer that keeps the board's and the box's text while they hold
+// the same levels (a hit's save); with range(0) set, the board changes before every write
+// (a purchase's or a merge's save).
+void BM_SerialiseRecordKeepingLists(benchmark::State& state) {
+  PlayerData data = LateGame();
+  ::PersistentStorage::RecordText<PlayerData> writer;
+  const bool boardChanges = state.range(0) != 0;
+  std::string text;
+  int32_t level = 0;
+  for (auto _ : state) {
+    data.Money += 0.25;
+    if (boardChanges) (*data.Details)[0].DetailLevel = ++level % 9;
+    text.clear();
+    writer.Write(text, data);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_SerialiseRecordKeepingLists)->ArgName("boardChanges")->Arg(0)->Arg(1);
 
 // One save as the holder does it: change the money, serialise, hand the text to the store.
 void BM_SaveRecord(benchmark::State& state) {
