@@ -292,6 +292,8 @@ TEST(PreferenceStore, AKeptCopyRidesAlongWithItsKeyAndAFlushMakesItEqual) {
   constexpr float kFrame = 1.f / 60.f;
   {
     auto store = PreferenceStore::Open(path);
+    // A loaded machine may take its time: what is checked is what the flushes write.
+    store->SetFlushBudgetsForTesting({std::chrono::seconds(30), std::chrono::seconds(30)});
     store->KeepCopy("record", "record.copy", 1.f);
     store->KeepCopy("record", "record.other", 5.f);  // the first ask stands
     store->SetString("record", "0");
