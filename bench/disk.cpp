@@ -18,7 +18,9 @@
 //   hit_money   nothing but money, the next enemy's order and the income (these may wait)
 //   other       the record did not change (another key)
 //
-// A commit that carries several is counted once, under the first of the list.
+// A commit that carries several is counted once, under the first of the list. The floors
+// are what the commits would write at one journal page each (the page and its 24-byte
+// header): all of them, and those that may not wait (all but hit_money and other).
 //
 //   build/bin/bench_disk                      # one hour from a new game, seed 1
 //   build/bin/bench_disk --benchmark_filter=BM_DiskPerHour/10   # six minutes (10 % of an hour)
@@ -32,9 +34,11 @@
 #include "persistent_storage/Json.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -99,6 +103,7 @@ void BM_DiskPerHour(benchmark::State& state) {
   shim::Counts counts;
   uint64_t transactions = 0;
   size_t largestRecord = 0;
+  int pageSize = 0;
   std::array<uint64_t, kCauses> causes{};
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
@@ -144,6 +149,16 @@ void BM_DiskPerHour(benchmark::State& state) {
     counts = shim::Get();
     transactions = session->Store().GetStats().transactions - before;
     session.reset();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(o.savePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+      sqlite3_exec(
+          db, "PRAGMA page_size",
+          [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+            return 0;
+          },
+          &pageSize, nullptr);
+    sqlite3_close(db);
   }
   std::filesystem::remove_all(dir);
   const double hours = static_cast<double>(frames) / kFramesPerHour;
@@ -154,6 +169,10 @@ void BM_DiskPerHour(benchmark::State& state) {
   state.counters["journal_syncs_per_hour"] = static_cast<double>(counts.journalSyncs) / hours;
   state.counters["commits_per_hour"] = static_cast<double>(transactions) / hours;
   state.counters["largest_record_bytes"] = static_cast<double>(largestRecord);
+  const double frameBytes = pageSize + 24.0;
+  const double inFrame = static_cast<double>(transactions) - static_cast<double>(causes[HitMoney] + causes[Other]);
+  state.counters["floor_MB_per_hour"] = static_cast<double>(transactions) * frameBytes / 1e6 / hours;
+  state.counters["in_frame_floor_MB_per_hour"] = inFrame * frameBytes / 1e6 / hours;
   for (int cause = 0; cause < kCauses; ++cause)
     state.counters[std::string("commits_") + kCauseNames[cause]] = static_cast<double>(causes[cause]) / hours;
   engine::Log::SetMinimumLevel(engine::LogLevel::Info);
