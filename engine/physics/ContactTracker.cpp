@@ -43,15 +43,24 @@ const std::vector<ContactTracker::Pair>& ContactTracker::Update(btDispatcher& di
   }
   const int pairCount = pairs.getNumOverlappingPairs();
   const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+  state_.assign(static_cast<size_t>(pairCount), PairState{});
   for (int i = 0; i < pairCount; ++i) {
     PhysicsEntry* a = EntryOf(static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject));
     PhysicsEntry* b = EntryOf(static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject));
     if (!a || !b || a->Body() || b->Body()) continue;
     if (a->Id() > b->Id()) std::swap(a, b);
     const uint64_t key = KeyOf(*a, *b);
-    const bool touching = (a->MovedSinceStep() || b->MovedSinceStep()) ? a->Touches(*b, kTouchDistance) : WasTouching(key);
+    bool touching;
+    if (a->MovedSinceStep() || b->MovedSinceStep())
+      touching = a->Touches(*b, kTouchDistance);
+    else if (static_cast<size_t>(i) < lastState_.size() && lastState_[static_cast<size_t>(i)].key == key)
+      touching = lastState_[static_cast<size_t>(i)].touching;  // the pair kept its place in the cache
+    else
+      touching = WasTouching(key);
+    state_[static_cast<size_t>(i)] = {key, touching};
     if (touching) current_.push_back({key, {a, b}});
   }
+  state_.swap(lastState_);
   std::sort(current_.begin(), current_.end(), [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
 
   // Both lists are sorted: one merge walk finds the new keys.
@@ -73,6 +82,7 @@ const std::vector<ContactTracker::Pair>& ContactTracker::Update(btDispatcher& di
 
 void ContactTracker::Clear() {
   current_.clear();
+  lastState_.clear();
   previous_.clear();
   begun_.clear();
 }

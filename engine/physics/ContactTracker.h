@@ -41,6 +41,15 @@ class ContactTracker {
   std::vector<Keyed> current_;
   std::vector<uint64_t> previous_;  // sorted keys of the pairs touching after the last update
   std::vector<Pair> begun_;
+  // What the last update found for the node-driven pair at each place of the pair cache: a
+  // pair that did not move is looked up there first (pairs keep their places from step to
+  // step), and only a pair that changed place is searched among all touching keys.
+  struct PairState {
+    uint64_t key = 0;  // 0 (ids start at 1): no node-driven pair there
+    bool touching = false;
+  };
+  std::vector<PairState> lastState_;
+  std::vector<PairState> state_;
 };
 
 }  // namespace engine
