@@ -53,12 +53,12 @@ uint64_t TweenStore::Add(TweenRecord record) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
-    records_.push_back(std::make_unique<TweenRecord>());
+    if (slot % kBlock == 0) blocks_.push_back(std::make_unique<TweenRecord[]>(kBlock));
   }
   Slot& s = slots_[slot];
   s.used = true;
   record.slot = slot;
-  *records_[slot] = std::move(record);
+  Record(slot) = std::move(record);
   pending_.push_back(slot);
   return (static_cast<uint64_t>(s.generation) << 32) | slot;
 }
@@ -69,7 +69,7 @@ TweenRecord* TweenStore::Find(uint64_t id) {
   if (slot >= slots_.size()) return nullptr;
   const Slot& s = slots_[slot];
   if (!s.used || s.generation != generation) return nullptr;
-  return records_[slot].get();
+  return &Record(slot);
 }
 
 TweenRecord* TweenStore::FindLive(uint64_t id) {
@@ -81,14 +81,14 @@ void TweenStore::Release(uint32_t slot) {
   Slot& s = slots_[slot];
   s.used = false;
   if (++s.generation == 0) s.generation = 1;  // id 0 stays "no tween"
-  *records_[slot] = TweenRecord{};  // its callbacks and targets go now, not when the slot is taken again
+  Record(slot) = TweenRecord{};  // its callbacks and targets go now, not when the slot is taken again
   free_.push_back(slot);
 }
 
 void TweenStore::Compact() {
   if (dirty_) {
     std::erase_if(running_, [this](uint32_t slot) {
-      if (records_[slot]->alive) return false;
+      if (Record(slot).alive) return false;
       Release(slot);
       return true;
     });
@@ -97,7 +97,7 @@ void TweenStore::Compact() {
   // By index: a released record's callbacks go at once, and what they hold may make a tween.
   for (size_t i = 0; i < pending_.size(); ++i) {
     const uint32_t slot = pending_[i];
-    if (!records_[slot]->alive) {
+    if (!Record(slot).alive) {
       Release(slot);
       continue;
     }
@@ -108,8 +108,8 @@ void TweenStore::Compact() {
 
 int TweenStore::ActiveCount() const {
   int n = 0;
-  for (const uint32_t slot : running_) n += records_[slot]->alive && !records_[slot]->owned;
-  for (const uint32_t slot : pending_) n += records_[slot]->alive && !records_[slot]->owned;
+  for (const uint32_t slot : running_) n += Record(slot).alive && !Record(slot).owned;
+  for (const uint32_t slot : pending_) n += Record(slot).alive && !Record(slot).owned;
   return n;
 }
 
@@ -443,7 +443,7 @@ void TweenStore::Update(float dt) {
   // Tweens created from here on wait in pending_ and run from the next update.
   const size_t n = running_.size();
   for (size_t i = 0; i < n; ++i) {
-    TweenRecord& t = *records_[running_[i]];
+    TweenRecord& t = Record(running_[i]);
     if (!t.alive || t.owned) continue;
     try {
       Step(t, dt);

@@ -2,7 +2,7 @@
 // found by handle id (slot and generation), and the slots of the running tweens in the order
 // they started, so that a frame's update allocates nothing.
 //
-// Records never move (each is allocated once for its slot): references to them stay valid while
+// Records never move (they sit in blocks of kBlock, by slot): references to them stay valid while
 // user code (callbacks, setters) runs. The running order only changes at the start of an
 // update (dead tweens go, the ones created since come in at its end); dropping a dead tween
 // moves slot numbers, not records.
@@ -58,7 +58,12 @@ class TweenStore {
   int Loops(const TweenRecord& t) const;
   void End(TweenRecord& t, bool complete);
 
-  std::vector<std::unique_ptr<TweenRecord>> records_;  // by slot
+  static constexpr uint32_t kBlockBits = 6;
+  static constexpr uint32_t kBlock = 1u << kBlockBits;
+  TweenRecord& Record(uint32_t slot) { return blocks_[slot >> kBlockBits][slot & (kBlock - 1)]; }
+  const TweenRecord& Record(uint32_t slot) const { return blocks_[slot >> kBlockBits][slot & (kBlock - 1)]; }
+
+  std::vector<std::unique_ptr<TweenRecord[]>> blocks_;  // records by slot
   std::vector<uint32_t> running_;    // slots, in the order they started
   std::vector<uint32_t> pending_;    // slots of tweens created since the last update
   std::vector<Slot> slots_;
