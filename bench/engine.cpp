@@ -55,7 +55,7 @@ BENCHMARK(SceneUpdate1000Nodes);
 // Every tween moves its own node: the cost of the tween step plus the transform write.
 void Tweens10000(benchmark::State& state) {
   Scene scene;
-  auto& tweens = scene.Service<TweenService>();
+  auto& tweens = scene.AddService<TweenService>();
   for (int i = 0; i < 10000; ++i) {
     auto& node = scene.CreateNode("t");
     tweens.Move(node, {float(i % 100), 1.f, 2.f}, 1.f + float(i % 7) * 0.1f).SetLoops(-1, LoopType::Yoyo);
@@ -86,8 +86,8 @@ BENCHMARK(EventRaise10Listeners);
 // shakes, yoyo pulses and glides, fades) and a shooting routine.
 void GameScale(benchmark::State& state) {
   Scene scene;
-  auto& tweens = scene.Service<TweenService>();
-  auto& routines = scene.Service<RoutineService>();
+  auto& tweens = scene.AddService<TweenService>();
+  auto& routines = scene.AddService<RoutineService>();
   std::vector<SceneNode*> nodes;
   for (int r = 0; r < 20; ++r) {
     auto& root = scene.CreateNode("root" + std::to_string(r));
@@ -125,7 +125,7 @@ BENCHMARK(GameScale);
 // a frame, each ending after a few frames.
 void TweenChurn(benchmark::State& state) {
   Scene scene;
-  auto& tweens = scene.Service<TweenService>();
+  auto& tweens = scene.AddService<TweenService>();
   std::vector<SceneNode*> nodes;
   for (int i = 0; i < 64; ++i) nodes.push_back(&scene.CreateNode("pop"));
   scene.RunCreationSteps();
