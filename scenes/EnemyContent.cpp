@@ -98,7 +98,10 @@ void BuildEnemy(SceneNode& root, const content::EnemyTemplateData& data, const s
     part.SetLocalScale(p.size);
     part.AddComponent<engine::MeshRenderer>(p.shape, p.color ? engine::Color(*p.color) : engine::Color(data.color));
     part.SetLayer(Plugins::Code::PhysicsLayers::Part);
-    part.AddComponent<engine::BoxCollider>();  // the unit box, scaled with the part
+    // The unit box, scaled with the part. While the part rides on the enemy, the enemy's own
+    // box takes the hits; the part's box only stops falling debris, so its meetings with the
+    // bullets, the enemy and the other parts are not tracked in every step the enemy drives.
+    part.AddComponent<engine::BoxCollider>().reportsContacts = false;
     auto& flying = part.AddComponent<Enemies::FlyingPart>();
     flying.hpPercent = p.hpPercent;
     flying.psHolder = &partEffects;

@@ -11,6 +11,12 @@ namespace engine {
 class Collider : public Component {
  public:
   Vec3 center{0.f};  // local offset of the shape
+  // Contacts between two node-driven colliders are reported only while both report them. One
+  // that does not still stops bodies (and its contacts with them are reported) and is hit by
+  // rays: for shapes riding on something that reports for them, which would otherwise be
+  // tested against their neighbours in every step they move. Switched back on, a contact
+  // under way is reported as beginning when either side next moves.
+  bool reportsContacts = true;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,5 +1,6 @@
 #include "engine/physics/ContactTracker.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsEntry.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ const std::vector<ContactTracker::Pair>& ContactTracker::Update(btDispatcher& di
     PhysicsEntry* a = EntryOf(static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject));
     PhysicsEntry* b = EntryOf(static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject));
     if (!a || !b || a->Body() || b->Body()) continue;
+    if (!a->GetCollider().reportsContacts || !b->GetCollider().reportsContacts) continue;
     if (a->Id() > b->Id()) std::swap(a, b);
     const uint64_t key = KeyOf(*a, *b);
     bool touching;

@@ -22,8 +22,9 @@ class ContactTracker {
   };
 
   // After a step, before the entries' moved flags are cleared. Pairs with a dynamic body come
-  // from Bullet's contact manifolds; pairs of two node-driven colliders from the broadphase
-  // pairs, tested exactly when either side moved and otherwise kept as they were. Returns
+  // from Bullet's contact manifolds; pairs of two node-driven colliders that both report
+  // contacts from the broadphase pairs, tested exactly when either side moved and otherwise
+  // kept as they were. Returns
   // the pairs that began, in order of entry ids; valid until an entry is removed.
   const std::vector<Pair>& Update(btDispatcher& dispatcher, btOverlappingPairCache& pairs);
   // The slop within which shapes count as touching.

@@ -5,7 +5,8 @@
 // every ray cast and step, skipping nodes whose TransformVersion did not change. After a
 // step, the rigid bodies write their poses to their nodes, then every contact that began
 // in the step calls OnCollisionBegin(other) on each component of both nodes (disabled ones
-// too; components being destroyed not): node-driven colliders meet each other too, pairs
+// too; components being destroyed not): node-driven colliders meet each other too (unless
+// either does not report contacts, Collider::reportsContacts), pairs
 // are collected first and delivered afterwards, in the order the colliders were added, and a
 // pair is skipped when either node was destroyed or deactivated by an earlier delivery.
 // Several colliders of the same two nodes beginning at once give one delivery. Two

@@ -81,6 +81,36 @@ TEST_F(KinematicContactTest, DisabledComponentsStillHearAndDestroyedOnesDoNot) {
   EXPECT_EQ(ContactTrace(), (Trace{"bullet<-enemy", "enemy<-bullet"}));
 }
 
+TEST_F(KinematicContactTest, AColliderThatDoesNotReportContactsIsStillHitByRaysAndReportsOnceSwitchedBack) {
+  BoxCollider& box = *enemy->GetComponent<BoxCollider>();
+  box.reportsContacts = false;
+  MoveBulletTo(-0.6f);
+  MoveBulletTo(0.f);
+  EXPECT_TRUE(ContactTrace().empty()) << "the bullet passes through unreported";
+  auto hit = Physics().Raycast(Ray{Vec3(0.f, 5.f, 0.2f), Vec3(0.f, -1.f, 0.f)}, 10.f, PhysicsLayerMask::All());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->node, enemy) << "rays still see it";
+
+  box.reportsContacts = true;
+  Frames(2);
+  EXPECT_TRUE(ContactTrace().empty()) << "nothing moved yet";
+  MoveBulletTo(0.1f);  // the contact under way is met as beginning
+  EXPECT_EQ(ContactTrace(), (Trace{"bullet<-enemy", "enemy<-bullet", "enemy<-bullet"}));
+}
+
+TEST_F(PhysicsTest, ABodyLandsOnAColliderThatDoesNotReportContactsAndTheContactIsReported) {
+  SceneNode& ground = Box("ground", Vec3(0.f), Vec3(20.f, 1.f, 20.f), 1);
+  ground.GetComponent<BoxCollider>()->reportsContacts = false;
+  SceneNode& crate = Box("crate", Vec3(0.f, 3.f, 0.f));
+  ground.AddComponent<ContactLog>();
+  crate.AddComponent<ContactLog>();
+  Start();
+  crate.AddComponent<RigidBody>();
+  Frames(50);
+  EXPECT_NEAR(crate.Position().y, 1.f, 0.05f) << "stopped by the ground";
+  EXPECT_EQ(ContactTrace(), (Trace{"ground<-crate", "crate<-ground"}));
+}
+
 // Callbacks that destroy or deactivate nodes while contacts are being delivered.
 TEST_F(PhysicsTest, DestroyingNodesInsideCollisionCallbacksIsSafe) {
   // One bullet enters three enemies in the same step. It destroys itself on the first hit
