@@ -25,12 +25,13 @@ PhysicsEntry* EntryOf(const btCollisionObject* object) {
 }  // namespace
 
 bool ContactTracker::WasTouching(uint64_t key) const {
-  return std::binary_search(previous_.begin(), previous_.end(), key);
+  // A handful of keys: a walk beats keeping them sorted every step.
+  return std::find(previous_.begin(), previous_.end(), key) != previous_.end();
 }
 
 const std::vector<ContactTracker::Pair>& ContactTracker::Update(btDispatcher& dispatcher,
                                                                 btOverlappingPairCache& pairs) {
-  current_.clear();
+  touching_.clear();
   begun_.clear();
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
@@ -40,7 +41,10 @@ const std::vector<ContactTracker::Pair>& ContactTracker::Update(btDispatcher& di
     PhysicsEntry* b = EntryOf(m->getBody1());
     if (!a || !b || a == b) continue;
     if (a->Id() > b->Id()) std::swap(a, b);
-    current_.push_back({KeyOf(*a, *b), {a, b}});
+    const uint64_t key = KeyOf(*a, *b);
+    if (std::find(touching_.begin(), touching_.end(), key) != touching_.end()) continue;  // two manifolds, one pair
+    touching_.push_back(key);
+    if (!WasTouching(key)) begun_.push_back({a, b});
   }
   const int pairCount = pairs.getNumOverlappingPairs();
   const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
@@ -52,38 +56,24 @@ const std::vector<ContactTracker::Pair>& ContactTracker::Update(btDispatcher& di
     if (!a->GetCollider().reportsContacts || !b->GetCollider().reportsContacts) continue;
     if (a->Id() > b->Id()) std::swap(a, b);
     const uint64_t key = KeyOf(*a, *b);
-    bool touching;
-    if (a->MovedSinceStep() || b->MovedSinceStep())
-      touching = a->Touches(*b, kTouchDistance);
-    else if (static_cast<size_t>(i) < lastState_.size() && lastState_[static_cast<size_t>(i)].key == key)
-      touching = lastState_[static_cast<size_t>(i)].touching;  // the pair kept its place in the cache
-    else
-      touching = WasTouching(key);
-    state_[static_cast<size_t>(i)] = {key, touching};
-    if (touching) current_.push_back({key, {a, b}});
+    const size_t at = static_cast<size_t>(i);
+    // Last step's answer: at the pair's place in the cache, where pairs mostly stay.
+    const bool was = at < lastState_.size() && lastState_[at].key == key ? lastState_[at].touching : WasTouching(key);
+    const bool touching = (a->MovedSinceStep() || b->MovedSinceStep()) ? a->Touches(*b, kTouchDistance) : was;
+    state_[at] = {key, touching};
+    if (!touching) continue;
+    touching_.push_back(key);
+    if (!was) begun_.push_back({a, b});
   }
   state_.swap(lastState_);
-  std::sort(current_.begin(), current_.end(), [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
-
-  // Both lists are sorted: one merge walk finds the new keys.
-  size_t p = 0;
-  uint64_t last = 0;
-  bool haveLast = false;
-  for (const Keyed& k : current_) {
-    if (haveLast && k.key == last) continue;  // two manifolds for one pair
-    haveLast = true;
-    last = k.key;
-    while (p < previous_.size() && previous_[p] < k.key) ++p;
-    if (p == previous_.size() || previous_[p] != k.key) begun_.push_back(k.pair);
-  }
-  previous_.clear();
-  for (const Keyed& k : current_)
-    if (previous_.empty() || previous_.back() != k.key) previous_.push_back(k.key);
+  previous_.swap(touching_);
+  // Delivered in order of entry ids, whatever order Bullet keeps its pairs in.
+  std::sort(begun_.begin(), begun_.end(), [](const Pair& x, const Pair& y) { return KeyOf(*x.a, *x.b) < KeyOf(*y.a, *y.b); });
   return begun_;
 }
 
 void ContactTracker::Clear() {
-  current_.clear();
+  touching_.clear();
   lastState_.clear();
   previous_.clear();
   begun_.clear();
