@@ -78,7 +78,12 @@ int RunWindow(const AppOptions& options) {
   WindowSound sound;
   const bool withSound = !options.example && options.recordAudioPath.empty();
   std::jthread soundStart;  // after `audio` and `sound`: joined before either goes
-  if (withSound) soundStart = std::jthread([&sound, &audio] { sound.Prepare(audio); });
+  // SDL keeps its error text per thread and frees it only for threads it made itself: this
+  // one hands its share back before it ends (a device that cannot open sets an error).
+  if (withSound) soundStart = std::jthread([&sound, &audio] {
+    sound.Prepare(audio);
+    SDL_TLSCleanup();
+  });
 
   engine::Renderer renderer;
   if (!renderer.Init("", error)) {

@@ -6,6 +6,7 @@
 // without an output plays on; headless runs never read the sound unless they record it.
 #include "../AppTestSupport.h"
 
+#include "app/ExitCodes.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/storage/PlayerData.h"
 #include "game/storage/PlayerStorageObject.h"
@@ -95,7 +96,10 @@ class SoundRunTest : public ::testing::Test {
   void SetUp() override {
     const ProgramRun probe = Run("SDL_AUDIODRIVER=dummy", dir_ / "probe.sqlite3", "--frames 1");
     if (probe.err.find("has no window") != std::string::npos) GTEST_SKIP() << "this build has no window";
-    if (probe.exitCode != 0) GTEST_SKIP() << "no offscreen GL context here: " << probe.err;
+    // Only a missing GL context skips: a run that fails in any other way (a leak under the
+    // sanitizers, a crash) fails the test rather than hiding it.
+    if (probe.exitCode == app::kExitNoWindow) GTEST_SKIP() << "no offscreen GL context here: " << probe.err;
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
   }
   ProgramRun Run(const std::string& env, const std::filesystem::path& save, const std::string& args) {
     return RunWithEnv(kOffscreen + env, Args(save, args), dir_);

@@ -4,6 +4,8 @@
 // one message that says what is missing and how to run headless, never a crash.
 #include "../AppTestSupport.h"
 
+#include "app/ExitCodes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +28,10 @@ class WindowRunTest : public ::testing::Test {
     TempDir probeDir;
     const ProgramRun probe = RunWithEnv(kOffscreen, Args(probeDir, "--frames 1"), probeDir);
     if (probe.err.find("has no window") != std::string::npos) GTEST_SKIP() << "this build has no window";
-    if (probe.exitCode != 0) GTEST_SKIP() << "no offscreen GL context here: " << probe.err;
+    // Only a missing GL context skips: a run that fails in any other way (a leak under the
+    // sanitizers, a crash) fails the test rather than hiding it.
+    if (probe.exitCode == app::kExitNoWindow) GTEST_SKIP() << "no offscreen GL context here: " << probe.err;
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
   }
   TempDir dir_;
 };
