@@ -91,7 +91,8 @@ struct FightScene {
       part.SetLocalPosition(Vec3(i % 2 ? 0.9f : -0.9f, 0.2f, i < 2 ? 1.f : -1.f));
       part.SetLocalScale(Vec3(0.1f, 0.5f, 0.8f));
       part.SetLayer(9);
-      part.AddComponent<BoxCollider>();
+      // As the game's: the enemy's box takes the hits for the parts riding on it.
+      part.AddComponent<BoxCollider>().reportsContacts = false;
     }
     bullet = &scene.CreateNode("bullet");
     bullet->SetLayer(5);
