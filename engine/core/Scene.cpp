@@ -4,6 +4,7 @@
 #include "engine/core/TypeName.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -60,7 +61,15 @@ Scene::~Scene() {
   while (!prototypes_->children_.empty()) DestroyNow(*prototypes_->children_.back());
   walking_ = 0;
   ReleaseGraveyard(true);
+  // A service's teardown may still look others up: they are found in the list, as it shrinks.
+  tearingDown_ = true;
+  serviceSlots_.clear();
   services_.clear();
+}
+
+size_t Scene::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {

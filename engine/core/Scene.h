@@ -145,15 +145,31 @@ class Scene {
   }
   template <class S>
   S* FindService() const {
-    // Components look services up every frame: addresses first (one type_info per type in
-    // practice), and only then type equality, which compares names, for a type that came
-    // with a second type_info object.
+    // Components look services up many times a frame (every projection asks for the
+    // cameras): a service found once is kept in a slot of its type, so the next lookup is an
+    // index instead of a walk of every service.
+    const size_t slot = ServiceSlot<S>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return static_cast<S*>(serviceSlots_[slot]);
+    S* found = nullptr;
+    // Addresses first (one type_info per type in practice), and only then type equality,
+    // which compares names, for a type that came with a second type_info object.
     const std::type_info& key = typeid(S);
     for (const auto& [type, service] : services_)
-      if (type == &key) return static_cast<S*>(service.get());
-    for (const auto& [type, service] : services_)
-      if (*type == key) return static_cast<S*>(service.get());
-    return nullptr;
+      if (type == &key) {
+        found = static_cast<S*>(service.get());
+        break;
+      }
+    if (!found)
+      for (const auto& [type, service] : services_)
+        if (*type == key) {
+          found = static_cast<S*>(service.get());
+          break;
+        }
+    if (found && !tearingDown_) {
+      if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+      serviceSlots_[slot] = found;
+    }
+    return found;
   }
 
  private:
@@ -206,6 +222,15 @@ class Scene {
   std::unique_ptr<SceneNode> root_;
   std::unique_ptr<SceneNode> prototypes_;
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneService>>> services_;
+  // The services found so far, by ServiceSlot (none while the scene is torn down).
+  mutable std::vector<SceneService*> serviceSlots_;
+  bool tearingDown_ = false;
+  static size_t NextServiceSlot();
+  template <class S>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
   GameTime time_;
   Vec2 screenSize_{540.f, 960.f};
   uint64_t screenVersion_ = 1;

@@ -49,4 +49,36 @@ TEST(SceneServices, TheServiceAddedAtStartIsTheOneEveryoneGetsAndASecondIsRefuse
   EXPECT_EQ(scene.Service<Counter>().value, 7);
 }
 
+struct Other : SceneService {
+  explicit Other(Scene&) {}
+};
+
+// Lookups are kept per scene and per type: many scenes (tests, the storage example) live at
+// once, a lookup that found nothing must not hide a service added later, and a service kept
+// for one type must not answer for another.
+TEST(SceneServices, EachSceneFindsItsOwnServicesHoweverOftenAndInWhateverOrderItAsks) {
+  Scene first, second;
+  EXPECT_EQ(first.FindService<Counter>(), nullptr);
+  Counter& firstCounter = first.AddService<Counter>(1);
+  EXPECT_EQ(first.FindService<Counter>(), &firstCounter) << "added after a lookup found none";
+  EXPECT_EQ(second.FindService<Counter>(), nullptr) << "the other scene's service answered";
+  EXPECT_EQ(first.FindService<Other>(), nullptr);
+  Other& secondOther = second.AddService<Other>();
+  Counter& secondCounter = second.AddService<Counter>(2);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(first.FindService<Counter>(), &firstCounter) << round;
+    EXPECT_EQ(second.FindService<Counter>(), &secondCounter) << round;
+    EXPECT_EQ(second.FindService<Other>(), &secondOther) << round;
+    EXPECT_EQ(first.FindService<Other>(), nullptr) << round;
+  }
+  {
+    Scene third;
+    EXPECT_EQ(third.FindService<Counter>(), nullptr) << "a scene made later starts with nothing";
+    EXPECT_EQ(third.AddService<Counter>(3).value, 3);
+    EXPECT_EQ(third.Service<Counter>().value, 3);
+  }
+  EXPECT_EQ(first.Service<Counter>().value, 1);
+  EXPECT_EQ(second.Service<Counter>().value, 2);
+}
+
 }  // namespace
