@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
 
@@ -21,23 +23,29 @@ void InjectionContainer::Add(const std::type_info& type, Binding binding) {
     throw InjectionError("InjectionContainer: " + DemangledName(type) + " is registered twice");
 }
 
-void* InjectionContainer::Find(const std::type_info& type) const {
-  if (void* address = FindAlive(type)) return address;
+void* InjectionContainer::Find(const std::type_info& type, size_t slot) const {
+  if (void* address = FindAlive(type, slot)) return address;
   if (!bindings_.count(std::type_index(type)))
     throw InjectionError("InjectionContainer: no object registered for type " + DemangledName(type));
   throw InjectionError("InjectionContainer: the " + DemangledName(type) + " registered for injection has been destroyed");
 }
 
-const InjectionContainer::Binding* InjectionContainer::Lookup(const std::type_info& type) const {
-  if (auto seen = seen_.find(&type); seen != seen_.end()) return seen->second;
+const InjectionContainer::Binding* InjectionContainer::Lookup(const std::type_info& type, size_t slot) const {
+  if (slot < seen_.size() && seen_[slot]) return seen_[slot];
   auto it = bindings_.find(std::type_index(type));
   if (it == bindings_.end()) return nullptr;  // not kept: it may be bound later
-  seen_.emplace(&type, &it->second);
+  if (seen_.size() <= slot) seen_.resize(slot + 1, nullptr);
+  seen_[slot] = &it->second;
   return &it->second;
 }
 
-void* InjectionContainer::FindAlive(const std::type_info& type) const {
-  const Binding* found = Lookup(type);
+size_t InjectionContainer::NextSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void* InjectionContainer::FindAlive(const std::type_info& type, size_t slot) const {
+  const Binding* found = Lookup(type, slot);
   if (!found) return nullptr;
   const Binding& b = *found;
   // A destroyed object's memory is never read: the life token outlives it.

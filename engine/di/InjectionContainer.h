@@ -17,6 +17,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -70,9 +71,9 @@ class InjectionContainer : public SceneService {
     if constexpr (std::is_same_v<T, InjectionContainer>) {
       return const_cast<InjectionContainer&>(*this);
     } else if constexpr (std::is_base_of_v<Object, T>) {
-      return *static_cast<T*>(Find(typeid(T)));
+      return *static_cast<T*>(Find(typeid(T), SlotOf<T>()));
     } else {
-      return static_cast<const T&>(*static_cast<T*>(Find(typeid(T))));
+      return static_cast<const T&>(*static_cast<T*>(Find(typeid(T), SlotOf<T>())));
     }
   }
 
@@ -81,7 +82,7 @@ class InjectionContainer : public SceneService {
   template <class T>
   auto* TryResolve() const {
     using Result = std::conditional_t<std::is_base_of_v<Object, T>, T, const T>;
-    return static_cast<Result*>(FindAlive(typeid(T)));
+    return static_cast<Result*>(FindAlive(typeid(T), SlotOf<T>()));
   }
 
   // Runs the Inject step of every component of `root`'s subtree, inactive nodes included.
@@ -127,18 +128,25 @@ class InjectionContainer : public SceneService {
   void Add(const std::type_info& type, Binding binding);
   // The address bound for `type`, checked to be alive (type names are worked out only for
   // the error: templates resolve on every instantiation).
-  void* Find(const std::type_info& type) const;
+  void* Find(const std::type_info& type, size_t slot) const;
   // The same, null instead of an error.
-  void* FindAlive(const std::type_info& type) const;
+  void* FindAlive(const std::type_info& type, size_t slot) const;
 
-  const Binding* Lookup(const std::type_info& type) const;
+  const Binding* Lookup(const std::type_info& type, size_t slot) const;
+  // A number of its own for every type asked for, the same in every container.
+  static size_t NextSlot();
+  template <class T>
+  static size_t SlotOf() {
+    static const size_t slot = NextSlot();
+    return slot;
+  }
 
   Scene& scene_;
   std::unordered_map<std::type_index, Binding> bindings_;
-  // Bindings found before, by the address of the type_info asked with: tools and rules
-  // resolve in every frame, and a type_index hashes the type's whole name. Bindings are
-  // never removed and the map's nodes never move, so an entry stays right.
-  mutable std::unordered_map<const std::type_info*, const Binding*> seen_;
+  // Bindings found before, by the slot of the type asked for: tools and rules resolve in
+  // every frame, and a type_index hashes the type's whole name. Bindings are never removed
+  // and the map's nodes never move, so an entry stays right.
+  mutable std::vector<const Binding*> seen_;
 };
 
 // A component that registers the scene's long-lived objects (the composition root).

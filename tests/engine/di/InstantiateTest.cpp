@@ -160,3 +160,25 @@ TEST(InstantiateTest, ARecordIsSharedWithTheContainerAndOutlivesItsMaker) {
     EXPECT_NE(std::string(e.what()).find("Registry"), std::string::npos) << e.what();
   }
 }
+
+// What a container found is kept per container: two scenes (tests, the storage example) live
+// at once, and a type asked for before it was bound is found once it is.
+TEST(InstantiateTest, EachContainerResolvesItsOwnBindingsAndOnesBoundAfterAFailedAsk) {
+  Scene first, second;
+  auto& a = first.AddService<InjectionContainer>();
+  auto& b = second.AddService<InjectionContainer>();
+  Registry& firstRegistry = first.CreateNode("registry").AddComponent<Registry>();
+  EXPECT_EQ(a.TryResolve<Registry>(), nullptr);
+  a.Bind(firstRegistry);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a.TryResolve<Registry>(), &firstRegistry) << round;
+    EXPECT_EQ(b.TryResolve<Registry>(), nullptr) << "the other container's binding answered, round " << round;
+  }
+  Registry& secondRegistry = second.CreateNode("registry").AddComponent<Registry>();
+  b.Bind(secondRegistry);
+  EXPECT_EQ(&b.Resolve<Registry>(), &secondRegistry);
+  EXPECT_EQ(&a.Resolve<Registry>(), &firstRegistry);
+  first.Destroy(firstRegistry.Node());
+  EXPECT_EQ(a.TryResolve<Registry>(), nullptr) << "a kept binding still answers for a destroyed object";
+  EXPECT_EQ(b.TryResolve<Registry>(), &secondRegistry);
+}
