@@ -38,8 +38,14 @@ struct Rig {
     }
   }
   ~Rig() {
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    world.removeCollisionObject(&ground);
+    // Everything still in the world, a test's own objects too.
+    for (int i = world.getNumCollisionObjects(); i-- > 0;) {
+      btCollisionObject* o = world.getCollisionObjectArray()[i];
+      if (btRigidBody* body = btRigidBody::upcast(o))
+        world.removeRigidBody(body);
+      else
+        world.removeCollisionObject(o);
+    }
   }
 
   // The pushes a torn-off part gets every step, as a force and a torque.
@@ -110,11 +116,12 @@ void AimAtWall(R& rig, btCollisionObject& wall, btBoxShape& wallShape) {
 }
 
 TEST(LeanStep, ABodyThatAsksForContinuousCollisionGetsTheWorldsOwnSweep) {
-  Rig<btDiscreteDynamicsWorld, btSequentialImpulseConstraintSolver> plain;
-  Rig<engine::DynamicsWorld, engine::ContactFreeSolver> lean;
+  // The walls outlive the rigs, which take them out of their worlds.
   btBoxShape wallShape(btVector3(5.f, 5.f, 0.05f));
   btCollisionObject plainWall;
   btCollisionObject leanWall;
+  Rig<btDiscreteDynamicsWorld, btSequentialImpulseConstraintSolver> plain;
+  Rig<engine::DynamicsWorld, engine::ContactFreeSolver> lean;
   AimAtWall(plain, plainWall, wallShape);
   AimAtWall(lean, leanWall, wallShape);
   for (int step = 0; step < 5; ++step) {
@@ -123,8 +130,6 @@ TEST(LeanStep, ABodyThatAsksForContinuousCollisionGetsTheWorldsOwnSweep) {
     ASSERT_TRUE(SameBits(*plain.bodies[1], *lean.bodies[1])) << "after step " << step;
   }
   EXPECT_LT(lean.bodies[1]->getWorldTransform().getOrigin().z(), 3.f) << "stopped at the wall";
-  plain.world.removeCollisionObject(&plainWall);
-  lean.world.removeCollisionObject(&leanWall);
 }
 
 }  // namespace
