@@ -3,7 +3,11 @@
 //  - load to first frame: from the start of navigation to the game's first drawn frame, in a
 //    fresh headless Chromium profile each time (nothing cached), over RUNS loads;
 //  - frames per second at WIDTHxHEIGHT and device pixel ratio SCALE: the pictures the page
-//    drew over SECONDS of play (the game itself steps at 60 a second whatever that is).
+//    drew over SECONDS of play (the game itself steps at 60 a second whatever that is), and the
+//    browser's frames over the same time as the page's animation frames see them: the share
+//    that missed one refresh of 60 Hz (came over 16.7 ms after the one before, by more than a
+//    quarter of a refresh, which the browser's own timing wanders by) or two (over 33.3 ms),
+//    and the longest.
 // Usage: node bench/web/page.mjs [--runs 5] [--seconds 10] [--size 390x844] [--scale 3]
 // Pin it to cores to measure a small machine: taskset -c 0,1 node bench/web/page.mjs
 import { readdirSync, readFileSync } from 'node:fs';
@@ -57,12 +61,22 @@ for (let run = 0; run < runs; ++run) {
     firstFrames.push(s.firstFrameMs);
     if (run === runs - 1) {
       await sleep(2000);  // past the start-up
+      // The page's own animation frames, beside the game's: when the game's frame (or the
+      // rasteriser behind it) takes too long, the browser's next frame comes late.
+      await page.evaluate(`(() => { window.roadmergeFrameTimes = []; const tick = (t) => {
+        window.roadmergeFrameTimes.push(t); requestAnimationFrame(tick); }; requestAnimationFrame(tick); })()`);
       const a = await status();
       const t0 = performance.now();
       await sleep(seconds * 1000);
       const b = await status();
       const wall = (performance.now() - t0) / 1000;
-      fps = { shown: (b.framesShown - a.framesShown) / wall, steps: (b.frames - a.frames) / wall };
+      const times = await page.evaluate('window.roadmergeFrameTimes');
+      const gaps = times.slice(1).map((t, i) => t - times[i]);
+      const refresh = 1000 / 60;
+      const share = (over) => gaps.filter((g) => g > over + refresh / 4).length / Math.max(gaps.length, 1);
+      fps = { shown: (b.framesShown - a.framesShown) / wall, steps: (b.frames - a.frames) / wall,
+              browser: gaps.length / (Math.max(times.at(-1) - times[0], 1) / 1000), missed1: share(refresh),
+              missed2: share(2 * refresh), longest: Math.max(...gaps), count: gaps.length };
     }
   } finally {
     await browser.close();
@@ -73,3 +87,5 @@ console.log(`load to first frame: median ${median(firstFrames).toFixed(0)} ms, m
             `max ${Math.max(...firstFrames).toFixed(0)} over ${runs} fresh loads`);
 console.log(`frames per second at ${width}x${height} (device pixel ratio ${scale}): ${fps.shown.toFixed(1)} drawn, ` +
             `${fps.steps.toFixed(1)} game steps, over ${seconds} s`);
+console.log(`browser frames: ${fps.browser.toFixed(1)} a second, ${(100 * fps.missed1).toFixed(1)} % over 16.7 ms, ` +
+            `${(100 * fps.missed2).toFixed(1)} % over 33.3 ms, longest ${fps.longest.toFixed(1)} ms (${fps.count} frames)`);

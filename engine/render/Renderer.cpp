@@ -155,6 +155,7 @@ struct Renderer::Impl {
   size_t overlayCount = 0;
   uint64_t framesDrawn = 0;
   bool quadsWarm = false;  // every quad program has been built and used
+  GLint windowSamples = -1;  // GL_SAMPLE_BUFFERS of framebuffer 0, once asked
   std::vector<SceneCamera*> insets;
   std::vector<std::unique_ptr<InsetPicture>> pictures;  // one per inset, in drawing order
   ScaledWorld scaled;
@@ -337,9 +338,18 @@ void Renderer::Render(Scene& scene, Vec2i pixels) {
   // Where this frame goes (a test's own framebuffer, or the window's), and whether its
   // pixels may be copied to and from (a multisampled one may not: no kept insets and no
   // world scale then).
-  GLint target = 0, samples = 0;
+  GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  // The window's framebuffer keeps its format for the context's life: its samples are asked
+  // once. A browser answers this question only after the GPU process has drawn everything
+  // sent before it, so asking every frame made each frame wait for the one before.
+  GLint samples = 0;
+  if (target != 0 || m.windowSamples < 0) {
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (target == 0) m.windowSamples = samples;
+  } else {
+    samples = m.windowSamples;
+  }
   const bool keepInsets = samples == 0;
 
   // After the first frame, one more quad program a frame is built and used, in a pixel that
