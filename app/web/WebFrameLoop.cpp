@@ -26,6 +26,11 @@
 EM_JS(void, roadmerge_show_problem, (const char* text), {
   if (Module.showProblem) Module.showProblem(UTF8ToString(text));
 });
+// The start's steps on the page's timeline (bench/web/page.mjs reads them): where a load's
+// time goes.
+EM_JS(void, roadmerge_mark, (const char* name), {
+  if (typeof performance === 'object' && performance.mark) performance.mark('roadmerge:' + UTF8ToString(name));
+});
 // clang-format on
 
 namespace app {
@@ -68,6 +73,7 @@ WebFrameLoop* WebFrameLoop::Current() { return gLoop.get(); }
 WebFrameLoop::~WebFrameLoop() = default;
 
 void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) {
+  roadmerge_mark("main");
   std::unique_ptr<WebFrameLoop> loop(new WebFrameLoop());
   loop->options_ = options;
 
@@ -87,12 +93,16 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
          "acceleration (graphics) in the browser's settings, update the browser, or open the page in "
          "another, current browser.");
   }
+  roadmerge_mark("window");
   loop->renderer_ = std::make_unique<engine::Renderer>();
   if (!loop->renderer_->Init(fontDir, error)) Fail("the game cannot draw (" + error + ")");
+  roadmerge_mark("renderer");
   try {
     // Faulty sound assets stop the start like faulty configuration, as in the window.
     loop->audio_ = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
+    roadmerge_mark("sound-assets");
     loop->session_ = std::make_unique<GameSession>(options, &loop->audio_.cues);
+    roadmerge_mark("game");
   } catch (const std::exception& e) {
     Fail(e.what());
   }
@@ -195,6 +205,7 @@ void WebFrameLoop::Step() {
   if (firstFrameMs_ == 0.0 && session_->Frames() >= 1) {
     // Milliseconds since the page started loading, for the load-time measurement.
     firstFrameMs_ = emscripten_get_now();
+    roadmerge_mark("first-frame");
     engine::Log::Info("web: first frame shown " + std::to_string(firstFrameMs_ / 1000.0) + " s after the page started");
   }
 }

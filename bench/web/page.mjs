@@ -1,7 +1,8 @@
 // Measures the browser build (not a test: figures to read, nothing asserted):
 //  - the download: each file of build-web/ as it is and gzip-compressed (-9), and the total;
 //  - load to first frame: from the start of navigation to the game's first drawn frame, in a
-//    fresh headless Chromium profile each time (nothing cached), over RUNS loads;
+//    fresh headless Chromium profile each time (nothing cached), over RUNS loads, and when each
+//    step of the start was done (the page's and the program's marks, roadmerge:*);
 //  - frames per second at WIDTHxHEIGHT and device pixel ratio SCALE: the pictures the page
 //    drew over SECONDS of play (the game itself steps at 60 a second whatever that is), and the
 //    browser's frames over the same time as the page's animation frames see them: the share
@@ -44,6 +45,7 @@ console.log(`${'download'.padEnd(16)} ${(raw / 1e6).toFixed(2).padStart(6)} MB, 
 const server = await startServer(webDir);
 const url = `http://127.0.0.1:${server.address().port}/roadmerge.html`;
 const firstFrames = [];
+const steps = {};  // mark -> its times over the runs
 let fps;
 for (let run = 0; run < runs; ++run) {
   const browser = await Chromium.launch({ width, height });
@@ -59,6 +61,9 @@ for (let run = 0; run < runs; ++run) {
       s = await status();
     }
     firstFrames.push(s.firstFrameMs);
+    const marked = await page.evaluate(
+      "performance.getEntriesByType('mark').filter((m) => m.name.startsWith('roadmerge:')).map((m) => [m.name.slice(10), m.startTime])");
+    for (const [name, at] of marked) (steps[name] ??= []).push(at);
     if (run === runs - 1) {
       await sleep(2000);  // past the start-up
       // The page's own animation frames, beside the game's: when the game's frame (or the
@@ -85,6 +90,8 @@ for (let run = 0; run < runs; ++run) {
 server.close();
 console.log(`load to first frame: median ${median(firstFrames).toFixed(0)} ms, min ${Math.min(...firstFrames).toFixed(0)}, ` +
             `max ${Math.max(...firstFrames).toFixed(0)} over ${runs} fresh loads`);
+console.log('start, median of each step\'s end: ' +
+            Object.entries(steps).map(([name, at]) => `${name} ${median(at).toFixed(0)}`).join(', ') + ' ms');
 console.log(`frames per second at ${width}x${height} (device pixel ratio ${scale}): ${fps.shown.toFixed(1)} drawn, ` +
             `${fps.steps.toFixed(1)} game steps, over ${seconds} s`);
 console.log(`browser frames: ${fps.browser.toFixed(1)} a second, ${(100 * fps.missed1).toFixed(1)} % over 16.7 ms, ` +
