@@ -40,6 +40,14 @@ std::string GlProgram::VersionHeader() {
   return "#version 330 core\n";
 }
 
+std::string GlProgram::FragmentHeader() {
+  // Colours, fog and distances near an edge need no more than mediump, which a phone's GPU
+  // runs at twice the rate; what carries pixel or world coordinates says highp itself
+  // (ShaderSources). The desktop's GLSL reads the qualifiers and ignores them.
+  if (!GlIsDesktop()) return "#version 300 es\nprecision mediump float;\nprecision highp int;\n";
+  return VersionHeader();
+}
+
 bool GlProgram::Build(const std::string& name, const char* vertexBody, const std::string& fragmentBody,
                       std::string& error, const std::string& defines) {
   Start(name, vertexBody, fragmentBody, defines);
@@ -49,9 +57,8 @@ bool GlProgram::Build(const std::string& name, const char* vertexBody, const std
 void GlProgram::Start(const std::string& name, const char* vertexBody, const std::string& fragmentBody,
                       const std::string& defines) {
   name_ = name;
-  const std::string header = VersionHeader();
-  vertex_ = Compile(GL_VERTEX_SHADER, header + vertexBody);
-  fragment_ = Compile(GL_FRAGMENT_SHADER, header + defines + fragmentBody);
+  vertex_ = Compile(GL_VERTEX_SHADER, VersionHeader() + vertexBody);
+  fragment_ = Compile(GL_FRAGMENT_SHADER, FragmentHeader() + defines + fragmentBody);
   program_ = glCreateProgram();
   glAttachShader(program_, vertex_);
   glAttachShader(program_, fragment_);

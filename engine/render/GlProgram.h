@@ -32,8 +32,11 @@ class GlProgram {
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
   GLuint Id() const { return program_; }
 
-  // The version line for the current context: ES 3.00 on a GLES context, 3.30 core otherwise.
+  // The version line for the current context: ES 3.00 on a GLES context, 3.30 core otherwise;
+  // with highp as the default precision on ES.
   static std::string VersionHeader();
+  // The same for a fragment shader, with mediump as its default precision on ES.
+  static std::string FragmentHeader();
 
  private:
   GLuint program_ = 0;

@@ -120,27 +120,33 @@ void main() { fragColor = vColor; }
 // is built for one kind (KIND) and for quads with or without fog (FOG): a software
 // rasteriser runs every branch of a shader for every pixel, so no pixel pays for a shape
 // or a fog it does not have.
+// The fragment stage runs at mediump but for what holds positions: a screen quad's local
+// units are its pixels, up to half the screen (over 1,000, where mediump steps by whole
+// pixels), a texture coordinate picks one of a thousand texels, the world's points are far
+// from its origin. Those stay highp, and so do the sums that take a position to its distance
+// from an edge (sdBox, the fill's cut); the distance itself, small where it matters (near
+// the edge), and the colours are mediump.
 const char* const kQuadFragmentHead = R"(
-in vec2 vLocal;
-flat in vec2 vHalf;
+in highp vec2 vLocal;
+flat in highp vec2 vHalf;
 flat in vec4 vColor;
-flat in vec4 vShape;
-in vec2 vUv;
-in vec3 vWorld;
+flat in highp vec4 vShape;
+in highp vec2 vUv;
+in highp vec3 vWorld;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPos;
-uniform vec2 uFog;
+uniform highp vec3 uCameraPos;
+uniform highp vec2 uFog;
 layout(location = 0) out vec4 fragColor;
 
-float sdBox(vec2 p, vec2 b, float r) {
-  vec2 q = abs(p) - b + r;
+highp float sdBox(highp vec2 p, highp vec2 b, highp float r) {
+  highp vec2 q = abs(p) - b + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 // Local units per screen pixel, for edges one pixel soft whatever the scale.
-float PixelSize() { return max(length(fwidth(vLocal)) * 0.7071, 1e-5); }
+highp float PixelSize() { return max(length(fwidth(vLocal)) * 0.7071, 1e-5); }
 // Colour `color` inside the shape whose signed distance is `d` (local units, negative
 // inside), over a dark shadow of strength `shadow`.
-void Finish(vec4 color, float d, float px, float shadow) {
+void Finish(vec4 color, highp float d, highp float px, float shadow) {
   float coverage = clamp(0.5 - d / px, 0.0, 1.0);
   float a = color.a * coverage;
   float outA = a + shadow * vColor.a * (1.0 - a);
@@ -159,7 +165,7 @@ const char* const kQuadShapeBody = R"(
 void main() {
   if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
   vec4 color = vColor;
-  float px = PixelSize();
+  highp float px = PixelSize();
   float d = -1.0;
 #if KIND == 1
   float m = min(vHalf.x, vHalf.y);
@@ -192,8 +198,11 @@ void main() {
 )";
 
 // The icon shapes, one program per shape (KIND is defined at build): a software
-// rasteriser would otherwise run every shape's code for every pixel.
+// rasteriser would otherwise run every shape's code for every pixel. They stay highp: their
+// angles (the gear's teeth), narrow rings (the coin's rim) and small cuts move by a pixel at
+// mediump, and icons cover few pixels, so highp costs little there.
 const char* const kQuadIconBody = R"(
+precision highp float;
 float sdCapsule(vec2 p, vec2 a, vec2 b, float r) {
   vec2 pa = p - a, ba = b - a;
   float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
@@ -264,7 +273,7 @@ float sdCarBody(vec2 p) {
 #endif
 void main() {
   if (vLocal.x > -vHalf.x + 2.0 * vHalf.x * vShape.y) discard;
-  float px = PixelSize();
+  highp float px = PixelSize();
   float m = min(vHalf.x, vHalf.y);
   vec2 q = vLocal / max(m, 1e-5);  // square shapes fitted into the quad, in [-1, 1]
   vec4 color = vColor;
