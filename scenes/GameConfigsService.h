@@ -15,6 +15,7 @@ class GameConfigsService : public engine::SceneService {
   GameConfigsService(engine::Scene&, GameConfigs configs)
       : configs_(std::make_shared<const GameConfigs>(std::move(configs))) {}
 
+  engine::FrameStages Stages() const override { return engine::kNoStage; }
   const GameConfigs& Configs() const { return *configs_; }
   // One record of the set, sharing the ownership of the whole set.
   template <class T>

@@ -64,6 +64,7 @@ Scene::~Scene() {
   // A service's teardown may still look others up: they are found in the list, as it shrinks.
   tearingDown_ = true;
   serviceSlots_.clear();
+  for (auto& list : stageServices_) list.clear();
   services_.clear();
 }
 
@@ -312,7 +313,8 @@ void Scene::WalkSteps(StepList& list, Step step) {
 
 void Scene::RunStage(FrameStage stage, float dt) {
   // Index loop: a service may create another service while it runs.
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnStage(stage, dt);
+  const auto& list = stageServices_[static_cast<unsigned>(stage)];
+  for (size_t i = 0; i < list.size(); ++i) list[i]->OnStage(stage, dt);
 }
 
 void Scene::Frame(float unscaledDeltaTime) {

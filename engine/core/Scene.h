@@ -26,6 +26,7 @@
 #include "engine/core/SceneNode.h"
 #include "engine/core/SceneService.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -141,6 +142,9 @@ class Scene {
     auto owned = std::make_unique<S>(*this, std::forward<A>(args)...);
     S& ref = *owned;
     services_.emplace_back(&typeid(S), std::move(owned));
+    const FrameStages stages = ref.Stages();
+    for (unsigned k = 0; k < kFrameStageCount; ++k)
+      if (stages & (1u << k)) stageServices_[k].push_back(&ref);
     return ref;
   }
   template <class S>
@@ -222,6 +226,8 @@ class Scene {
   std::unique_ptr<SceneNode> root_;
   std::unique_ptr<SceneNode> prototypes_;
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneService>>> services_;
+  // The services that run at each stage, in the order they were added.
+  std::array<std::vector<SceneService*>, kFrameStageCount> stageServices_;
   // The services found so far, by ServiceSlot (none while the scene is torn down).
   mutable std::vector<SceneService*> serviceSlots_;
   bool tearingDown_ = false;

@@ -16,6 +16,13 @@ enum class FrameStage {
   FixedStep,   // once per fixed step, after the components' fixed steps: physics
   EndOfFrame,  // after deferred destroys: commits of this frame's changes
 };
+constexpr unsigned kFrameStageCount = 5;
+
+// A set of stages, a bit per stage.
+using FrameStages = unsigned;
+constexpr FrameStages StageBit(FrameStage stage) { return 1u << static_cast<unsigned>(stage); }
+constexpr FrameStages kNoStage = 0;
+constexpr FrameStages kEveryStage = (1u << kFrameStageCount) - 1;
 
 class SceneService {
  public:
@@ -25,6 +32,10 @@ class SceneService {
     (void)stage;
     (void)dt;
   }
+  // The stages OnStage is called at, asked once when the service is added to its scene:
+  // every stage unless the service says which it uses (one that only answers questions uses
+  // none). The frame calls a dozen services at five stages, and most have nothing to do.
+  virtual FrameStages Stages() const { return kEveryStage; }
   // A component stopped being active and enabled (node deactivated, disabled or destroyed).
   virtual void OnComponentDisabled(Component& component) { (void)component; }
   // A node is about to be deleted at the end of the frame.

@@ -29,6 +29,7 @@ class InjectionError : public std::runtime_error {
 class InjectionContainer : public SceneService {
  public:
   explicit InjectionContainer(Scene& scene) : scene_(scene) {}
+  FrameStages Stages() const override { return kNoStage; }
 
   Scene& GetScene() const { return scene_; }
 

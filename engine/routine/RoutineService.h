@@ -48,6 +48,7 @@ class RoutineService : public SceneService {
   int RunningCount() const;
 
   void OnStage(FrameStage stage, float dt) override;
+  FrameStages Stages() const override { return StageBit(FrameStage::Routines); }
   void OnComponentDisabled(Component& component) override;
 
  private:

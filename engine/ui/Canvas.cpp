@@ -72,6 +72,7 @@ namespace {
 class CanvasRegistry : public SceneService {
  public:
   explicit CanvasRegistry(Scene& scene) : scene_(scene) {}
+  FrameStages Stages() const override { return kNoStage; }
 
   void Add(Canvas& c) {
     members_.emplace_back(&c);

@@ -67,6 +67,7 @@ class PointerRouter : public SceneService {
   size_t PendingCount() const;
 
   void OnStage(FrameStage stage, float dt) override;
+  FrameStages Stages() const override { return StageBit(FrameStage::Input); }
 
  private:
   struct Impl;

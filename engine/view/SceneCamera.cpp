@@ -14,6 +14,7 @@ namespace {
 class CameraRegistry : public SceneService {
  public:
   explicit CameraRegistry(Scene&) {}
+  FrameStages Stages() const override { return kNoStage; }
   std::vector<Handle<SceneCamera>> cameras;
   std::vector<SceneCamera*> insets;  // rebuilt by Insets()
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -79,6 +80,41 @@ TEST(SceneServices, EachSceneFindsItsOwnServicesHoweverOftenAndInWhateverOrderIt
   }
   EXPECT_EQ(first.Service<Counter>().value, 1);
   EXPECT_EQ(second.Service<Counter>().value, 2);
+}
+
+// Counts the stages it is called at; runs at those of `stages`.
+struct StageLog : SceneService {
+  StageLog(Scene&, FrameStages stages, std::vector<std::string>* log, std::string name)
+      : stages_(stages), log_(log), name_(std::move(name)) {}
+  void OnStage(FrameStage stage, float) override { log_->push_back(name_ + ":" + std::to_string(static_cast<int>(stage))); }
+  FrameStages Stages() const override { return stages_; }
+  FrameStages stages_;
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+struct EveryStage : SceneService {
+  EveryStage(Scene&, std::vector<std::string>* log) : log_(log) {}
+  void OnStage(FrameStage stage, float) override { log_->push_back("every:" + std::to_string(static_cast<int>(stage))); }
+  std::vector<std::string>* log_;
+};
+
+// A service is called at the stages it names, in the order the services were added; one
+// that names none is never called, and one that says nothing is called at every stage.
+TEST(SceneServices, EachServiceRunsAtTheStagesItNamesInTheOrderTheyWereAdded) {
+  Scene scene;
+  std::vector<std::string> log;
+  scene.AddService<StageLog>(StageBit(FrameStage::Tweens) | StageBit(FrameStage::Input), &log, "a");
+  scene.AddService<EveryStage>(&log);
+  scene.AddService<Counter>();
+  struct Quiet : StageLog {
+    using StageLog::StageLog;
+  };
+  scene.AddService<Quiet>(kNoStage, &log, "quiet");
+  scene.Frame(0.025f);  // one and a half fixed steps: exactly one runs
+  const std::vector<std::string> expected{"a:0",     "every:0", "every:1", "a:2",
+                                          "every:2", "every:3", "every:4"};
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace
