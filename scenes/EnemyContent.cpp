@@ -5,15 +5,15 @@
 //
 //   <Template>      Enemy, HpBar, box collider (Enemy layer): bullets hit this node
 //     Body          the car itself
-//     Parts         FlyingParts (doors, bumpers, roof boxes...), each with its own collider;
-//                   part i plays the effect of PartEffects' child i when it tears off
+//     Parts         FlyingParts (doors, bumpers, roof boxes...): no collider while mounted,
+//                   a box of their own once torn off; part i plays the effect of
+//                   PartEffects' child i when it tears off
 //     PartEffects   one debris burst per part
 //     TargetPoints  the sparks the weapon aims at (Enemy.decals)
 //     DeathEffects  smoke, fire and debris: authored inactive, shown at death
 //     HpBarPivot    at the template's bar height
 //       HpBar       world canvas with LookAtCamera; background and fill images
 #include "engine/core/Scene.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteAsset.h"
 #include "engine/ui/UIImage.h"
@@ -98,10 +98,9 @@ void BuildEnemy(SceneNode& root, const content::EnemyTemplateData& data, const s
     part.SetLocalScale(p.size);
     part.AddComponent<engine::MeshRenderer>(p.shape, p.color ? engine::Color(*p.color) : engine::Color(data.color));
     part.SetLayer(Plugins::Code::PhysicsLayers::Part);
-    // The unit box, scaled with the part. While the part rides on the enemy, the enemy's own
-    // box takes the hits; the part's box only stops falling debris, so its meetings with the
-    // bullets, the enemy and the other parts are not tracked in every step the enemy drives.
-    part.AddComponent<engine::BoxCollider>().reportsContacts = false;
+    // No collider while it rides: the enemy's own box takes the hits and stops falling debris,
+    // and a box here would follow the enemy in every physics step. The part makes its box (the
+    // unit box, scaled with the part) as it tears off.
     auto& flying = part.AddComponent<Enemies::FlyingPart>();
     flying.hpPercent = p.hpPercent;
     flying.psHolder = &partEffects;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionContainer.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/view/ParticleEffect.h"
 #include "game/enemies/Enemy.h"
@@ -46,6 +47,8 @@ void FlyingPart::FallOff() {
   Node().SetParent(nullptr, true);
   // Reacts once: later hits find no listener.
   if (Enemy* enemy = _enemy.Get()) enemy->remainsHpNormalized.Remove(this, &FlyingPart::OnEnemyGetDamage);
+  // Before the body, which takes its node's collider for its shape and mass.
+  if (!Node().GetComponent<engine::Collider>()) Node().AddComponent<engine::BoxCollider>();
   engine::RigidBody& body = Node().AddComponent<engine::RigidBody>();
   _rigidbody = &body;
   body.AddForce(enemyActionConfig->PartFallOffStartForce(), engine::ForceMode::Force);

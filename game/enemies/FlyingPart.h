@@ -1,6 +1,9 @@
 // A detachable piece of an enemy (a door, a bumper, a roof box): when the enemy's share of
 // hit points falls to its threshold it plays its effect, tears loose and flies off under
-// physics, and is removed 5 seconds later. Needs a collider on its node for the rigid body.
+// physics, and is removed 5 seconds later. While mounted it is decoration: the enemy's own box
+// takes the hits, so the part carries no collider that would follow the enemy in every physics
+// step for nothing. It gets one as it tears loose, the unit box scaled with the part, unless
+// its node was authored with a collider of its own.
 #pragma once
 
 #include "engine/core/Component.h"
