@@ -75,10 +75,10 @@ void FixedStep(benchmark::State& state) {
 BENCHMARK(FixedStep)->Args({0, 0})->Args({0, 3})->Args({10, 0})->Args({10, 3})->Args({30, 3});
 
 // The fight as the game has it: a road box, the car and a dozen board colliders standing
-// still; an enemy with four parts riding on it, driving to and fro; a bullet flying at it;
-// and `parts` torn-off parts falling onto the road under gravity, pushed and spun, each one
-// replaced after 5 s (250 steps) as the game replaces them. Most steps the parts are in the
-// air; some land and tumble on the road.
+// still; an enemy driving to and fro (the parts riding on it have no collider until they tear
+// off); a bullet flying at it; and `parts` torn-off parts falling onto the road under gravity,
+// pushed and spun, each one replaced after 5 s (250 steps) as the game replaces them. Most
+// steps the parts are in the air; some land and tumble on the road.
 struct FightScene {
   explicit FightScene(int partCount) {
     world = &scene.AddService<PhysicsWorld>();
@@ -86,14 +86,6 @@ struct FightScene {
     Add("car", Vec3(0.f, 0.6f, -4.f), Vec3(1.6f, 1.f, 3.f), 2);
     for (int i = 0; i < 12; ++i) Add("cell" + std::to_string(i), Vec3(40.f + float(i % 3), 0.f, float(i / 3)), Vec3(0.9f), 8);
     enemy = &Add("enemy", Vec3(0.f, 0.6f, 8.f), Vec3(1.8f, 1.f, 3.5f), 4);
-    for (int i = 0; i < 4; ++i) {
-      SceneNode& part = scene.CreateNode("rider" + std::to_string(i), enemy);
-      part.SetLocalPosition(Vec3(i % 2 ? 0.9f : -0.9f, 0.2f, i < 2 ? 1.f : -1.f));
-      part.SetLocalScale(Vec3(0.1f, 0.5f, 0.8f));
-      part.SetLayer(9);
-      // As the game's: the enemy's box takes the hits for the parts riding on it.
-      part.AddComponent<BoxCollider>().reportsContacts = false;
-    }
     bullet = &scene.CreateNode("bullet");
     bullet->SetLayer(5);
     bullet->AddComponent<SphereCollider>(0.1f);
