@@ -388,12 +388,47 @@ void TweenStore::End(TweenRecord& t, bool complete) {
   }
 }
 
+// Nearly every step is of a started tween, not a sequence, with a length, part-way along
+// its own clock: the endless shakes of the car bodies every frame. This plays it as Total
+// and GoTo would, with their arithmetic in the same order, without their calls and the
+// cases such a tween cannot be in. False, having changed nothing, when the tween ends in
+// this step (End runs its callbacks) or has not moved since the last one (frozen).
+bool TweenStore::PlayOwnClock(TweenRecord& t) {
+  const int loops = Loops(t);
+  const double len = t.length;
+  const double total = loops < 0 ? kInfinity : static_cast<double>(t.delay) + len * loops;
+  const double time = t.elapsed;
+  if (time >= total - kEpsilon || time == t.playhead) return false;
+  // Played back into its delay cannot happen on its own clock, which only runs forward;
+  // held at its start all the same, as GoTo holds it.
+  const double active = (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay;
+  int cycle;
+  double frac;
+  if (loops > 0 && active >= len * loops) {
+    cycle = loops - 1;
+    frac = 1.0;
+  } else {
+    const double share = active / len;
+    const double cycles = WholeCycles(share);
+    cycle = CycleIndex(cycles);
+    frac = share - cycles;
+  }
+  const double progress = IsBackward(t, cycle) ? 1.0 - frac : frac;
+  t.playhead = time;
+  float eased = Evaluate(t.ease, static_cast<float>(progress));
+  if (t.kind == TweenKind::ShakePosition || t.kind == TweenKind::ShakeScale) eased = std::clamp(eased, 0.f, 1.f);
+  Apply(t, eased);
+  if (t.TargetGone()) End(t, false);
+  return true;
+}
+
 void TweenStore::Step(TweenRecord& t, float dt) {
   if (t.TargetGone()) {
     End(t, false);
     return;
   }
   t.elapsed += dt;
+  if (t.started && t.kind != TweenKind::Sequence && t.length > 0.0 && PlayOwnClock(t)) return;
   const double total = Total(t);
   const bool finished = t.elapsed >= total - kEpsilon;
   const double time = finished ? total : t.elapsed;

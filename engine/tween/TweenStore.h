@@ -46,6 +46,7 @@ class TweenStore {
   void Release(uint32_t slot);
 
   void Step(TweenRecord& t, float dt);
+  bool PlayOwnClock(TweenRecord& t);
   // Plays `t` to `time` on its own clock (delay, loops); false when its target is gone.
   bool GoTo(TweenRecord& t, double time, bool finishing = false);
   bool Begin(TweenRecord& t);
