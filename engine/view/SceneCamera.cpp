@@ -158,8 +158,26 @@ Ray SceneCamera::ScreenPointToRay(Vec3 screen) const {
   return OwnScreenPointToRay(screen);
 }
 
-Vec3 SceneCamera::OwnWorldToScreenPoint(Vec3 world) const {
-  const Projection& p = Current();
+void SceneCamera::WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> screen) const {
+  const size_t n = std::min(world.size(), screen.size());
+  const CameraRegistry* registry =
+      subject ? nullptr : const_cast<SceneCamera*>(this)->GetScene().FindService<CameraRegistry>();
+  const Projection& own = Current();
+  for (size_t i = 0; i < n; ++i) {
+    const SceneCamera* inset = nullptr;
+    if (registry)
+      for (const auto& h : registry->cameras)
+        if (SceneCamera* c = h.Get(); c && c->subject && c->IsActiveAndEnabled() && c->subject->Contains(world[i])) {
+          inset = c;
+          break;
+        }
+    screen[i] = inset ? inset->OwnWorldToScreenPoint(world[i]) : Project(own, world[i]);
+  }
+}
+
+Vec3 SceneCamera::OwnWorldToScreenPoint(Vec3 world) const { return Project(Current(), world); }
+
+Vec3 SceneCamera::Project(const Projection& p, Vec3 world) {
   const Vec2 origin = p.origin, size = p.size;
   const Vec4 view = p.view * Vec4(world, 1.f);
   const Vec4 clip = p.projection * view;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -67,6 +68,9 @@ class SceneCamera : public Component {
 
   // x, y in screen pixels; z = distance in front of the camera along its forward axis.
   Vec3 WorldToScreenPoint(Vec3 world) const;
+  // The same for each of `world` into `screen` (as many): the corners of a box on screen are
+  // asked together, and the cameras and the projection are looked up once for all of them.
+  void WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> screen) const;
   // Ray from the camera through the screen point (x, y pixels; z ignored).
   Ray ScreenPointToRay(Vec3 screen) const;
   Ray ScreenPointToRay(Vec2 screen) const { return ScreenPointToRay(Vec3(screen, 0.f)); }
@@ -112,6 +116,7 @@ class SceneCamera : public Component {
 
   // The projections of this camera alone, without handing points to an inset.
   Vec3 OwnWorldToScreenPoint(Vec3 world) const;
+  static Vec3 Project(const Projection& p, Vec3 world);
   Ray OwnScreenPointToRay(Vec3 screen) const;
 
   mutable ProjectionKey projectionKey_;

@@ -84,8 +84,10 @@ std::optional<engine::ScreenRect> Callouts::WorldBox(engine::Scene& scene, engin
   const engine::SceneCamera* camera = engine::SceneCamera::Showing(scene, centre);
   if (!camera) return std::nullopt;
   engine::ScreenRect box{engine::Vec2(1e30f), engine::Vec2(-1e30f)};
-  for (const engine::Vec3 corner : {centre - right - up, centre + right - up, centre + right + up, centre - right + up}) {
-    const engine::Vec3 p = camera->WorldToScreenPoint(corner);
+  const engine::Vec3 corners[] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
+  engine::Vec3 seen[4];
+  camera->WorldToScreenPoints(corners, seen);
+  for (const engine::Vec3 p : seen) {
     if (p.z <= 0.f) return std::nullopt;
     box.min = glm::min(box.min, engine::Vec2(p));
     box.max = glm::max(box.max, engine::Vec2(p));

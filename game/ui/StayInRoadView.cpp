@@ -41,8 +41,10 @@ void StayInRoadView::OnUpdate(float) {
   const engine::Vec3 up = node.Up() * (size.y * 0.5f * std::abs(scale.y));
   engine::Vec2 lo(1e30f), hi(-1e30f);
   bool visible = true;
-  for (const engine::Vec3 corner : {rest - right - up, rest + right - up, rest + right + up, rest - right + up}) {
-    const engine::Vec3 p = camera->WorldToScreenPoint(corner);
+  const engine::Vec3 corners[] = {rest - right - up, rest + right - up, rest + right + up, rest - right + up};
+  engine::Vec3 seen[4];
+  camera->WorldToScreenPoints(corners, seen);
+  for (const engine::Vec3 p : seen) {
     visible = visible && p.z > 0.f;
     lo = glm::min(lo, engine::Vec2(p));
     hi = glm::max(hi, engine::Vec2(p));

@@ -159,12 +159,25 @@ TEST(SceneCameraTest, TheMainCameraAnswersForTheInsetsPartOfTheScreenAndTheWorld
   EXPECT_LT(DistanceToRay(main.ScreenPointToRay(Vec2(road)), onRoad), 1e-3f * road.z);
   // A ray through the inset's half starts at the inset camera.
   EXPECT_LT(glm::distance(main.ScreenPointToRay(Vec2(700.f, 270.f)).origin, insetNode.Position()), 1.f);
+  // Points asked together come out exactly as asked one by one, each through the camera
+  // that shows it: a box across the subject's edge has corners in both halves.
+  const Vec3 points[] = {onBoard, onRoad, {1.9f, 1.f, -4.f}, {2.1f, 1.f, -4.f}, {0.f, 0.f, 30.f}};
+  const auto togetherMatchesOneByOne = [&](const char* when) {
+    for (const SceneCamera* camera : {&main, &inset}) {
+      Vec3 together[5];
+      camera->WorldToScreenPoints(points, together);
+      for (size_t i = 0; i < 5; ++i) EXPECT_EQ(together[i], camera->WorldToScreenPoint(points[i])) << when << " point " << i;
+    }
+  };
+  togetherMatchesOneByOne("with the inset");
+  EXPECT_NE(main.WorldToScreenPoint(points[2]).x < 480.f, main.WorldToScreenPoint(points[3]).x < 480.f);
 
   // Switched off, the inset hands nothing over: one picture through the main camera again.
   insetNode.SetActive(false);
   EXPECT_TRUE(SceneCamera::Insets(scene).empty());
   EXPECT_EQ(SceneCamera::Showing(scene, onBoard), &main);
   EXPECT_LT(glm::distance(main.ScreenPointToRay(Vec2(700.f, 270.f)).origin, main.Node().Position()), 1.f);
+  togetherMatchesOneByOne("with the inset off");
 }
 
 // Projections are kept between frames: whatever changes after one (the camera's or a
