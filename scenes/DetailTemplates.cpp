@@ -27,8 +27,6 @@ using engine::Vec3;
 // Footprint of a detail: a little under a cell, so neighbours never touch. The label and the
 // pick box follow it; the level models are authored to it in assets/content/Details.json.
 constexpr float kSize = layout::kCellSize * 0.7f;
-// Everything stands on the cell tiles, which lie a hair above the table.
-constexpr float kBase = 0.03f;
 
 const engine::SpriteAsset kBadge{"LevelBadge", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 18.f};
 

@@ -71,7 +71,7 @@ namespace {
 // sortOrder is their tree order, worked out again only when the set changes.
 class CanvasRegistry : public SceneService {
  public:
-  explicit CanvasRegistry(Scene& scene) : scene_(scene) {}
+  explicit CanvasRegistry(Scene& /*scene*/) {}
   FrameStages Stages() const override { return kNoStage; }
 
   void Add(Canvas& c) {
@@ -113,7 +113,6 @@ class CanvasRegistry : public SceneService {
     for (const auto& [path, c] : keyed) ordered_.push_back(c);
   }
 
-  Scene& scene_;
   std::vector<Handle<Canvas>> members_;
   std::vector<Canvas*> ordered_;
   std::vector<Canvas*> result_;
