@@ -93,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                  inset.subject = engine::WorldBounds{{-2.f, -2.f, 2.f}, {2.f, 3.f, 6.f}};
                  return node.Position();
                }}),
-    [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Change>& change) { return change.param.name; });
 
 }  // namespace
