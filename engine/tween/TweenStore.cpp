@@ -39,6 +39,22 @@ int CycleIndex(double cycles) { return static_cast<int>(std::clamp(cycles, 0.0, 
 
 bool IsBackward(const TweenRecord& t, int cycle) { return t.loopType == LoopType::Yoyo && cycle % 2 == 1; }
 
+// Where `active` seconds past its delay fall in a tween of `loops` cycles (negative: endless)
+// of `len` > 0 seconds each: the cycle, and how far along it. A finished tween stands at the
+// end of its last cycle; `finishing` stands at the end of the cycle that ends at `active` (an
+// endless tween completed by Kill).
+struct CyclePoint {
+  int cycle;
+  double frac;
+};
+CyclePoint CycleAt(double active, double len, int loops, bool finishing) {
+  if (loops > 0 && active >= len * loops) return {loops - 1, 1.0};
+  if (finishing) return {std::max(0, CycleIndex(std::round(active / len)) - 1), 1.0};
+  const double share = active / len;
+  const double cycles = WholeCycles(share);
+  return {CycleIndex(cycles), share - cycles};
+}
+
 void ReportFailure(const char* what) { Log::Error(std::string("Tween stopped by an error in its callback: ") + what); }
 
 }  // namespace
@@ -313,7 +329,10 @@ bool TweenStore::Begin(TweenRecord& t) {
   return !t.TargetGone();  // a getter may have destroyed the owner
 }
 
-void TweenStore::Apply(TweenRecord& t, float e) {
+void TweenStore::Apply(TweenRecord& t, double progress) {
+  float e = Evaluate(t.ease, static_cast<float>(progress));
+  // A shake's strength never overshoots, whatever its ease.
+  if (t.kind == TweenKind::ShakePosition || t.kind == TweenKind::ShakeScale) e = std::clamp(e, 0.f, 1.f);
   switch (t.kind) {
     case TweenKind::Move: t.node->SetPosition(Snapped(glm::mix(t.from, t.to, e), t.snapping)); break;
     case TweenKind::LocalMove: t.node->SetLocalPosition(Snapped(glm::mix(t.from, t.to, e), t.snapping)); break;
@@ -345,31 +364,13 @@ bool TweenStore::GoTo(TweenRecord& t, double time, bool finishing) {
   const double active = time - t.delay;
   const double len = t.length;
   const int loops = Loops(t);
-  int cycle;
-  double frac;
-  if (len <= 0.0) {
-    cycle = loops > 0 ? loops - 1 : 0;
-    frac = 1.0;
-  } else if (loops > 0 && active >= len * loops) {
-    cycle = loops - 1;
-    frac = 1.0;
-  } else if (finishing) {
-    // The end of the cycle that ends at `time` (an endless tween completed by Kill).
-    cycle = std::max(0, CycleIndex(std::round(active / len)) - 1);
-    frac = 1.0;
-  } else {
-    const double share = active / len;
-    const double cycles = WholeCycles(share);
-    cycle = CycleIndex(cycles);
-    frac = share - cycles;
-  }
+  const auto [cycle, frac] = len <= 0.0 ? CyclePoint{loops > 0 ? loops - 1 : 0, 1.0}
+                                        : CycleAt(active, len, loops, finishing);
   const bool backward = IsBackward(t, cycle);
   const double progress = backward ? 1.0 - frac : frac;
   t.playhead = requested;
   if (t.kind == TweenKind::Sequence) return PlaySequence(t, cycle, progress, backward);
-  float eased = Evaluate(t.ease, static_cast<float>(progress));
-  if (t.kind == TweenKind::ShakePosition || t.kind == TweenKind::ShakeScale) eased = std::clamp(eased, 0.f, 1.f);
-  Apply(t, eased);
+  Apply(t, progress);
   return !t.TargetGone();
 }
 
@@ -390,8 +391,8 @@ void TweenStore::End(TweenRecord& t, bool complete) {
 
 // Nearly every step is of a started tween, not a sequence, with a length, part-way along
 // its own clock: the endless shakes of the car bodies every frame. This plays it as Total
-// and GoTo would, with their arithmetic in the same order, without their calls and the
-// cases such a tween cannot be in. False, having changed nothing, when the tween ends in
+// and GoTo would (the same CycleAt and Apply, Total's sum in its order), without the cases
+// such a tween cannot be in. False, having changed nothing, when the tween ends in
 // this step (End runs its callbacks) or has not moved since the last one (frozen).
 bool TweenStore::PlayOwnClock(TweenRecord& t) {
   const int loops = Loops(t);
@@ -402,22 +403,9 @@ bool TweenStore::PlayOwnClock(TweenRecord& t) {
   // Played back into its delay cannot happen on its own clock, which only runs forward;
   // held at its start all the same, as GoTo holds it.
   const double active = (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay;
-  int cycle;
-  double frac;
-  if (loops > 0 && active >= len * loops) {
-    cycle = loops - 1;
-    frac = 1.0;
-  } else {
-    const double share = active / len;
-    const double cycles = WholeCycles(share);
-    cycle = CycleIndex(cycles);
-    frac = share - cycles;
-  }
-  const double progress = IsBackward(t, cycle) ? 1.0 - frac : frac;
+  const auto [cycle, frac] = CycleAt(active, len, loops, false);
   t.playhead = time;
-  float eased = Evaluate(t.ease, static_cast<float>(progress));
-  if (t.kind == TweenKind::ShakePosition || t.kind == TweenKind::ShakeScale) eased = std::clamp(eased, 0.f, 1.f);
-  Apply(t, eased);
+  Apply(t, IsBackward(t, cycle) ? 1.0 - frac : frac);
   if (t.TargetGone()) End(t, false);
   return true;
 }

@@ -50,7 +50,8 @@ class TweenStore {
   // Plays `t` to `time` on its own clock (delay, loops); false when its target is gone.
   bool GoTo(TweenRecord& t, double time, bool finishing = false);
   bool Begin(TweenRecord& t);
-  void Apply(TweenRecord& t, float eased);
+  // Eases `progress` (0 to 1 along the tween) and sets the target to what it reaches.
+  void Apply(TweenRecord& t, double progress);
   bool PlaySequence(TweenRecord& seq, int cycle, double progress, bool backward);
   bool Pass(TweenRecord& seq, int cycle, double from, double to, bool backward);
   void Layout(TweenRecord& seq);
