@@ -14,17 +14,12 @@ void Copy(GLuint from, GLuint to, int fx, int fy, int tx, int ty, int w, int h) 
 
 }  // namespace
 
-InsetPicture::~InsetPicture() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (color_) glDeleteRenderbuffers(1, &color_);
-}
-
 bool InsetPicture::Reuse(GLuint target, const Vec4& rect) {
   const Vec2i size(static_cast<int>(rect.z), static_cast<int>(rect.w));
-  if (!valid_ || size != size_ || next_ != kept_) return false;
+  if (!valid_ || size != picture_.Size() || next_ != kept_) return false;
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
-  Copy(fbo_, target, 0, 0, static_cast<int>(rect.x), static_cast<int>(rect.y), size.x, size.y);
+  Copy(picture_.Framebuffer(), target, 0, 0, static_cast<int>(rect.x), static_cast<int>(rect.y), size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   if (scissor) glEnable(GL_SCISSOR_TEST);
   return true;
@@ -34,26 +29,10 @@ void InsetPicture::Keep(GLuint target, const Vec4& rect) {
   const Vec2i size(static_cast<int>(rect.z), static_cast<int>(rect.w));
   valid_ = false;
   if (size.x <= 0 || size.y <= 0) return;
-  if (size != size_) {
-    if (!fbo_) {
-      glGenFramebuffers(1, &fbo_);
-      glGenRenderbuffers(1, &color_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    if (!complete) {
-      size_ = Vec2i(0, 0);
-      return;
-    }
-    size_ = size;
-  }
+  if (!picture_.Resize(size, target)) return;
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
-  Copy(target, fbo_, static_cast<int>(rect.x), static_cast<int>(rect.y), 0, 0, size.x, size.y);
+  Copy(target, picture_.Framebuffer(), static_cast<int>(rect.x), static_cast<int>(rect.y), 0, 0, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   if (scissor) glEnable(GL_SCISSOR_TEST);
   kept_.swap(next_);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include "engine/render/Gl.h"
+#include "engine/render/RenderTarget.h"
 
 #include <vector>
 
@@ -14,11 +15,6 @@ namespace engine {
 
 class InsetPicture {
  public:
-  InsetPicture() = default;
-  ~InsetPicture();
-  InsetPicture(const InsetPicture&) = delete;
-  InsetPicture& operator=(const InsetPicture&) = delete;
-
   // The bytes of what the frame would draw into the viewport, built by the caller.
   std::vector<unsigned char>& Next() { return next_; }
   // Copies the kept picture into `rect` (x, y, width, height) of the framebuffer `target`
@@ -30,9 +26,7 @@ class InsetPicture {
   void Forget() { valid_ = false; }
 
  private:
-  GLuint fbo_ = 0;
-  GLuint color_ = 0;
-  Vec2i size_{0, 0};
+  RenderTarget picture_{false};
   bool valid_ = false;
   std::vector<unsigned char> kept_;
   std::vector<unsigned char> next_;

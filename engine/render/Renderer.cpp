@@ -251,7 +251,7 @@ void Renderer::Impl::DrawMain(const SceneCamera& camera, const DrawList& items, 
                               RenderStats& stats) {
   const Vec4 rect = SetViewport(camera, pixels, scissor);
   const float scale = ScaledWorld::ScaleFor(Vec2(rect.z, rect.w), settings.worldScale, settings.maxWorldPixels);
-  if (scale < 1.f && canCopy && scaled.Begin(rect, scale)) {
+  if (scale < 1.f && canCopy && scaled.Begin(rect, scale, target)) {
     DrawWorld(camera, items, true, settings, now, stats);
     scaled.End(target);
     SetViewport(camera, pixels, scissor);

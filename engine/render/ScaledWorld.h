@@ -6,32 +6,25 @@
 #include "engine/core/Math.h"
 
 #include "engine/render/Gl.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 
 class ScaledWorld {
  public:
-  ScaledWorld() = default;
-  ~ScaledWorld();
-  ScaledWorld(const ScaledWorld&) = delete;
-  ScaledWorld& operator=(const ScaledWorld&) = delete;
-
   // The share of the viewport's width and height to draw at, for a viewport of `pixels`:
   // `scale`, lowered further so that no more than `maxPixels` are drawn (0: no limit).
   static float ScaleFor(Vec2 pixels, float scale, float maxPixels);
 
-  // Binds a framebuffer of `scale` times `rect` (x, y, width, height in the target's
-  // pixels), with its viewport set and cleared; false (nothing bound) when it cannot be
-  // made, and the caller draws at full size.
-  bool Begin(const Vec4& rect, float scale);
+  // Binds a framebuffer of `scale` times `rect` (x, y, width, height in the pixels of the
+  // framebuffer `target`), with its viewport set and cleared; false, with `target` bound,
+  // when it cannot be made, and the caller draws at full size.
+  bool Begin(const Vec4& rect, float scale, GLuint target);
   // Stretches what was drawn over `rect` of the framebuffer `target`, and binds `target`.
   void End(GLuint target);
 
  private:
-  GLuint fbo_ = 0;
-  GLuint color_ = 0;
-  GLuint depth_ = 0;
-  Vec2i size_{0, 0};
+  RenderTarget buffer_{true};
   Vec4 rect_{0.f};
   bool failed_ = false;
 };

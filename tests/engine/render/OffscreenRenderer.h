@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +116,7 @@ class OffscreenRenderer {
   Renderer renderer_;
   bool ok_ = false;
   std::string why_;
-  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
-  Vec2i fboSize_{0};
+  RenderTarget target_{true};
 };
 
 #define REQUIRE_OFFSCREEN_GL()                                                                  \
