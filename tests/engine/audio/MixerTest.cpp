@@ -3,6 +3,7 @@
 // plays its piece's sections in order and changes piece only where a section ends.
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundBank.h"
+#include "tests/engine/audio/SineEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,9 @@
 namespace {
 
 using namespace engine::audio;
+using audiotest::SineEffect;
 
 constexpr int kRate = 48000;
-
-EffectParams Tone(float frequency, float peak, float sustain) {
-  EffectParams e;
-  ToneParams t;
-  t.wave = Waveform::Sine;
-  t.frequency = frequency;
-  t.attack = 0.001f;
-  t.sustain = sustain;
-  t.decay = 0.01f;
-  e.tones = {t};
-  e.peak = peak;
-  return e;
-}
 
 // Two one-bar sections of different pitches (A: a low drone, B: a high one), and two pieces.
 MusicParams TwoSections() {
@@ -72,7 +61,7 @@ double Crossings(const std::vector<int16_t>& s, size_t from, size_t to) {
 
 TEST(Mixer, ADuckingEffectIsTheLoudestMomentAndEverythingElseStepsBack) {
   SoundBankParams p;
-  p.effects = {{"shot", Tone(660.f, 0.5f, 0.5f)}, {"kill", Tone(110.f, 0.9f, 0.3f)}};
+  p.effects = {{"shot", SineEffect(660.f, 0.5f, 0.5f, 0.01f)}, {"kill", SineEffect(110.f, 0.9f, 0.3f, 0.01f)}};
   p.music = TwoSections();
   const SoundBank bank = SoundBank::Render(p, kRate);
   const auto run = [&](bool duck) {

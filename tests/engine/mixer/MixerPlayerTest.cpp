@@ -4,6 +4,7 @@
 // fades to nothing instead of cutting off.
 #include "engine/audio/SoundBank.h"
 #include "engine/mixer/MixerPlayer.h"
+#include "tests/engine/audio/SineEffect.h"
 #include "tests/engine/platform/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,25 +25,13 @@
 namespace {
 
 using namespace engine::audio;
+using audiotest::SineEffect;
 
 constexpr int16_t kFull = 32767;
 
-EffectParams Beep(float frequency, float peak, float sustain) {
-  EffectParams e;
-  ToneParams t;
-  t.wave = Waveform::Sine;
-  t.frequency = frequency;
-  t.attack = 0.001f;
-  t.sustain = sustain;
-  t.decay = 0.02f;
-  e.tones = {t};
-  e.peak = peak;
-  return e;
-}
-
 SoundBank Bank(bool withMusic) {
   SoundBankParams p;
-  p.effects = {{"loud", Beep(330.f, 0.9f, 0.25f)}, {"soft", Beep(880.f, 0.3f, 0.6f)}};
+  p.effects = {{"loud", SineEffect(330.f, 0.9f, 0.25f, 0.02f)}, {"soft", SineEffect(880.f, 0.3f, 0.6f, 0.02f)}};
   if (withMusic) {
     MusicParams m;
     MusicInstrument drone;
