@@ -10,6 +10,7 @@
 #include "game/upgrades/BonusKinds.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/UiParts.h"
 
 #include <string>
 
@@ -18,6 +19,7 @@ namespace {
 
 using engine::SceneNode;
 using engine::Vec2;
+using ui::Child;
 
 const engine::SpriteAsset kButton{"BonusButton", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 22.f};
 const engine::SpriteAsset kTint{"Tint", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 0.f};
@@ -29,13 +31,6 @@ const engine::SpriteAsset* IconNamed(std::string_view name) {
   if (name == "Coin") return &kCoin;
   if (name == "Bolt") return &kBolt;
   return &kPart;
-}
-
-SceneNode& Child(SceneNode& parent, const std::string& name, Vec2 position, Vec2 size) {
-  SceneNode& node = parent.CreateChild(name);
-  node.SetLocalPosition({position, 0.f});
-  node.AddComponent<engine::UIRect>(size);
-  return node;
 }
 
 engine::TextLabel& Label(SceneNode& node, std::string text, float size, engine::TextAlign align) {

@@ -19,6 +19,7 @@
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/Layout.h"
+#include "scenes/UiParts.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,18 +30,12 @@ namespace {
 
 using engine::SceneNode;
 using engine::Vec2;
+using ui::Child;
 namespace UI = Plugins::Code::UI;
 
 const engine::SpriteAsset kBanner{"CelebrationBanner", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 26.f};
 const engine::SpriteAsset kStar{"CelebrationStar", engine::SpriteKind::Star, engine::Color::Rgb(0xffffff)};
 const engine::SpriteAsset kPill{"RebuildPill", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 30.f};
-
-SceneNode& Child(SceneNode& parent, const std::string& name, Vec2 position, Vec2 size) {
-  SceneNode& node = parent.CreateChild(name);
-  node.SetLocalPosition({position, 0.f});
-  node.AddComponent<engine::UIRect>(size);
-  return node;
-}
 
 engine::TextLabel& Label(SceneNode& node, std::string text, float size, engine::Color color) {
   auto& label = node.AddComponent<engine::TextLabel>(std::move(text));

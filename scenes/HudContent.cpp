@@ -19,6 +19,7 @@
 #include "scenes/GameSceneContext.h"
 #include "scenes/Layout.h"
 #include "scenes/Shapes.h"
+#include "scenes/UiParts.h"
 
 #include <string>
 
@@ -27,6 +28,8 @@ namespace {
 
 using engine::SceneNode;
 using engine::Vec2;
+using ui::Child;
+using ui::Image;
 
 const engine::SpriteAsset kPanel{"Panel", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 14.f};
 const engine::SpriteAsset kCoin{"Coin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f)};
@@ -46,15 +49,6 @@ SceneNode& Anchored(SceneNode& canvas, const char* name, Vec2 size, Vec2 pivot =
   return node;
 }
 
-// A child placed by its local position (reference pixels from its parent's position).
-SceneNode& Child(SceneNode& parent, const char* name, Vec2 position, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
-  SceneNode& node = parent.CreateChild(name);
-  node.SetLocalPosition({position, 0.f});
-  auto& rect = node.AddComponent<engine::UIRect>(size);
-  rect.pivot = pivot;
-  return node;
-}
-
 engine::TextLabel& Label(SceneNode& node, std::string text, float size, uint32_t rgb, engine::TextAlign align) {
   auto& label = node.AddComponent<engine::TextLabel>(std::move(text));
   label.fontSize = size;
@@ -63,13 +57,6 @@ engine::TextLabel& Label(SceneNode& node, std::string text, float size, uint32_t
   label.outline = true;
   label.align = align;
   return label;
-}
-
-engine::UIImage& Image(SceneNode& node, const engine::SpriteAsset* sprite, engine::Color color) {
-  auto& image = node.AddComponent<engine::UIImage>();
-  image.SetSprite(sprite);
-  image.color = color;
-  return image;
 }
 
 engine::TextLabel& Badge(SceneNode& hud, const char* name, const engine::SpriteAsset* icon) {

@@ -12,6 +12,7 @@
 #include "game/weapons/WelcomeBack.h"
 #include "scenes/GameConfigs.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/UiParts.h"
 
 #include <string>
 
@@ -20,17 +21,12 @@ namespace {
 
 using engine::SceneNode;
 using engine::Vec2;
+using ui::Child;
+using ui::Image;
 
 const engine::SpriteAsset kCard{"WelcomeCard", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 22.f};
 const engine::SpriteAsset kTint{"WelcomeTint", engine::SpriteKind::RoundedRect, engine::Color::Rgb(0xffffff), 0.f};
 const engine::SpriteAsset kCoin{"WelcomeCoin", engine::SpriteKind::Coin, engine::Color::Rgb(0xffd23f)};
-
-SceneNode& Child(SceneNode& parent, const std::string& name, Vec2 position, Vec2 size) {
-  SceneNode& node = parent.CreateChild(name);
-  node.SetLocalPosition({position, 0.f});
-  node.AddComponent<engine::UIRect>(size);
-  return node;
-}
 
 engine::TextLabel& Label(SceneNode& node, std::string text, float size, uint32_t rgb) {
   auto& label = node.AddComponent<engine::TextLabel>(std::move(text));
@@ -40,13 +36,6 @@ engine::TextLabel& Label(SceneNode& node, std::string text, float size, uint32_t
   label.outline = true;
   label.align = engine::TextAlign::Center;
   return label;
-}
-
-engine::UIImage& Image(SceneNode& node, const engine::SpriteAsset* sprite, engine::Color color) {
-  auto& image = node.AddComponent<engine::UIImage>();
-  image.SetSprite(sprite);
-  image.color = color;
-  return image;
 }
 
 }  // namespace
