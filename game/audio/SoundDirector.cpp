@@ -101,7 +101,7 @@ void SoundDirector::Shot(User::Weapons::Weapon& weapon) { Play(&SoundCues::shot,
 
 void SoundDirector::FollowStage() {
   if (!playerDataHolder || cues.musicByKills.empty()) return;
-  GetScene().Service<engine::AudioService>().SetMusicPiece(cues.MusicFor(playerDataHolder->PlayerData().EnemyKilled));
+  GetScene().Service<engine::AudioService>().SetMusicPiece(cues.MusicFor(playerDataHolder->UnlockKills()));
 }
 
 void SoundDirector::EnemyArrived(Enemies::Enemy& enemy) {

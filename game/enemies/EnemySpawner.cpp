@@ -34,7 +34,7 @@ const Enemy* EnemySpawner::PeekEnemy(const engine::ObjectTemplate& enemyTemplate
 
 void EnemySpawner::SelectTier() {
   if (tiers.empty()) return;
-  const int32_t kills = playerDataHolder->PlayerData().EnemyKilled;
+  const int32_t kills = playerDataHolder->UnlockKills();
   const Tier* reached = &tiers.front();
   for (const Tier& tier : tiers)
     if (tier.fromKills <= kills) reached = &tier;

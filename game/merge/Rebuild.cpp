@@ -23,6 +23,8 @@ void Rebuild::Inject(engine::InjectionContainer& c) {
   enemySpawner = c.Resolve<Enemies::EnemySpawner>();
   config = &c.Resolve<RebuildConfig>();
   playerDataConfig = &c.Resolve<User::SO::PlayerDataConfig>();
+  // Before any start step: the spawner and the road read the round's measure as they start.
+  playerDataHolder->SetUnlockBoostPerRound(config->UnlockBoostPerRound());
 }
 
 void Rebuild::OnStart() {

@@ -10,6 +10,8 @@
 #include "persistent_storage/PersistentStorage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Plugins::Code::User {
@@ -85,6 +87,15 @@ void PlayerDataHolder::StartNextRound(float incomeMultiplier, float fireRateMult
 
 int64_t PlayerDataHolder::LifetimeKills() {
   return static_cast<int64_t>(PlayerData().KillsBeforeRound) + PlayerData().EnemyKilled;
+}
+
+int32_t PlayerDataHolder::UnlockKills() {
+  const User::PlayerData& data = PlayerData();
+  if (data.Round <= 1 || !(_unlockBoostPerRound > 0.f)) return data.EnemyKilled;
+  const double weight = 1.0 + static_cast<double>(_unlockBoostPerRound) * static_cast<double>(data.Round - 1);
+  const double counted = std::floor(static_cast<double>(data.EnemyKilled) * weight + 0.5);
+  return counted >= static_cast<double>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                                             : static_cast<int32_t>(counted);
 }
 
 void PlayerDataHolder::LogRepairs(const std::vector<std::string>& repairs) {

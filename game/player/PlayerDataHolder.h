@@ -121,6 +121,13 @@ class PlayerDataHolder : public engine::Component {
   engine::GameEvent<int> OnRoundStarted;
   // Every kill of every round.
   int64_t LifetimeKills();
+  // The kill count that what comes by kills (the enemy tiers, the road looks, their moments,
+  // the music) is measured against: this round's kills, each counting 1 + step x (round - 1)
+  // (the sum rounded to the nearest whole), so a round that completes in fewer kills still
+  // meets all of it. Round one
+  // counts its kills as they are. The rebuild rules set the step from their configuration.
+  int32_t UnlockKills();
+  void SetUnlockBoostPerRound(float step) { _unlockBoostPerRound = step; }
 
   // Brings the levels of the details on the board and in the box into [0, maxLevel] (the
   // grid, which knows the highest level the content has, calls it before it builds the
@@ -149,6 +156,7 @@ class PlayerDataHolder : public engine::Component {
   // Writes the record's text, keeping the board's and the box's (see Save).
   ::PersistentStorage::RecordText<User::PlayerData> _text;
   bool _heldBackForContent = false;
+  float _unlockBoostPerRound = 0.f;
 
   void EndSaveBatch();
   int _batchDepth = 0;

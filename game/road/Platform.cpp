@@ -87,7 +87,7 @@ void Platform::ShowTransition(size_t from, size_t to) {
   _shown = static_cast<int64_t>(to);
 }
 
-int32_t Platform::Kills() const { return playerDataHolder ? playerDataHolder->PlayerData().EnemyKilled : 0; }
+int32_t Platform::Kills() const { return playerDataHolder ? playerDataHolder->UnlockKills() : 0; }
 
 void Platform::ChangeView() {
   if (views.empty()) return;

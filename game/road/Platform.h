@@ -57,7 +57,8 @@ class Platform : public engine::Component {
   void OnCreate() override;
 
  private:
-  // Kills so far; 0 in a scene without progress.
+  // The kill count the looks are measured against (PlayerDataHolder::UnlockKills); 0 in a
+  // scene without progress.
   int32_t Kills() const;
 
   // A part of a look as authored: a transition moves and hides parts, a plain look puts

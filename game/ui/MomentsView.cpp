@@ -19,7 +19,7 @@ void MomentsView::OnStart() {
   // moment.
   workshopProgress->OnCompleted.Add(this, &MomentsView::Completed);
   rebuild->OnRebuilt.Add(this, &MomentsView::Rebuilt);
-  _kills = playerDataHolder->PlayerData().EnemyKilled;
+  _kills = playerDataHolder->UnlockKills();
   _lifetime = playerDataHolder->LifetimeKills();
 }
 
@@ -28,7 +28,7 @@ void MomentsView::Completed() {
 }
 
 void MomentsView::Rebuilt(int round) {
-  _kills = playerDataHolder->PlayerData().EnemyKilled;
+  _kills = playerDataHolder->UnlockKills();
   const std::vector<std::string> words{std::to_string(round), BoostText(rebuild->MoneyBoost()), BoostText(rebuild->FireRateBoost())};
   if (CelebrationView* v = view.Get())
     v->Celebrate(CelebrationKind::NewRound, FillMoment(newRound.title, words), FillMoment(newRound.text, words));
@@ -46,7 +46,7 @@ int64_t MomentsView::NextMilestoneAfter(int64_t after) const {
 void MomentsView::OnUpdate(float) {
   if (!playerDataHolder || !playerDataHolder->IsLoaded()) return;
   CelebrationView* v = view.Get();
-  const int32_t kills = playerDataHolder->PlayerData().EnemyKilled;
+  const int32_t kills = playerDataHolder->UnlockKills();
   if (kills < _kills) _kills = kills;  // a new round counts again
   if (kills > _kills) {
     for (const Mark& mark : marks) {

@@ -8,6 +8,8 @@
 #include "game/merge/Rebuild.h"
 #include "game/merge/RebuildConfig.h"
 #include "game/player/PlayerDataHolder.h"
+#include "game/road/Platform.h"
+#include "game/road/Road.h"
 #include "game/storage/PlayerData.h"
 #include "game/ui/CarPaintView.h"
 #include "game/ui/CelebrationView.h"
@@ -24,7 +26,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -198,6 +203,67 @@ TEST(Rebuild, NotWhileTheBonusChoiceWaits) {
   ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 3));
   ASSERT_TRUE(game.ClickBonus(scenes::BonusKind::Income));
   EXPECT_TRUE(game.Probe().RebuildOffered());
+}
+
+// A boosted round completes in fewer kills, so its kills count more towards the enemy tiers and
+// road looks: on the real scene, with the game's own content, a late round meets the last look
+// and the last tier, and their moments, at the kill its weight says, and not one kill before;
+// the first round meets them at their authored counts.
+TEST(Rebuild, ALaterRoundMeetsTheLastTierAndLookInFewerKills) {
+  const auto& configs = testing_support::ShippedConfigs();
+  const float step = configs.rebuild.UnlockBoostPerRound();
+  ASSERT_GT(step, 0.f) << "the shipped rounds bring the world sooner";
+  const auto& looks = configs.content.road.looks;
+  const auto& lastTier = configs.content.enemies.tiers.back();
+  const auto last = std::max_element(looks.begin(), looks.end(), [](const auto& a, const auto& b) { return a.fromKills < b.fromKills; });
+  std::set<int> lastTierOrders;
+  for (const auto& t : configs.content.enemies.templates)
+    if (std::count(lastTier.templates.begin(), lastTier.templates.end(), t.name)) lastTierOrders.insert(t.order);
+
+  struct Case {
+    int round;
+    int32_t killsToLastLook;  // the first kill count of the round that shows the last look
+  };
+  const int late = 40;
+  const double weight = 1.0 + static_cast<double>(step) * (late - 1);
+  // The kills counted are rounded to the nearest whole.
+  const auto firstReaching = [&](int32_t from) { return static_cast<int32_t>(std::ceil((from - 0.5) / weight)); };
+  ASSERT_LT(firstReaching(last->fromKills), last->fromKills * 0.85) << "round " << late << " meets it much sooner";
+  for (const Case c : {Case{1, last->fromKills}, Case{late, firstReaching(last->fromKills)}}) {
+    for (const int32_t kills : {c.killsToLastLook - 1, c.killsToLastLook}) {
+      SCOPED_TRACE("round " + std::to_string(c.round) + ", " + std::to_string(kills) + " kills");
+      PlayerData data = LateRecord(false);
+      data.Round = c.round;
+      data.EnemyKilled = kills;
+      GameSceneFixture game(From(data));
+      game.Step();
+      const bool reached = kills == c.killsToLastLook;
+      EXPECT_EQ(game.Holder().UnlockKills() >= last->fromKills, reached) << game.Holder().UnlockKills();
+      std::set<std::string> shown;
+      auto& platform = *game.Probe().Road()->Platforms().front();
+      for (int i = 0; i < 100; ++i) {
+        platform.ChangeView();
+        for (const auto& look : platform.viewsHolder->Children())
+          if (look->ActiveSelf()) shown.insert(look->Name());
+      }
+      EXPECT_EQ(shown.count(last->name) == 1, reached);
+      if (reached) EXPECT_EQ(shown.size(), 1u) << "the last look holds the road alone";
+      // The last tier comes before the last look: its templates are on the road.
+      auto* enemy = combat_test::LiveEnemy(game.Scene());
+      ASSERT_NE(enemy, nullptr);
+      EXPECT_EQ(lastTierOrders.count(enemy->Order()), 1u) << "order " << enemy->Order();
+      if (reached) continue;
+      // The next kill is the one that brings the last look: its moment comes.
+      auto& view = *game.Scene().FindComponent<UI::CelebrationView>();
+      std::vector<UI::CelebrationKind> moments;
+      view.OnShown.Add([&](UI::CelebrationKind kind) { moments.push_back(kind); });
+      combat_test::Kill(*enemy);
+      ASSERT_TRUE(game.RunUntil([&] { return game.BonusButtonsReady(); }, 60 * 5));
+      ASSERT_TRUE(game.ClickBonus(scenes::BonusKind::Income));
+      ASSERT_TRUE(game.RunUntil([&] { return !moments.empty(); }, 60 * 5));
+      EXPECT_EQ(moments.front(), UI::CelebrationKind::RoadLook);
+    }
+  }
 }
 
 TEST(Celebrations, TheWorkshopCompletingANewRoundAndEachMarkGetTheirMoment) {

@@ -120,7 +120,10 @@ TEST(GameContent, ABrokenFileIsNamedWithItsEntryAndMember) {
        {"Road.json", "looks[5] \"Beach\"", "member \"untilKills\"", "above fromKills"}},
       {"Road", [](Json& j) { for (auto& look : j["looks"]) look["fromKills"] = 10; }, nullptr,
        {"Road.json", "member \"looks\"", "from the start"}},
-      {"Road", [](Json& j) { j["looks"][8]["fromKills"] = j["looks"][8]["fromKills"].get<int>() + 100; }, nullptr,
+      {"Road", [](Json& j) {
+         auto& look = j["looks"][8];  // starts halfway through its range: the kills before it have no look
+         look["fromKills"] = (look["fromKills"].get<int>() + look["untilKills"].get<int>()) / 2;
+       }, nullptr,
        {"Road.json", "member \"looks\"", "no look is there from", "\"Autumn\" starts later"}},
       {"Road", [](Json& j) { j["looks"][11]["untilKills"] = 5000; }, nullptr,
        {"Road.json", "member \"looks\"", "from 5000 kills on"}},
