@@ -8,6 +8,7 @@ import io
 import json
 import math
 import statistics
+import struct
 from pathlib import Path
 
 # One row per seed and run (an hour of play by default). Totals are summed in double here:
@@ -33,6 +34,9 @@ STAGE_KINDS = {"weapon": "Weapon", "car": "Car", "detail": "Highest detail", "en
 NOT_NEWS = ("detail",)
 # Kinds that are no level of a thing: not in the stage table, news all the same.
 NOT_STAGES = ("unlock", "round", "milestone")
+# One row per seed and round: when it began and ended in play time (the end empty while the
+# round was still being played when the play stopped) and the kills it took.
+ROUND_COLUMNS = ["seed", "round", "startSeconds", "endSeconds", "kills"]
 # One row per seed, session hour and policy: a session of a few minutes played from a copy of
 # the seed's save at that hour, by the default autoplayer, the idle one, or a bonus policy.
 SESSION_COLUMNS = ["seed", "hour", "policy", "minutes", "kills", "secondsPerKill", "purchases", "merges",
@@ -60,12 +64,30 @@ def format_value(v):
     return "" if v is None else str(v)
 
 
+def float32(x):
+    """x as the game reads it: a float member of a configuration record."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def unlock_kills(kills, rnd, step):
+    """The kill count round `rnd` measures its enemy tiers and road looks against after `kills`
+    kills (the game's PlayerDataHolder::UnlockKills): each kill counts 1 + step x (rnd - 1),
+    the sum rounded to the nearest whole; `step` is the float the game read."""
+    if rnd <= 1 or not step > 0:
+        return kills
+    return math.floor(kills * (1.0 + step * (rnd - 1)) + 0.5)
+
+
 class Chain:
     """The rows of one seed's chained runs, built as the runs finish. `unlocks` are the
-    (kills, name) of what the content brings by the round's kill count (kill_unlocks)."""
+    (kills, name) of what the content brings by the round's kill count (kill_unlocks), reached
+    sooner in later rounds by `unlock_step` (unlock_step)."""
 
-    def __init__(self, seed, unlocks=(), milestones=((), 0)):
+    def __init__(self, seed, unlocks=(), milestones=((), 0), unlock_step=0.0):
         self.seed = seed
+        self.unlock_step = unlock_step
+        self.rounds = []  # one row per round that ended (ROUND_COLUMNS)
+        self.round_start = 0.0
         self.milestones = (sorted(milestones[0]), milestones[1])
         self.rows = []
         self.stages = []
@@ -76,6 +98,12 @@ class Chain:
         self.unlocks = sorted(unlocks)
         self.round = 1
         self.round_kills = 0  # this round's kills at the end of the last run
+
+    def round_rows(self):
+        """The rounds that ended, then the one still being played (no end)."""
+        open_round = {"seed": self.seed, "round": self.round, "startSeconds": round(self.round_start, 3),
+                      "endSeconds": None, "kills": self.round_kills}
+        return self.rounds + [open_round]
 
     def _stage(self, kind, level, t, run, rnd, name=""):
         key = (kind, level, rnd)
@@ -104,18 +132,28 @@ class Chain:
         # its kills from zero again.
         starts = sorted(float(r["simSeconds"]) for r in reached if r["kind"] == "round")
         rnd, kills, lifetime = self.round, self.round_kills, self.kills
+
+        def next_round(at):
+            nonlocal rnd, kills
+            self.rounds.append({"seed": self.seed, "round": rnd, "startSeconds": round(self.round_start, 3),
+                                "endSeconds": round(self.sim + at, 3), "kills": kills})
+            self.round_start = self.sim + at
+            rnd, kills = rnd + 1, 0
+
         for t in sorted(float(k) for k in tally.get("killTimes", [])):
             while starts and starts[0] <= t:
-                starts.pop(0)
-                rnd, kills = rnd + 1, 0
+                next_round(starts.pop(0))
+            before = unlock_kills(kills, rnd, self.unlock_step)
             kills += 1
             lifetime += 1
+            now = unlock_kills(kills, rnd, self.unlock_step)
             for at, name in self.unlocks:
-                if at == kills:
+                if before < at <= now:
                     self._stage("unlock", at, self.sim + t, run, rnd, name)
             if is_milestone(lifetime, self.milestones):
                 self._stage("milestone", lifetime, self.sim + t, run, rnd)
-        rnd, kills = rnd + len(starts), (0 if starts else kills)
+        while starts:
+            next_round(starts.pop(0))
         self.round, self.round_kills = rnd, kills
         self.sim += float(summary["simSeconds"])
         self.kills += int(tally.get("kills", 0))
@@ -198,6 +236,16 @@ def is_milestone(kills, milestones):
     return every > 0 and kills > (listed[-1] if listed else 0) and kills % every == 0
 
 
+def unlock_step(assets):
+    """The step by which each later round counts its kills towards the enemy tiers and road looks
+    (config/RebuildConfig.json unlockBoostPerRound, read as the game reads it); 0 without one."""
+    try:
+        c = json.loads((assets / "config" / "RebuildConfig.json").read_text())
+        return float32(float(c.get("unlockBoostPerRound", 0.0) or 0.0))
+    except (OSError, ValueError, KeyError, TypeError, AttributeError):
+        return 0.0
+
+
 def kill_unlocks(assets):
     """What the content brings by kill count: (kills, name) of each enemy tier and road look
     after the first, read from the assets folder the runs played with."""
@@ -213,8 +261,9 @@ def kill_unlocks(assets):
 
 
 class Report:
-    def __init__(self, folder, rows, stages, meta, unlocks=(), sessions=()):
+    def __init__(self, folder, rows, stages, meta, unlocks=(), sessions=(), rounds=()):
         self.folder = folder
+        self.rounds = [r for r in rounds if r.get("endSeconds") is not None]
         self.sessions = list(sessions)
         self.unlocks = list(unlocks)
         self.rows = rows
@@ -359,6 +408,55 @@ class Report:
                 return t - hours * 3600.0, name
         return None
 
+    def round_table(self):
+        """Per round that every seed completed: medians over the seeds of its hours and kills,
+        and for each enemy tier and road look (by kills) the minutes into the round at which it
+        came and on how many seeds it came before the workshop completed; the longest wait for
+        something new within the round and how long before the completion the last of the
+        tiers and looks came."""
+        out = []
+        for rnd in sorted({r["round"] for r in self.rounds}):
+            rows = {r["seed"]: r for r in self.rounds if r["round"] == rnd}
+            if len(rows) < len(self.seeds):
+                continue
+            came, last_gap, waits, reached = {}, [], [], []
+            for seed, r in rows.items():
+                start, end = r["startSeconds"], r["endSeconds"]
+                mine = [st for st in self.stages if st["seed"] == seed and (st.get("round") or 1) == rnd
+                        and start <= st["simSeconds"] <= end]
+                done = self._completed(mine, end)
+                unlocks = [st for st in mine if st["kind"] == "unlock" and st["simSeconds"] <= done]
+                reached.append(len({(st["level"], st.get("name")) for st in unlocks}))
+                for st in unlocks:
+                    came.setdefault((st["level"], st.get("name")), []).append((st["simSeconds"] - start) / 60.0)
+                last_gap.append((done - max(st["simSeconds"] for st in unlocks)) / 60.0 if unlocks else None)
+                news = sorted([start, done] + [t for t, _ in self.news(seed) if start < t < done])
+                waits.append(max(b - a for a, b in zip(news, news[1:])) / 60.0)
+            out.append({
+                "round": rnd, "seeds": len(rows),
+                "hours": statistics.median((r["endSeconds"] - r["startSeconds"]) / 3600.0 for r in rows.values()),
+                "kills": statistics.median(r["kills"] for r in rows.values()),
+                "unlocks": {k: (statistics.median(v), len(v)) for k, v in came.items()},
+                "reachedAll": sum(1 for n in reached if n == len(self.unlocks)),
+                "lastBeforeEnd": statistics.median(g for g in last_gap if g is not None) if any(
+                    g is not None for g in last_gap) else None,
+                "longestWait": max(waits),
+            })
+        return out
+
+    @staticmethod
+    def _completed(stages, end):
+        """Play time at which the workshop completed within a round's stages: the later of the
+        weapon's and the car's rise to their tops (the highest level each reached); the round's
+        end when neither rose."""
+        tops = []
+        for kind in ("weapon", "car"):
+            rises = [st for st in stages if st["kind"] == kind]
+            if rises:
+                top = max(st["level"] for st in rises)
+                tops.append(min(st["simSeconds"] for st in rises if st["level"] == top))
+        return max(tops) if len(tops) == 2 else end
+
     def pace_by_hour(self):
         """Per run index: (hours at its end, median over seeds of the seconds per kill, the
         highest over seeds of the longest stretch with no kill and no purchase)."""
@@ -422,8 +520,10 @@ def load(folder):
     if not assets.is_absolute():
         assets = Path(__file__).resolve().parent.parent / assets
     sessions = [r for r in _read_csv(folder / "sessions.csv")]
+    # A report of older tables has no rounds.csv: its round table stays empty.
+    rounds = _read_csv(folder / "rounds.csv") if (folder / "rounds.csv").is_file() else []
     return Report(folder, _read_csv(folder / "runs.csv"), _read_csv(folder / "stages.csv"), meta, kill_unlocks(assets),
-                  sessions)
+                  sessions, rounds)
 
 
 # --- numbers for people --------------------------------------------------------------------
@@ -506,6 +606,43 @@ def wait_line(report):
             f"seed {worst_seed}, {where})")
 
 
+# Rounds the summary shows one by one (with the last round every seed completed).
+SHOWN_ROUNDS = (1, 2, 5, 10, 20, 30, 40)
+
+
+def shown_rounds(table):
+    picked = [t for t in table if t["round"] in SHOWN_ROUNDS]
+    if table and table[-1] not in picked:
+        picked.append(table[-1])
+    return picked
+
+
+def round_lines(report):
+    table = report.round_table()
+    if not table:
+        return []
+    n = len(report.unlocks)
+    lines = [f"rounds (medians over the seeds; rounds every seed completed; {n} enemy tiers and road looks come by kills):",
+             f"  {'round':>5} {'length':>12} {'kills':>6}  {'all ' + str(n) + ' before completing':>24}  "
+             f"{'last one before completing':>26}  {'longest wait in it':>18}"]
+    for t in table:
+        last = duration(t["lastBeforeEnd"] * 60.0) if t["lastBeforeEnd"] is not None else "—"
+        lines.append(f"  {t['round']:>5} {duration(t['hours'] * 3600.0):>12} {t['kills']:>6.0f}  "
+                     f"{str(t['reachedAll']) + '/' + str(t['seeds']) + ' seeds':>24}  {last:>26}  "
+                     f"{duration(t['longestWait'] * 60.0):>18}")
+    picked = shown_rounds(table)
+    lines.append("minutes into the round at which each came (median over the seeds that met it before completing; "
+                 "— not met):")
+    lines.append(f"  {'':<36}" + "".join(f"{'round ' + str(t['round']):>10}" for t in picked))
+    for kills, name in report.unlocks:
+        cells = []
+        for t in picked:
+            got = t["unlocks"].get((kills, name))
+            cells.append("—" if not got else f"{got[0]:.0f}" + ("" if got[1] == t["seeds"] else f" ({got[1]})"))
+        lines.append(f"  {name + f' ({kills} kills)':<36}" + "".join(f"{c:>10}" for c in cells))
+    return lines
+
+
 def text_summary(report, baseline=None):
     lines = [f"time to each stage, median over {len(report.seeds)} seeds ({report.hours:g} h of play each):"]
     for kind, name, median, fastest, slowest, reached, base in stage_table(report, baseline):
@@ -522,6 +659,7 @@ def text_summary(report, baseline=None):
     waits = report.longest_waits()
     if waits:
         lines.append(wait_line(report))
+    lines += round_lines(report)
     hourly = report.pace_by_hour()
     if hourly:
         slowest = max(hourly, key=lambda h: h[1])
@@ -885,6 +1023,14 @@ def write_report(folder, report, baseline=None):
                 "count), counted to the end of the play, median over the seeds; "
                 "the wait still open at the end of the play counts.</p>")
     body.append(_waits_html(report, baseline))
+    rounds = round_lines(report)
+    if rounds:
+        body.append("<h2 id=\"rounds\">Rounds</h2>")
+        body.append('<p class="note">Each round every seed completed: its length and kills, whether every enemy tier '
+                    "and road look came before the workshop completed, how long before the completion the last of "
+                    "them came, the longest wait for something new within the round, and the minutes into the "
+                    "round at which each came.</p>")
+        body.append("<pre>" + html.escape("\n".join(rounds)) + "</pre>")
     body.append("<h2 id=\"sessions\">Sessions</h2>")
     body.append('<p class="note">Sessions played from a copy of each seed\'s save at each hour: seconds per kill '
                 "(median time between kills), kills, purchases and merges per 10 minutes, the longest stretch "
@@ -897,7 +1043,8 @@ def write_report(folder, report, baseline=None):
         body.append(f'<h2 id="{pid}">{html.escape(ptitle)}</h2>')
         body.append(draw(plt, report, baseline))
     body.append('<p class="note">The numbers: <a href="runs.csv">runs.csv</a> (one row per seed and run), '
-                '<a href="stages.csv">stages.csv</a> (one row per first time at a level).</p>')
+                '<a href="stages.csv">stages.csv</a> (one row per first time at a level), '
+                '<a href="rounds.csv">rounds.csv</a> (one row per round: its start, end and kills).</p>')
     page = (f'<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><title>{title}</title>'
             f"<style>{CSS}</style></head><body>\n" + "\n".join(body) + "\n</body></html>\n")
     path = Path(folder) / "report.html"

@@ -92,6 +92,14 @@ class BalanceTest(unittest.TestCase):
         self.assertEqual(len({(s["seed"], s["kind"], s["level"]) for s in stages}), len(stages),
                          "a level is reached for the first time once")
 
+        # No round ended in a few seconds: one open round per seed, holding all its kills.
+        rounds = read_csv(self.out / "rounds.csv")
+        self.assertEqual(list(rounds[0].keys()), balance_report.ROUND_COLUMNS)
+        last = {r["seed"]: r for r in rows}
+        self.assertEqual([(r["seed"], r["round"], r["endSeconds"]) for r in rounds], [("1", "1", ""), ("2", "1", "")])
+        for r in rounds:
+            self.assertEqual(r["kills"], last[r["seed"]]["killsTotal"])
+
     def test_sessions_play_from_copies_of_the_saves_by_each_policy(self):
         with open(self.out / "sessions.csv", newline="") as f:
             self.assertEqual(next(csv.reader(f)), balance_report.SESSION_COLUMNS)
@@ -202,6 +210,41 @@ class ContentNewsTest(unittest.TestCase):
         # The stage table is the first round's.
         self.assertEqual(report.time_to("weapon", 1), {1: 50.0})
         self.assertEqual(rows[-1]["killsTotal"], 6)
+
+    def test_a_later_round_meets_its_unlocks_in_fewer_kills_and_the_round_table_says_so(self):
+        # Each kill of round 2 counts 1.5 towards the unlocks: the look of 3 kills comes with the
+        # round's second kill (3 counted), where round 1 needed its third.
+        def summary(reached, kills):
+            return {"simSeconds": 200.0, "frames": 12000, "record": {},
+                    "tally": {"kills": len(kills), "reached": reached, "killTimes": kills, "purchaseTimes": []}}
+
+        unlocks = [(3, "road Late")]
+        chain = balance_report.Chain(1, unlocks, ((), 0), unlock_step=0.5)
+        chain.add(summary([{"kind": "weapon", "level": 1, "simSeconds": 40.0}, {"kind": "car", "level": 1, "simSeconds": 60.0},
+                           {"kind": "round", "level": 1, "simSeconds": 100.0}], [10.0, 20.0, 30.0, 110.0, 120.0]),
+                  1, 0.1, 1.0)
+        came = [(st["round"], st["simSeconds"]) for st in chain.stages if st["kind"] == "unlock"]
+        self.assertEqual(came, [(1, 30.0), (2, 120.0)])
+        self.assertEqual(chain.round_rows(), [
+            {"seed": 1, "round": 1, "startSeconds": 0.0, "endSeconds": 100.0, "kills": 3},
+            {"seed": 1, "round": 2, "startSeconds": 100.0, "endSeconds": None, "kills": 2}])
+        report = balance_report.Report(Path("x"), chain.rows, chain.stages, {}, unlocks, (), chain.round_rows())
+        table = report.round_table()
+        self.assertEqual([t["round"] for t in table], [1], "only the rounds that ended")
+        # The workshop completed with the car at 60 s; the look came 30 s before that.
+        self.assertEqual((table[0]["kills"], table[0]["reachedAll"]), (3, 1))
+        self.assertAlmostEqual(table[0]["lastBeforeEnd"], 0.5)
+        self.assertAlmostEqual(table[0]["unlocks"][(3, "road Late")][0], 0.5)
+        self.assertIn("road Late (3 kills)", "\n".join(balance_report.round_lines(report)))
+
+    def test_the_round_step_is_read_as_the_game_reads_it(self):
+        step = balance_report.unlock_step(REPO / "assets")
+        self.assertGreater(step, 0.0)
+        self.assertEqual(step, balance_report.float32(step))
+        # Rounded to the nearest, as the game counts: 0.01 as a float is a little below 0.01.
+        self.assertEqual(balance_report.unlock_kills(100, 2, balance_report.float32(0.01)), 101)
+        self.assertEqual(balance_report.unlock_kills(99, 1, 0.5), 99)
+        self.assertEqual(balance_report.unlock_step(REPO / "no-such-assets"), 0.0)
 
     def test_unlocks_are_read_from_the_shipped_content(self):
         unlocks = balance_report.kill_unlocks(REPO / "assets")
