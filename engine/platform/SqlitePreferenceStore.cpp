@@ -39,6 +39,12 @@ constexpr std::chrono::milliseconds kLastRetryPause{2000};
 // How long a background commit waits for another process's lock before it fails and is
 // retried later.
 constexpr std::chrono::milliseconds kBusyTimeout{2000};
+// After a commit the writer stays awake this long for more: frames that hand changes over
+// faster than this (a headless run plays thousands a second) then share a commit instead of
+// each waking the writer, which cost the frame loop a twentieth of its time. A game drawn at
+// 60 frames a second hands over at most once a frame, after the writer has gone to sleep, and
+// its commits start at once as before.
+constexpr std::chrono::microseconds kLinger{1000};
 // How long Flush() waits for its commit: quitting and going to the background flush, and a
 // phone kills an app that takes long there, so a locked file or a stalled disk must not hold
 // them. What is not committed by then stays in memory and is reported.
@@ -448,12 +454,16 @@ class SqliteWriter final : public PreferenceStore::Writer {
   }
 
   void Hand(Batch&& changes, uint64_t generation) override {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       for (auto& [key, value] : changes) pending_.insert_or_assign(key, std::move(value));
       handed_ = generation;
+      wake = !lingering_;
     }
-    wake_.notify_one();
+    // A writer that lingers after a commit wakes by itself within kLinger and takes this
+    // with it: waking a thread costs the frame more than the hand-over does.
+    if (wake) wake_.notify_one();
   }
 
   bool WaitFor(uint64_t generation) override {
@@ -585,7 +595,13 @@ class SqliteWriter final : public PreferenceStore::Writer {
     for (;;) {
       if (pending_.empty() && !rewrite_) {
         if (stop_) return;
-        wake_.wait(lock);
+        if (Clock::now() < lingerUntil_) {
+          lingering_ = true;
+          wake_.wait_until(lock, lingerUntil_);
+          lingering_ = false;
+        } else {
+          wake_.wait(lock);
+        }
         continue;
       }
       // Closing right after a failed attempt that covered everything: trying again at once
@@ -681,6 +697,7 @@ class SqliteWriter final : public PreferenceStore::Writer {
           return;  // closing: the store reports what is lost
         }
       }
+      lingerUntil_ = Clock::now() + kLinger;
       done_.notify_all();
     }
   }
@@ -741,6 +758,8 @@ class SqliteWriter final : public PreferenceStore::Writer {
   uint64_t failures_ = 0;
   bool flushRequested_ = false;
   bool committing_ = false;  // an attempt is under way on the writer thread
+  bool lingering_ = false;   // the writer waits out kLinger after a commit: no need to wake it
+  Clock::time_point lingerUntil_{};
   bool stop_ = false;
   bool failing_ = false;
   Clock::time_point retryAt_{};

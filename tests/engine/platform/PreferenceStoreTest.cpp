@@ -170,6 +170,36 @@ TEST(PreferenceStore, CoalescesHandOversThatPileUpWhileTheWriterIsBusy) {
   for (int frame = 1; frame <= 5; ++frame) EXPECT_EQ(rows.count("frame" + std::to_string(frame)), 1u);
 }
 
+
+// Frames that hand changes over faster than the writer commits them (a headless run) may share
+// commits, but none is left waiting for a flush: the writer takes what came in while it
+// lingered after a commit, and what comes once it is asleep wakes it.
+TEST(PreferenceStore, HandOversInQuickSuccessionAreAllCommittedWithoutAFlush) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.sqlite3";
+  auto store = PreferenceStore::Open(path);
+  const auto committedBy = [&](uint64_t generation) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (store->GetStats().committedGeneration < generation && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return store->GetStats().committedGeneration;
+  };
+  uint64_t last = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    store->SetString("money", std::to_string(frame));
+    last = store->EndFrame();
+  }
+  EXPECT_EQ(committedBy(last), last);
+  EXPECT_EQ(CommittedRows(path).at("money"), "299");
+  EXPECT_LE(store->GetStats().transactions, last);
+
+  // Long after the last commit the writer sleeps; one more change still goes by itself.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  store->SetString("money", "final");
+  last = store->EndFrame();
+  EXPECT_EQ(committedBy(last), last);
+  EXPECT_EQ(CommittedRows(path).at("money"), "final");
+}
 TEST(PreferenceStore, SettingTheSameTextCommitsNothing) {
   TempDir dir;
   auto store = PreferenceStore::Open(dir / "prefs.sqlite3");
