@@ -814,7 +814,8 @@ def plot_stages(plt, report, baseline):
 
 
 def plot_rounds(plt, report, baseline):
-    fig, axes = plt.subplots(1, 2, figsize=(11, 3.4))
+    table = report.round_table()
+    fig, axes = plt.subplots(1, 3 if table else 2, figsize=(16.5 if table else 11, 3.4))
     end = report.hours
     for i, seed in enumerate(report.seeds):
         starts = [t / 3600.0 for t in report.round_starts(seed)]
@@ -838,6 +839,27 @@ def plot_rounds(plt, report, baseline):
     axes[1].set_ylim(bottom=0)
     axes[1].xaxis.get_major_locator().set_params(integer=True)
     axes[0].legend(fontsize=7, ncol=2)
+    if table:
+        # What each round met: the minute into the round of each enemy tier and road look (the
+        # medians over the seeds), under the round's length.
+        rounds = [t["round"] for t in table]
+        axes[2].plot(rounds, [t["hours"] * 60.0 for t in table], color="black", lw=1.5, label="the round's end")
+        for kills, name in report.unlocks:
+            pts = [(t["round"], t["unlocks"][(kills, name)][0]) for t in table if (kills, name) in t["unlocks"]]
+            colour = "tab:red" if name.startswith("enemies ") else "tab:blue"
+            if pts:
+                axes[2].plot(*zip(*pts), color=colour, lw=0.8, alpha=0.7, marker=".", ms=3)
+        axes[2].plot([], [], color="tab:red", lw=0.8, label="an enemy tier")
+        axes[2].plot([], [], color="tab:blue", lw=0.8, label="a road look")
+        base = baseline.round_table() if baseline else []
+        if base:
+            axes[2].plot([t["round"] for t in base], [t["hours"] * 60.0 for t in base], color="0.45", ls="--",
+                         label="baseline's end")
+        axes[2].set_title("Minutes into the round of each tier and look")
+        axes[2].set_xlabel("round")
+        axes[2].set_ylim(bottom=0)
+        axes[2].xaxis.get_major_locator().set_params(integer=True)
+        axes[2].legend(fontsize=7)
     return _svg(plt, fig, "rounds")
 
 
