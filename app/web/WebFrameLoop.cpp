@@ -77,6 +77,19 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
   std::unique_ptr<WebFrameLoop> loop(new WebFrameLoop());
   loop->options_ = options;
 
+  // The game first, then its window: the game's start needs no graphics, and the browser's
+  // graphics may still be starting (the page asked for them on a worker beside the download),
+  // so the window's context waits the less the later it is asked for.
+  try {
+    // Faulty sound assets stop the start like faulty configuration, as in the window.
+    loop->audio_ = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
+    roadmerge_mark("sound-assets");
+    loop->session_ = std::make_unique<GameSession>(options, &loop->audio_.cues);
+    roadmerge_mark("game");
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+
   engine::GlWindowOptions windowOptions;
   // The canvas follows the page's size, set by FitCanvas; SDL's own resizing stays out. The
   // window's size is the canvas's backing store (BackingSize), which the page's style
@@ -97,15 +110,6 @@ void WebFrameLoop::Start(const AppOptions& options, const std::string& fontDir) 
   loop->renderer_ = std::make_unique<engine::Renderer>();
   if (!loop->renderer_->Init(fontDir, error)) Fail("the game cannot draw (" + error + ")");
   roadmerge_mark("renderer");
-  try {
-    // Faulty sound assets stop the start like faulty configuration, as in the window.
-    loop->audio_ = Plugins::Code::Audio::AudioAssets::Load(options.assetsDir);
-    roadmerge_mark("sound-assets");
-    loop->session_ = std::make_unique<GameSession>(options, &loop->audio_.cues);
-    roadmerge_mark("game");
-  } catch (const std::exception& e) {
-    Fail(e.what());
-  }
   loop->input_ = std::make_unique<engine::SdlInput>(loop->window_->Sdl());
   loop->FitCanvas();
   engine::Log::Info("web: " + loop->window_->Description());
@@ -197,6 +201,7 @@ void WebFrameLoop::Step() {
   int steps = lastMs_ > 0.0 ? clock_.StepsFor((now - lastMs_) / 1000.0) : 1;
   lastMs_ = now;
   for (int i = 0; i < steps; ++i) session_->Frame(static_cast<float>(FixedStep::kStepSeconds));
+  if (shown_ == 0) roadmerge_mark("first-step");
   if (steps > 0 || resized || shown_ == 0) {
     renderer_->Render(scene, window_->DrawableSize());
     ++shown_;

@@ -10,7 +10,13 @@ const scope = new URL('./', self.location).pathname;
 
 self.addEventListener('install', (event) => {
   // Straight from the network (past the browser's HTTP cache): one build's files together.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+  // Those already in this build's cache stay: a first visit's page put the large files it
+  // downloaded there before it asked for this worker.
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    const kept = new Set((await cache.keys()).map((request) => new URL(request.url).pathname.slice(scope.length)));
+    await cache.addAll(FILES.filter((f) => !kept.has(f)).map((f) => new Request(f, { cache: 'reload' })));
+  })());
 });
 
 self.addEventListener('activate', (event) => {

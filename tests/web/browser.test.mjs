@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium as phone players would: touch screens of
 // 390x844 at a device pixel ratio of 3 and 360x800 at 2, held either way (and the other shapes
 // from 4:3 to 21:9), a notch's safe area, a drag held while the bonus choice pops up, two tabs
-// on one save, a store that is full, a reload without a network, a new build served, and no WebGL. Every wait counts game frames or polls
+// on one save, a store that is full, a reload without a network, a new build served, and no WebGL (three ways). Every wait counts game frames or polls
 // the page's state; none measures the machine's speed. Screenshots land in build/web-test/
 // (ROADMERGE_WEB_TEST_OUT) for a person to look at.
 import { test } from 'node:test';
@@ -127,7 +127,11 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
   // A copy of the build is served, so that a new build can be made up without touching it.
   const served = mkdtempSync(join(tmpdir(), 'roadmerge-web-'));
   cpSync(webDir, served, { recursive: true });
+  // What the browser asked the server for (not this test's own requests, which name no agent).
+  const requested = [];
+  const countRequests = (s) => s.on('request', (r) => { if (r.headers['user-agent']) requested.push(r.url.split('?')[0]); });
   let server = await startServer(served);
+  countRequests(server);
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/roadmerge.html`;
   const browser = await Chromium.launch();
@@ -177,6 +181,17 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
         assert.equal(image.width, size);
         assert.equal(image.height, size);
       }
+    });
+
+    await t.test('a first visit downloads the game once and keeps that copy for offline play', async () => {
+      const files = JSON.parse(/const FILES = (\[[^\]]*\])/.exec(readFileSync(join(served, 'sw.js'), 'utf8'))[1]);
+      await waitFor('the offline copy complete', () => page.evaluate(`(async () => {
+          if (!navigator.serviceWorker.controller) return 0;
+          const names = await caches.keys();
+          return names.length === 1 ? (await (await caches.open(names[0])).keys()).length : -names.length; })()`),
+        (n) => n === files.length, { timeoutMs: 60000 });
+      for (const name of ['roadmerge.wasm', 'roadmerge.data'])
+        assert.equal(requested.filter((path) => path === `/${name}`).length, 1, `${name}: ${requested.join(' ')}`);
     });
 
     // Portrait and landscape at the two phones' sizes first, then the other shapes.
@@ -443,6 +458,7 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
         await tab.shot('offline.png');
       } finally {
         server = await startServer(served, port);
+        countRequests(server);
       }
     });
 
@@ -474,18 +490,40 @@ test('the browser build plays on phones', { skip: !built && `no browser build in
       assert.deepEqual(tab.problems, []);
     });
 
-    await t.test('without WebGL 2 the page says what to do', async () => {
-      const noGl = await openTab(browser, {
-        beforeLoad: `(() => { const get = HTMLCanvasElement.prototype.getContext;
-          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); }; })()`,
+    // Each in a browser of its own: no offline copy, nothing kept from the visits above.
+    const refuse = `(() => { const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); }; })();`;
+    for (const { what, beforeLoad, download, program } of [
+      { what: 'a browser without WebGL 2 downloads nothing large', beforeLoad: 'delete window.WebGL2RenderingContext;',
+        download: false, program: false },
+      { what: 'WebGL 2 refused (the page asks itself where a worker has no canvas) stops the download',
+        beforeLoad: refuse + 'delete window.OffscreenCanvas;', program: false },
+      { what: 'WebGL 2 refused to the page only: the game\'s own window says it', beforeLoad: refuse, program: true },
+    ]) {
+      await t.test(`without WebGL 2 the page says what to do: ${what}`, async () => {
+        const other = await Chromium.launch();
+        try {
+          const from = requested.length;
+          const noGl = await openTab(other, { beforeLoad });
+          await noGl.page.send('Page.navigate', { url });
+          const text = await waitFor('the message', noGl.message, (m) => m.includes('WebGL'), { timeoutMs: 30000 });
+          assert.match(text, /hardware acceleration/);
+          assert.doesNotMatch(text, /EGL_|BAD_/);
+          const marks = await noGl.page.evaluate("performance.getEntriesByType('mark').map((m) => m.name).join(' ')");
+          assert.equal(marks.includes('roadmerge:program'), program, marks);
+          if (download === false) {
+            const large = requested.slice(from).filter((path) => /roadmerge\.(wasm|data|js)$/.test(path));
+            assert.deepEqual(large, []);
+          }
+          // No offline copy of a game that cannot run here.
+          assert.equal(await noGl.page.evaluate('navigator.serviceWorker.getRegistration().then((r) => !!r)'), false);
+          if (!program) assert.match(await noGl.message(), /hardware acceleration/, 'nothing talked over the message');
+          if (download === false) await noGl.shot('no-webgl.png');
+        } finally {
+          await other.close();
+        }
       });
-      await noGl.page.send('Page.navigate', { url });
-      const text = await waitFor('the message', noGl.message, (m) => m.includes('WebGL'), { timeoutMs: 30000 });
-      assert.match(text, /hardware acceleration/);
-      assert.doesNotMatch(text, /EGL_|BAD_/);
-      await noGl.shot('no-webgl.png');
-      await noGl.page.close();
-    });
+    }
   } finally {
     await browser.close();
     server.close();
