@@ -160,6 +160,8 @@ void Scene::ActivateSubtree(SceneNode& node) {
 void Scene::ActivityChanged(SceneNode& node, bool wasActive) {
   const bool now = node.ActiveInHierarchy();
   if (!Live() || now == wasActive) return;
+  if (now)
+    for (const auto& [type, service] : services_) service->OnNodeActivated(node);
   auto list = CollectFollowing(node);
   if (now) {
     SortByOrder(list);

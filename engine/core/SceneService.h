@@ -38,6 +38,9 @@ class SceneService {
   virtual FrameStages Stages() const { return kEveryStage; }
   // A component stopped being active and enabled (node deactivated, disabled or destroyed).
   virtual void OnComponentDisabled(Component& component) { (void)component; }
+  // `node` and what is active below it became active in the hierarchy: called before their
+  // components' enable steps, so that a service can bring them up to date first.
+  virtual void OnNodeActivated(SceneNode& node) { (void)node; }
   // A node is about to be deleted at the end of the frame.
   virtual void OnNodeDestroyed(SceneNode& node) { (void)node; }
   // The application is quitting (after the components' quit steps).

@@ -64,6 +64,13 @@ struct TweenRecord {
   bool laidOut = false;     // sequence: entries placed on its clock
   bool snapping = false;
   bool completeFired = false;
+  // Played while its node was inactive: what it would have set is kept, not set (see
+  // TweenStore::Owe).
+  bool owed = false;
+  bool settle = false;      // marked by TweenStore::SettleNode
+  double owedProgress = 0.0;
+  Vec3 held{0.f};           // the node's value of what this tween sets, when it was last owed
+  Quat heldRotation = QuatIdentity();
   int loops = 1;            // -1: endless
   float duration = 0.f;
   float delay = 0.f;

@@ -107,6 +107,8 @@ TweenHandle TweenService::Sequence() {
 
 int TweenService::ActiveCount() const { return store_->ActiveCount(); }
 
+void TweenService::OnNodeActivated(SceneNode&) { store_->SettleActivated(); }
+
 void TweenService::OnStage(FrameStage stage, float dt) {
   if (stage == FrameStage::Tweens) store_->Update(dt);
 }

@@ -56,6 +56,7 @@ class TweenService : public SceneService {
   int ActiveCount() const;
 
   void OnStage(FrameStage stage, float dt) override;
+  void OnNodeActivated(SceneNode& node) override;
   FrameStages Stages() const override { return StageBit(FrameStage::Tweens); }
 
  private:

@@ -311,6 +311,7 @@ double TweenStore::Total(TweenRecord& t) {
 
 bool TweenStore::Begin(TweenRecord& t) {
   if (t.TargetGone()) return false;
+  if (Owes(t)) SettleNode(*t.node);  // starts from what the node would hold
   switch (t.kind) {
     case TweenKind::Move: t.from = t.node->Position(); break;
     case TweenKind::LocalMove: t.from = t.node->LocalPosition(); break;
@@ -330,6 +331,11 @@ bool TweenStore::Begin(TweenRecord& t) {
 }
 
 void TweenStore::Apply(TweenRecord& t, double progress) {
+  if (Owes(t)) SettleNode(*t.node);
+  SetTarget(t, progress);
+}
+
+void TweenStore::SetTarget(TweenRecord& t, double progress) {
   float e = Evaluate(t.ease, static_cast<float>(progress));
   // A shake's strength never overshoots, whatever its ease.
   if (t.kind == TweenKind::ShakePosition || t.kind == TweenKind::ShakeScale) e = std::clamp(e, 0.f, 1.f);
@@ -376,6 +382,15 @@ bool TweenStore::GoTo(TweenRecord& t, double time, bool finishing) {
 
 void TweenStore::End(TweenRecord& t, bool complete) {
   if (!t.alive) return;
+  if (t.owed) {
+    if (!t.TargetGone()) {
+      SettleNode(*t.node);
+    } else {
+      t.owed = false;
+      --owed_;
+      ForgetOwedNode(t.node);  // compared, never followed: the node is gone
+    }
+  }
   t.alive = false;
   dirty_ = true;
   if (t.extra)
@@ -405,9 +420,108 @@ bool TweenStore::PlayOwnClock(TweenRecord& t) {
   const double active = (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay;
   const auto [cycle, frac] = CycleAt(active, len, loops, false);
   t.playhead = time;
-  Apply(t, IsBackward(t, cycle) ? 1.0 - frac : frac);
+  const double progress = IsBackward(t, cycle) ? 1.0 - frac : frac;
+  if (Deferrable(t) && !t.node->ActiveInHierarchy()) {
+    Owe(t, progress);
+    return true;
+  }
+  Apply(t, progress);
   if (t.TargetGone()) End(t, false);
   return true;
+}
+
+// --- tweens of inactive nodes ------------------------------------------------------------
+
+namespace {
+
+// Whether the node still holds what it held when `t` was last owed: set by someone else since,
+// it keeps what they set, as it would have kept it after the tween's last step.
+bool HeldStill(const TweenRecord& t) {
+  switch (t.kind) {
+    case TweenKind::LocalMove:
+    case TweenKind::ShakePosition: return t.node->LocalPosition() == t.held;
+    case TweenKind::LocalRotate: return t.node->LocalRotation() == t.heldRotation;
+    default: return t.node->LocalScale() == t.held;
+  }
+}
+
+}  // namespace
+
+bool TweenStore::Deferrable(const TweenRecord& t) {
+  // What these set is the node's own local value, worked out from the tween alone: set later,
+  // it comes out the same. World moves and turns read the parent's pose, fades and float
+  // tweens call out.
+  switch (t.kind) {
+    case TweenKind::LocalMove:
+    case TweenKind::LocalRotate:
+    case TweenKind::Scale:
+    case TweenKind::ShakePosition:
+    case TweenKind::ShakeScale: return t.node != nullptr;
+    default: return false;
+  }
+}
+
+uint64_t TweenStore::MaskBit(const SceneNode* node) {
+  return uint64_t{1} << ((reinterpret_cast<uintptr_t>(node) >> 6) & 63);
+}
+
+bool TweenStore::Owes(const TweenRecord& t) const {
+  // Every tween that sets something asks this: a bit per owed node, mostly clear, answers
+  // most of them without the walk.
+  return (owedMask_ & MaskBit(t.node)) != 0 && t.node && !t.TargetGone() &&
+         std::find(owedNodes_.begin(), owedNodes_.end(), t.node) != owedNodes_.end();
+}
+
+void TweenStore::ForgetOwedNode(const SceneNode* node) {
+  std::erase(owedNodes_, node);
+  owedMask_ = 0;
+  for (const SceneNode* n : owedNodes_) owedMask_ |= MaskBit(n);
+}
+
+void TweenStore::Owe(TweenRecord& t, double progress) {
+  if (!t.owed) {
+    t.owed = true;
+    ++owed_;
+    if (std::find(owedNodes_.begin(), owedNodes_.end(), t.node) == owedNodes_.end()) {
+      owedNodes_.push_back(t.node);
+      owedMask_ |= MaskBit(t.node);
+    }
+  }
+  t.owedProgress = progress;
+  switch (t.kind) {
+    case TweenKind::LocalMove:
+    case TweenKind::ShakePosition: t.held = t.node->LocalPosition(); break;
+    case TweenKind::LocalRotate: t.heldRotation = t.node->LocalRotation(); break;
+    default: t.held = t.node->LocalScale(); break;
+  }
+}
+
+void TweenStore::SettleNode(const SceneNode& node) {
+  // Which of them still set their part is decided before any sets it; then they set it in
+  // their running order, as their steps did.
+  bool any = false;
+  for (const uint32_t slot : running_) {
+    TweenRecord& r = Record(slot);
+    if (!r.owed || r.node != &node || r.TargetGone()) continue;
+    r.settle = HeldStill(r);
+    any = true;
+  }
+  ForgetOwedNode(&node);
+  if (!any) return;
+  for (const uint32_t slot : running_) {
+    TweenRecord& r = Record(slot);
+    if (!r.owed || r.node != &node || r.TargetGone()) continue;
+    r.owed = false;
+    --owed_;
+    if (r.settle) SetTarget(r, r.owedProgress);
+  }
+}
+
+void TweenStore::SettleActivated() {
+  for (size_t i = 0; i < running_.size() && owed_ > 0; ++i) {
+    TweenRecord& r = Record(running_[i]);
+    if (r.owed && !r.TargetGone() && r.node->ActiveInHierarchy()) SettleNode(*r.node);
+  }
 }
 
 void TweenStore::Step(TweenRecord& t, float dt) {

@@ -33,6 +33,8 @@ class TweenStore {
   void Update(float dt);
   // Running tweens and sequences (the children of a sequence are not counted).
   int ActiveCount() const;
+  // Some node became active: the tweens owed to nodes now active set what they hold.
+  void SettleActivated();
 
  private:
   struct Slot {
@@ -50,8 +52,20 @@ class TweenStore {
   // Plays `t` to `time` on its own clock (delay, loops); false when its target is gone.
   bool GoTo(TweenRecord& t, double time, bool finishing = false);
   bool Begin(TweenRecord& t);
-  // Eases `progress` (0 to 1 along the tween) and sets the target to what it reaches.
+  // Eases `progress` (0 to 1 along the tween) and sets the target to what it reaches; the
+  // tweens owed to the same node set theirs first, in their order.
   void Apply(TweenRecord& t, double progress);
+  void SetTarget(TweenRecord& t, double progress);
+  // A tween on its own clock whose node is inactive in the hierarchy keeps what it would set
+  // instead of setting it: nothing shows an inactive node, and the endless shakes of a car's
+  // hidden bodies cost every frame. It sets it, as it would have been set by then, when the
+  // node becomes active, before anything else sets that node, or when the tween ends.
+  static bool Deferrable(const TweenRecord& t);
+  void Owe(TweenRecord& t, double progress);
+  void SettleNode(const SceneNode& node);
+  bool Owes(const TweenRecord& t) const;  // some running tween is owed to t's node
+  void ForgetOwedNode(const SceneNode* node);
+  static uint64_t MaskBit(const SceneNode* node);
   bool PlaySequence(TweenRecord& seq, int cycle, double progress, bool backward);
   bool Pass(TweenRecord& seq, int cycle, double from, double to, bool backward);
   void Layout(TweenRecord& seq);
@@ -71,6 +85,9 @@ class TweenStore {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   bool dirty_ = false;     // some running tween died since the last compaction
+  int owed_ = 0;           // running tweens owed to their node
+  std::vector<const SceneNode*> owedNodes_;  // their nodes (a dozen hidden bodies at most)
+  uint64_t owedMask_ = 0;                    // MaskBit of each of them
   bool updating_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/ColorAlpha.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenService.h"
 
@@ -432,4 +433,111 @@ TEST_F(TweenTest, NestedSequencesAndChildCallbacksRunOnTheParentsClock) {
   EXPECT_FALSE(inner.IsActive());
   EXPECT_FALSE(outer.IsActive());
   EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+// A tween whose node is hidden sets nothing while the node is hidden, yet the node shows again,
+// or the tween is killed, standing where it would stand had it been shown all along: one node
+// stays shown, its twin (same tween, same random path) is hidden under a parent meanwhile.
+namespace {
+
+struct Twins {
+  const char* name;
+  TweenHandle (*make)(TweenService&, SceneNode&);
+  Vec3 (*value)(const SceneNode&);
+};
+
+class Remembers : public Component {
+ public:
+  void OnEnable() override { seen = Node().LocalPosition(); }
+  Vec3 seen{-1.f};
+};
+
+class HiddenTween : public TweenTest, public ::testing::WithParamInterface<Twins> {
+ protected:
+  TweenHandle Make(SceneNode& n) {
+    Random::Seed(42);  // both twins draw the same shake path
+    return GetParam().make(tweens, n);
+  }
+  Vec3 Value(const SceneNode& n) const { return GetParam().value(n); }
+  SceneNode& shown = scene.CreateNode("shown");
+  SceneNode& cover = scene.CreateNode("cover");
+  SceneNode& hidden = cover.CreateChild("hidden");
+};
+
+Vec3 Position(const SceneNode& n) { return n.LocalPosition(); }
+Vec3 ScaleOf(const SceneNode& n) { return n.LocalScale(); }
+Vec3 Turn(const SceneNode& n) { return Vec3(n.LocalRotation().x, n.LocalRotation().y, n.LocalRotation().z); }
+
+ShakeSettings Shake() {
+  ShakeSettings s;
+  s.duration = 1.5f;
+  s.strength = Vec3(0.7f);
+  return s;
+}
+
+}  // namespace
+
+TEST_P(HiddenTween, ShowsAgainOrEndsWhereItWouldStandHadItBeenShown) {
+  TweenHandle a = Make(shown);
+  TweenHandle b = Make(hidden);
+  auto& remembers = hidden.AddComponent<Remembers>();
+  Frames(1);
+  cover.SetActive(false);
+  Frames(5);
+  EXPECT_NE(Value(shown), Value(hidden)) << "a hidden node is not set while hidden";
+  cover.SetActive(true);
+  EXPECT_EQ(Value(shown), Value(hidden)) << "shown again: where the tween has taken its twin";
+  if (GetParam().value == &Position) {
+    EXPECT_EQ(remembers.seen, shown.LocalPosition()) << "before its enable steps";
+  }
+  Frames(3);
+  EXPECT_EQ(Value(shown), Value(hidden));
+
+  // Killed while hidden: it stays where its last step took it.
+  cover.SetActive(false);
+  Frames(2);
+  a.Kill();
+  b.Kill();
+  EXPECT_EQ(Value(shown), Value(hidden));
+
+  // Set by someone else while hidden, after the tween's last step: that is kept.
+  TweenHandle c = Make(hidden);
+  Frames(2);
+  hidden.SetLocalPosition(Vec3(9.f));
+  hidden.SetLocalScale(Vec3(9.f));
+  hidden.SetLocalRotation(EulerToQuat(Vec3(0.f, 90.f, 0.f)));
+  const Vec3 set = Value(hidden);
+  cover.SetActive(true);
+  EXPECT_EQ(Value(hidden), set);
+  c.Kill();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HiddenTween,
+    ::testing::Values(
+        Twins{"ShakePosition", [](TweenService& s, SceneNode& n) { return s.ShakePosition(n, Shake()).SetLoops(-1); }, &Position},
+        Twins{"ShakeScale", [](TweenService& s, SceneNode& n) { return s.ShakeScale(n, Shake()).SetLoops(-1); }, &ScaleOf},
+        Twins{"LocalMove",
+              [](TweenService& s, SceneNode& n) { return s.LocalMove(n, Vec3(3.f, 1.f, 2.f), 1.f).SetLoops(-1, LoopType::Yoyo); },
+              &Position},
+        Twins{"LocalRotate", [](TweenService& s, SceneNode& n) { return s.LocalRotate(n, Vec3(0.f, 80.f, 30.f), 1.75f); }, &Turn},
+        Twins{"Scale", [](TweenService& s, SceneNode& n) { return s.Scale(n, Vec3(4.f), 2.f).SetEase(EaseKind::InOutQuad); }, &ScaleOf}),
+    [](const ::testing::TestParamInfo<Twins>& p) { return std::string(p.param.name); });
+
+// Another tween that sets the same node while it is hidden, after the hidden one in the running
+// order: the node ends as the later one leaves it, as when both set it every step.
+TEST_F(TweenTest, AHiddenNodeEndsAsTheLaterOfTwoTweensLeavesIt) {
+  auto& cover = scene.CreateNode("cover");
+  auto& hidden = cover.CreateChild("hidden");
+  auto& shown = scene.CreateNode("shown");
+  for (SceneNode* n : {&shown, &hidden}) {
+    Random::Seed(7);
+    tweens.ShakePosition(*n, Shake()).SetLoops(-1);
+    tweens.Move(*n, Vec3(5.f, 0.f, 0.f), 3.f);  // a world move, set at once every step
+  }
+  Frames(1);
+  cover.SetActive(false);
+  Frames(4);
+  cover.SetActive(true);
+  EXPECT_EQ(hidden.LocalPosition(), shown.LocalPosition());
 }
