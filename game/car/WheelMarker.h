@@ -8,7 +8,7 @@
 
 namespace Plugins::Code {
 
-class WheelMarker : public engine::Component {
+class WheelMarker final : public engine::Component {
  public:
   enum class WheelOrder : int32_t { Left = 0, Right = 1 };
 

@@ -170,7 +170,9 @@ std::optional<engine::Vec2> Callouts::Claim(engine::Vec2 want, engine::Vec2 half
     }
   }
   const float dy = 2.f * half.y + g, dx = half.x + g;
-  std::vector<engine::Vec2> places{inside(want)};
+  std::vector<engine::Vec2> places;
+  places.reserve(1 + 8 * 8);
+  places.push_back(inside(want));
   for (int r = 1; r <= 8; ++r) {
     const float fr = static_cast<float>(r);
     for (const engine::Vec2 step : {engine::Vec2(0.f, dy * fr), engine::Vec2(0.f, -dy * fr), engine::Vec2(dx * fr, 0.f),
