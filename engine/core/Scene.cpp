@@ -15,8 +15,13 @@ bool RunsBefore(const Component* a, const Component* b) {
 }
 
 // Components of a subtree, depth first, a node's components before its children's.
+// Room for a part's or a bullet's components at once, instead of growing the list through
+// half a dozen sizes for every part made, shown or destroyed.
+constexpr size_t kCollectRoom = 64;
+
 std::vector<Handle<Component>> CollectComponents(SceneNode& node) {
   std::vector<Handle<Component>> out;
+  out.reserve(kCollectRoom);
   node.Walk([&](SceneNode& n) {
     for (const auto& c : n.Components()) out.emplace_back(c.get());
   });
@@ -28,6 +33,7 @@ std::vector<Handle<Component>> CollectComponents(SceneNode& node) {
 // left out (a hidden box panel's thousands of waiting entries when the panel opens or closes).
 std::vector<Handle<Component>> CollectFollowing(SceneNode& node) {
   std::vector<Handle<Component>> out;
+  out.reserve(kCollectRoom);
   auto visit = [&out](auto& self, SceneNode& n) -> void {
     for (const auto& c : n.Components()) out.emplace_back(c.get());
     for (const auto& child : n.Children())
@@ -39,6 +45,16 @@ std::vector<Handle<Component>> CollectFollowing(SceneNode& node) {
 
 // Runs a step for a collected set of components: by ExecutionOrder, stable otherwise.
 void SortByOrder(std::vector<Handle<Component>>& list) {
+  // Nearly every list is in order already (most components keep the default order): then the
+  // sort would leave it as it is, and its buffer is not made. With every element alive the
+  // order is a strict weak one, so pairs in order mean a list in order.
+  bool inOrder = true;
+  for (size_t i = 1; i < list.size() && inOrder; ++i) {
+    const Component* x = list[i - 1].Get();
+    const Component* y = list[i].Get();
+    inOrder = x && y && !RunsBefore(y, x);
+  }
+  if (inOrder) return;
   std::stable_sort(list.begin(), list.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
     const Component* x = a.Get();
     const Component* y = b.Get();

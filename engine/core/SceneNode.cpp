@@ -14,6 +14,10 @@ uint64_t NextChangeStamp() {
   static uint64_t counter = 1;
   return ++counter;
 }
+// A node's first component or child makes room for a few: parts are made and destroyed many
+// times a second, and growing each list one size at a time allocated at every step.
+constexpr size_t kFirstRoom = 4;
+
 }  // namespace
 
 SceneNode::SceneNode(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
@@ -64,6 +68,7 @@ void SceneNode::SetSiblingIndex(int index) {
 void SceneNode::AppendChild(std::unique_ptr<SceneNode> child) {
   child->parent_ = this;
   child->siblingIndex_ = static_cast<int>(children_.size());
+  if (children_.empty()) children_.reserve(kFirstRoom);
   children_.push_back(std::move(child));
   ++childrenVersion_;
 }
@@ -269,6 +274,7 @@ void SceneNode::LookAt(Vec3 worldPoint, Vec3 worldUp) {
 void SceneNode::Attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component& ref = *component;
+  if (components_.empty()) components_.reserve(kFirstRoom);
   components_.push_back(std::move(component));
   scene_->OnComponentAttached(ref);
 }

@@ -8,7 +8,6 @@
 #include "engine/view/SceneCamera.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 namespace engine {
@@ -94,7 +93,8 @@ struct PointerRouter::Impl {
   explicit Impl(Scene& s) : scene(s) {}
 
   Scene& scene;
-  std::deque<Input> queue;
+  std::vector<Input> queue;
+  std::vector<Input> routing;  // the batch being routed; kept, with its room, between frames
   std::vector<Press> presses;
   Handle<TextInputField> focus;
 
@@ -164,12 +164,14 @@ void PointerRouter::SetFocusedField(TextInputField* field) {
 void PointerRouter::OnStage(FrameStage stage, float dt) {
   (void)dt;
   if (stage != FrameStage::Input) return;
-  // Most frames have no input: no batch is made for them (a deque allocates even when empty).
   if (impl_->queue.empty()) return;
   // Only what was queued before this stage: input that handlers queue waits for the next frame.
-  std::deque<Impl::Input> batch;
+  // The two lists trade places, so that after the first frames neither allocates.
+  std::vector<Impl::Input>& batch = impl_->routing;
+  batch.clear();
   batch.swap(impl_->queue);
-  for (auto& input : batch) {
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const Impl::Input& input = batch[i];
     switch (input.kind) {
       case Impl::Kind::Down: RouteDown(input.position, input.pointerId); break;
       case Impl::Kind::Move: RouteMove(input.position, input.pointerId); break;
