@@ -145,6 +145,12 @@ TweenRecord* TweenStore::OpenSequence(uint64_t id, const char* operation) {
   return seq;
 }
 
+void TweenStore::AddItem(TweenRecord& seq, SequenceItem&& item) {
+  auto& items = seq.Extra().items;
+  if (items.empty()) items.reserve(4);  // a callout's or a pop's sequence holds a few
+  items.push_back(std::move(item));
+}
+
 void TweenStore::Append(uint64_t sequence, uint64_t child, bool join) {
   const char* op = join ? "Join" : "Append";
   TweenRecord* seq = OpenSequence(sequence, op);
@@ -163,7 +169,7 @@ void TweenStore::Append(uint64_t sequence, uint64_t child, bool join) {
   item.type = SequenceItem::Type::Tween;
   item.join = join;
   item.id = child;
-  seq->Extra().items.push_back(std::move(item));
+  AddItem(*seq, std::move(item));
 }
 
 void TweenStore::AppendInterval(uint64_t sequence, float seconds) {
@@ -172,7 +178,7 @@ void TweenStore::AppendInterval(uint64_t sequence, float seconds) {
   SequenceItem item;
   item.type = SequenceItem::Type::Interval;
   item.interval = seconds > 0.f ? seconds : 0.0;
-  seq->Extra().items.push_back(std::move(item));
+  AddItem(*seq, std::move(item));
 }
 
 void TweenStore::AppendCallback(uint64_t sequence, std::function<void()> callback) {
@@ -181,7 +187,7 @@ void TweenStore::AppendCallback(uint64_t sequence, std::function<void()> callbac
   SequenceItem item;
   item.type = SequenceItem::Type::Callback;
   item.callback = std::move(callback);
-  seq->Extra().items.push_back(std::move(item));
+  AddItem(*seq, std::move(item));
 }
 
 void TweenStore::Layout(TweenRecord& seq) {

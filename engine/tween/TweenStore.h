@@ -44,6 +44,7 @@ class TweenStore {
 
   TweenRecord* Find(uint64_t id);
   TweenRecord* OpenSequence(uint64_t id, const char* operation);
+  void AddItem(TweenRecord& seq, SequenceItem&& item);
   void Compact();
   void Release(uint32_t slot);
 

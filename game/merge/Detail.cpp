@@ -115,6 +115,7 @@ void Detail::GetMeshes() {
   levelToMeshes.clear();
   engine::SceneNode* holder = meshesHolder.Get();
   if (!holder) return;
+  levelToMeshes.reserve(holder->ChildCount());
   for (size_t i = 0; i < holder->ChildCount(); ++i)
     levelToMeshes.push_back({engine::Handle<engine::SceneNode>(&holder->Child(i)), static_cast<int>(i)});
 }
