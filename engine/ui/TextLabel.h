@@ -11,7 +11,7 @@ namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
-class TextLabel : public Component, public IColorAlpha {
+class TextLabel final : public Component, public IColorAlpha {
  public:
   TextLabel() = default;
   explicit TextLabel(std::string initial) : text_(std::move(initial)) {}

@@ -14,7 +14,7 @@ namespace engine {
 
 class UIImage;
 
-class UIButton : public Component, public IPointerClickHandler, public IPointerDownHandler, public IPointerUpHandler {
+class UIButton final : public Component, public IPointerClickHandler, public IPointerDownHandler, public IPointerUpHandler {
  public:
   GameEvent<> OnClick;
 

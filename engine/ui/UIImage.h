@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class UIImage : public Component, public IColorAlpha {
+class UIImage final : public Component, public IColorAlpha {
  public:
   Color color;
   // Multiplied with `color` when drawn: the state colour of a UIButton that targets this

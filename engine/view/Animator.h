@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   struct PunchClip {
     Vec3 positionOffset{0.f, 0.f, -0.15f};  // local offset at the peak

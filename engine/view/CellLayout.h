@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class CellLayout : public Component {
+class CellLayout final : public Component {
  public:
   Vec3 cellSize{1.f, 1.f, 1.f};
   Vec3 cellGap{0.f};

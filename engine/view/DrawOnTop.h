@@ -14,7 +14,7 @@ namespace engine {
 
 class SceneCamera;
 
-class DrawOnTop : public Component {
+class DrawOnTop final : public Component {
  public:
   // Where the node's origin appears, in screen pixels, and how large: screen pixels per world
   // unit of the subtree.

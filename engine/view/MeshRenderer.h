@@ -17,7 +17,7 @@ enum class MeshShape {
   Quad,      // flat on the local x-z plane, facing +y
 };
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   MeshRenderer() = default;
   MeshRenderer(MeshShape meshShape, Color meshColor) : shape(meshShape), color(meshColor) {}

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
  public:
   // Authored look.
   Color startColor = Color(1.f, 0.9f, 0.5f, 1.f);

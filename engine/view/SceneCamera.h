@@ -41,7 +41,7 @@ struct WorldBounds {
   bool operator==(const WorldBounds&) const = default;
 };
 
-class SceneCamera : public Component {
+class SceneCamera final : public Component {
  public:
   float fieldOfView = 60.f;  // vertical, degrees
   float nearClip = 0.3f;

@@ -10,7 +10,7 @@ namespace engine {
 
 enum class SpriteShape { Disc, Star, Square };
 
-class SpriteRenderer : public Component, public IColorAlpha {
+class SpriteRenderer final : public Component, public IColorAlpha {
  public:
   Color color;
   Vec2 size{1.f, 1.f};

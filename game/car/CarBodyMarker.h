@@ -13,7 +13,7 @@ class SceneNode;
 
 namespace Plugins::Code::User::Upgrades {
 
-class CarBodyMarker : public engine::Component {
+class CarBodyMarker final : public engine::Component {
  public:
   // Authored.
   engine::Handle<engine::SceneNode> wheelPointLeft;

@@ -33,7 +33,7 @@ class EnemyActionConfig;
 }
 class HpBar;
 
-class Enemy : public engine::Component {
+class Enemy final : public engine::Component {
  public:
   // Authored.
   int order = 0;

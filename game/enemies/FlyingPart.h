@@ -24,7 +24,7 @@ class EnemyActionConfig;
 }
 class Enemy;
 
-class FlyingPart : public engine::Component {
+class FlyingPart final : public engine::Component {
  public:
   // Authored.
   float hpPercent = 0.f;                       // falls off at or below this share, 0 to 1

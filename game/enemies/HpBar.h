@@ -10,7 +10,7 @@ class UIImage;
 
 namespace Plugins::Code::Enemies {
 
-class HpBar : public engine::Component {
+class HpBar final : public engine::Component {
  public:
   engine::Handle<engine::UIImage> image;  // authored full (fill 1)
 

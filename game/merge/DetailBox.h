@@ -23,7 +23,7 @@ namespace Plugins::Code::Merge {
 class Detail;
 class DetailGrid;
 
-class DetailBox : public engine::Component, public engine::IPointerClickHandler {
+class DetailBox final : public engine::Component, public engine::IPointerClickHandler {
  public:
   // Stores a detail from the board: records its level (when asked), adds a panel entry,
   // frees its cell and destroys it.

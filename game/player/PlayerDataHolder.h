@@ -33,7 +33,7 @@ namespace SO {
 class PlayerDataConfig;
 }
 
-class PlayerDataHolder : public engine::Component {
+class PlayerDataHolder final : public engine::Component {
  public:
   // Raised with the money after every money change (and after AddDetailsCost).
   engine::GameEvent<double> OnMoneyChanged;

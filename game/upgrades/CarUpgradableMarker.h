@@ -20,7 +20,7 @@ namespace Plugins::Code::User::Upgrades {
 class UpgradeConfig;
 class CarBodyMarker;
 
-class CarUpgradableMarker : public engine::Component {
+class CarUpgradableMarker final : public engine::Component {
  public:
   // Set at creation from the node's sibling index (an authored value is replaced).
   int Level = 0;

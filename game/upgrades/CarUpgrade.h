@@ -22,7 +22,7 @@ namespace Plugins::Code::User::Upgrades {
 
 class CarUpgradableMarker;
 
-class CarUpgrade : public engine::Component, public IUpgradable {
+class CarUpgrade final : public engine::Component, public IUpgradable {
  public:
   // Authored.
   engine::Handle<engine::TextLabel> levelText;

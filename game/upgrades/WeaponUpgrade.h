@@ -29,7 +29,7 @@ namespace Plugins::Code::User::Upgrades {
 
 class UpgradeConfig;
 
-class WeaponUpgrade : public engine::Component, public IUpgradable, public IWeaponMount {
+class WeaponUpgrade final : public engine::Component, public IUpgradable, public IWeaponMount {
  public:
   engine::Handle<engine::TextLabel> levelText;  // authored
 

@@ -21,7 +21,7 @@ class PlayerDataHolder;
 
 namespace Plugins::Code::User::Weapons {
 
-class Bullet : public engine::Component {
+class Bullet final : public engine::Component {
  public:
   float speed = 5.f;  // authored, units per second
 

@@ -40,7 +40,7 @@ namespace Plugins::Code::User::Weapons {
 class BulletsHolder;
 class WeaponConfig;
 
-class Weapon : public engine::Component {
+class Weapon final : public engine::Component {
  public:
   // Authored.
   engine::Handle<engine::SceneNode> bulletSpawnPoint;
