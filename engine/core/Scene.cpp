@@ -16,8 +16,9 @@ bool RunsBefore(const Component* a, const Component* b) {
 
 // Components of a subtree, depth first, a node's components before its children's.
 // Room for a part's or a bullet's components at once, instead of growing the list through
-// half a dozen sizes for every part made, shown or destroyed.
-constexpr size_t kCollectRoom = 64;
+// half a dozen sizes for every part made, shown or destroyed (40 handles stay under a
+// kilobyte, which the allocator hands out from its per-thread cache).
+constexpr size_t kCollectRoom = 40;
 
 std::vector<Handle<Component>> CollectComponents(SceneNode& node) {
   std::vector<Handle<Component>> out;

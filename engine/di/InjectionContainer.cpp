@@ -55,7 +55,7 @@ void* InjectionContainer::FindAlive(const std::type_info& type, size_t slot) con
 
 void InjectionContainer::InjectTree(SceneNode& root) {
   std::vector<Handle<Component>> list;
-  list.reserve(64);  // a made part's or bullet's components at once, instead of growing through six sizes
+  list.reserve(40);  // a made part's or bullet's components at once, instead of growing through six sizes
   root.Walk([&](SceneNode& n) {
     for (const auto& c : n.Components()) list.emplace_back(c.get());
   });

@@ -68,7 +68,7 @@ struct TweenRecord {
   // TweenStore::Owe).
   bool owed = false;
   bool settle = false;      // marked by TweenStore::SettleNode
-  double owedProgress = 0.0;
+  double owedActive = 0.0;  // its own clock past the delay, when it was last owed
   Vec3 held{0.f};           // the node's value of what this tween sets, when it was last owed
   Quat heldRotation = QuatIdentity();
   int loops = 1;            // -1: endless

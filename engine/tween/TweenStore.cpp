@@ -424,14 +424,12 @@ bool TweenStore::PlayOwnClock(TweenRecord& t) {
   // Played back into its delay cannot happen on its own clock, which only runs forward;
   // held at its start all the same, as GoTo holds it.
   const double active = (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay;
-  const auto [cycle, frac] = CycleAt(active, len, loops, false);
   t.playhead = time;
-  const double progress = IsBackward(t, cycle) ? 1.0 - frac : frac;
   if (Deferrable(t) && !t.node->ActiveInHierarchy()) {
-    Owe(t, progress);
+    Owe(t, active);  // where along its cycles it stands is worked out if it is ever set
     return true;
   }
-  Apply(t, progress);
+  Apply(t, ProgressAt(t, active));
   if (t.TargetGone()) End(t, false);
   return true;
 }
@@ -452,6 +450,11 @@ bool HeldStill(const TweenRecord& t) {
 }
 
 }  // namespace
+
+double TweenStore::ProgressAt(const TweenRecord& t, double active) const {
+  const auto [cycle, frac] = CycleAt(active, t.length, Loops(t), false);
+  return IsBackward(t, cycle) ? 1.0 - frac : frac;
+}
 
 bool TweenStore::Deferrable(const TweenRecord& t) {
   // What these set is the node's own local value, worked out from the tween alone: set later,
@@ -484,7 +487,7 @@ void TweenStore::ForgetOwedNode(const SceneNode* node) {
   for (const SceneNode* n : owedNodes_) owedMask_ |= MaskBit(n);
 }
 
-void TweenStore::Owe(TweenRecord& t, double progress) {
+void TweenStore::Owe(TweenRecord& t, double active) {
   if (!t.owed) {
     t.owed = true;
     ++owed_;
@@ -493,7 +496,7 @@ void TweenStore::Owe(TweenRecord& t, double progress) {
       owedMask_ |= MaskBit(t.node);
     }
   }
-  t.owedProgress = progress;
+  t.owedActive = active;
   switch (t.kind) {
     case TweenKind::LocalMove:
     case TweenKind::ShakePosition: t.held = t.node->LocalPosition(); break;
@@ -519,7 +522,7 @@ void TweenStore::SettleNode(const SceneNode& node) {
     if (!r.owed || r.node != &node || r.TargetGone()) continue;
     r.owed = false;
     --owed_;
-    if (r.settle) SetTarget(r, r.owedProgress);
+    if (r.settle) SetTarget(r, ProgressAt(r, r.owedActive));
   }
 }
 

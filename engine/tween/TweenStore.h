@@ -62,7 +62,9 @@ class TweenStore {
   // hidden bodies cost every frame. It sets it, as it would have been set by then, when the
   // node becomes active, before anything else sets that node, or when the tween ends.
   static bool Deferrable(const TweenRecord& t);
-  void Owe(TweenRecord& t, double progress);
+  void Owe(TweenRecord& t, double active);
+  // Progress along the current cycle of a tween on its own clock `active` seconds past its delay.
+  double ProgressAt(const TweenRecord& t, double active) const;
   void SettleNode(const SceneNode& node);
   bool Owes(const TweenRecord& t) const;  // some running tween is owed to t's node
   void ForgetOwedNode(const SceneNode* node);
