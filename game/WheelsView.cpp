@@ -24,7 +24,12 @@ void WheelsView::OnUpdate(float) {
   // Degrees per frame, whatever the frame's duration or the time scale.
   const engine::Vec3 v =
       inputCatcher->Bonus() == 1.f ? config->NonTappedWheelsRotateSpeed() : config->TappedWheelsRotateSpeed();
-  const engine::Quat turn = engine::EulerToQuat(v);
+  // The same speed frame after frame: its turn is worked out when it changes.
+  if (v != _turnFor) {
+    _turnFor = v;
+    _turn = engine::EulerToQuat(v);
+  }
+  const engine::Quat turn = _turn;
   for (const auto& handle : wheels)
     if (engine::SceneNode* wheel = handle.Get()) wheel->SetRotation(wheel->Rotation() * turn);
 }

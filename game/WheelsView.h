@@ -2,8 +2,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -30,6 +32,9 @@ class WheelsView : public engine::Component {
 
  private:
   std::vector<engine::Handle<engine::SceneNode>> wheels;
+  // The turn of one frame and the speed it was worked out for (none yet: NaN equals nothing).
+  engine::Vec3 _turnFor{std::numeric_limits<float>::quiet_NaN()};
+  engine::Quat _turn = engine::QuatIdentity();
   const User::SO::PlayerActionsConfig* config = nullptr;
   engine::Handle<User::InputCatcher> inputCatcher;
 };

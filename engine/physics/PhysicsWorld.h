@@ -68,6 +68,7 @@ class PhysicsWorld : public SceneService {
   uint64_t SimulatedSteps() const;
 
   void OnStage(FrameStage stage, float dt) override;
+  FrameStages Stages() const override { return StageBit(FrameStage::FixedStep); }
   void OnComponentDisabled(Component& component) override;
   void OnNodeDestroyed(SceneNode& node) override;
 

@@ -67,6 +67,7 @@ class AudioService : public SceneService {
   uint64_t PlayedCount() const { return played_; }
 
   void OnStage(FrameStage stage, float dt) override;
+  FrameStages Stages() const override { return StageBit(FrameStage::EndOfFrame); }
 
  private:
   Scene& scene_;

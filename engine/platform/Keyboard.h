@@ -20,6 +20,7 @@ class Keyboard : public SceneService {
   void OnStage(FrameStage stage, float) override {
     if (stage == FrameStage::EndOfFrame) down_.clear();
   }
+  FrameStages Stages() const override { return StageBit(FrameStage::EndOfFrame); }
 
  private:
   std::set<Key> down_;

@@ -23,6 +23,7 @@ class PreferenceStoreService : public SceneService {
   PreferenceStore& Store() { return *store_; }
 
   void OnStage(FrameStage stage, float dt) override;
+  FrameStages Stages() const override { return StageBit(FrameStage::EndOfFrame); }
   void OnApplicationQuit() override;
 
  private:
