@@ -591,6 +591,17 @@ void TweenStore::Update(float dt) {
   for (size_t i = 0; i < n; ++i) {
     TweenRecord& t = Record(running_[i]);
     if (!t.alive || t.owned) continue;
+    // An endless tween owed to a node still hidden: what Step would do, without its calls
+    // (a car's hidden bodies shake every frame).
+    if (t.owed && t.loops < 0 && !t.TargetGone() && !t.node->ActiveInHierarchy()) {
+      const double time = t.elapsed + dt;
+      if (time != t.playhead) {
+        t.elapsed = time;
+        t.playhead = time;
+        Owe(t, (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay);
+        continue;
+      }
+    }
     try {
       Step(t, dt);
     } catch (const std::exception& e) {
