@@ -247,7 +247,9 @@ TEST(Rebuild, ALaterRoundMeetsTheLastTierAndLookInFewerKills) {
           if (look->ActiveSelf()) shown.insert(look->Name());
       }
       EXPECT_EQ(shown.count(last->name) == 1, reached);
-      if (reached) EXPECT_EQ(shown.size(), 1u) << "the last look holds the road alone";
+      if (reached) {
+        EXPECT_EQ(shown.size(), 1u) << "the last look holds the road alone";
+      }
       // The last tier comes before the last look: its templates are on the road.
       auto* enemy = combat_test::LiveEnemy(game.Scene());
       ASSERT_NE(enemy, nullptr);
