@@ -2,10 +2,12 @@
 // program with arguments (to its end, or until a signal), and reading its JSON summary line.
 #pragma once
 
+#include "app/AppOptions.h"
 #include "tests/engine/platform/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,17 @@ struct ProgramRun {
 
 inline std::filesystem::path ProgramPath() { return std::filesystem::path(ROADMERGE_BINARY_DIR) / "bin" / "roadmerge"; }
 inline std::filesystem::path GameAssets() { return std::filesystem::path(ROADMERGE_SOURCE_DIR) / "assets"; }
+
+// An in-process headless session of the autoplayer on the game's own assets and the save at `save`.
+inline app::AppOptions BotOptions(const std::filesystem::path& save, uint64_t seed) {
+  app::AppOptions o;
+  o.headless = true;
+  o.bot = true;
+  o.seed = seed;
+  o.assetsDir = GameAssets();
+  o.savePath = save;
+  return o;
+}
 
 // Runs roadmerge under `env` (assignments before the command, or `env -u ...`; may be empty)
 // with `args` (already shell-quoted where needed), capturing both streams.

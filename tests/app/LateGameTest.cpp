@@ -28,12 +28,7 @@ TEST(LateGameTest, ABoxOfTenThousandIsRestoredInOrderAndTheGamePlaysOn) {
   const auto record = testing_support::LateRecord(shape, late);
   testing_support::WriteRecord(dir / "prefs.sqlite3", record);
 
-  app::AppOptions o;
-  o.headless = true;
-  o.bot = true;
-  o.seed = 2;
-  o.assetsDir = apptest::GameAssets();
-  o.savePath = dir / "prefs.sqlite3";
+  app::AppOptions o = apptest::BotOptions(dir / "prefs.sqlite3", 2);
   o.botRebuild = false;  // the late game itself plays on
   app::GameSession session(o);
   session.Frame(kFrame);  // the box restores its entries in its start step
@@ -75,12 +70,7 @@ TEST(LateGameTest, AUsefulBoxOfTenThousandIsDrawnOnWhileTheGameGoesOn) {
   const auto record = testing_support::LateRecord(shape, late);
   testing_support::WriteRecord(dir / "prefs.sqlite3", record);
 
-  app::AppOptions o;
-  o.headless = true;
-  o.bot = true;
-  o.seed = 3;
-  o.assetsDir = apptest::GameAssets();
-  o.savePath = dir / "prefs.sqlite3";
+  app::AppOptions o = apptest::BotOptions(dir / "prefs.sqlite3", 3);
   app::GameSession session(o);
   for (int i = 0; i < 60 * 120; ++i) session.Frame(kFrame);
   scenes::GameSceneProbe& probe = *session.Probe();

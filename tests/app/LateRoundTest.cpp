@@ -46,12 +46,7 @@ TEST(LateRoundTest, TheFortiethRoundMeetsEveryTierAndLookBeforeItsWorkshopComple
   apptest::TempDir dir;
   testing_support::WriteRecord(dir / "prefs.sqlite3", data);
 
-  app::AppOptions o;
-  o.headless = true;
-  o.bot = true;
-  o.seed = 3;
-  o.assetsDir = apptest::GameAssets();
-  o.savePath = dir / "prefs.sqlite3";
+  app::AppOptions o = apptest::BotOptions(dir / "prefs.sqlite3", 3);
   o.botRebuild = false;  // the round ends where its workshop completes
   app::GameSession session(o);
   session.Frame(kFrame);
