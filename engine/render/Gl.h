@@ -14,5 +14,8 @@ namespace engine {
 int GlVersion();
 // Desktop OpenGL (GLSL 3.30) rather than OpenGL ES (GLSL ES 3.00).
 bool GlIsDesktop();
+// A new 2D texture, bound, that filters linearly and clamps at its edges: text's, which is
+// drawn scaled and must not bleed in from the opposite edge.
+GLuint NewLinearTexture();
 
 }  // namespace engine

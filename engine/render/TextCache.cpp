@@ -176,13 +176,7 @@ const TextTexture* TextCache::Get(const std::string& text, int rasterSize, bool 
     }
   }
 
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLuint tex = NewLinearTexture();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (!composed.empty()) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
