@@ -108,12 +108,7 @@ class PersistentStorage {
   template <StorageObject S>
   static S& Save(S& storageObject, engine::PreferenceStore& store,
                  engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now) {
-    storageObject.BeforeSaving();
-    std::string text;
-    text.reserve(SizeHint(store, storageObject.PrefKey()));
-    AppendJson(text, storageObject.Data());
-    Replace(store, storageObject.PrefKey(), std::move(text), urgency);
-    return storageObject;
+    return SaveText(storageObject, store, urgency, [](std::string& text, const auto& data) { AppendJson(text, data); });
   }
 
   // The same text, written through `writer`, which keeps the text of the record's lists
@@ -121,18 +116,9 @@ class PersistentStorage {
   template <StorageObject S>
   static S& Save(S& storageObject, engine::PreferenceStore& store, RecordText<typename S::DataType>& writer,
                  engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now) {
-    storageObject.BeforeSaving();
-    std::string text;
-    text.reserve(SizeHint(store, storageObject.PrefKey()));
-    writer.Write(text, storageObject.Data());
-    Replace(store, storageObject.PrefKey(), std::move(text), urgency);
-    return storageObject;
+    return SaveText(storageObject, store, urgency,
+                    [&writer](std::string& text, const auto& data) { writer.Write(text, data); });
   }
-
-  // Puts `text` under `key`, with a copy of the record kept under LastGoodKey(key) (see
-  // kLastGoodCopySeconds). For a record's text built elsewhere.
-  static void Replace(engine::PreferenceStore& store, std::string_view key, std::string text,
-                      engine::PreferenceStore::Urgency urgency = engine::PreferenceStore::Urgency::Now);
 
   // The key the copy of a record is kept under, for when the record does not read whole.
   static std::string LastGoodKey(std::string_view prefKey) { return std::string(prefKey) + ".last"; }
@@ -150,6 +136,23 @@ class PersistentStorage {
   static constexpr size_t kMaxUnreadableBytes = 64 * 1024;
 
  private:
+  // Puts `text` under `key`, with a copy of the record kept under LastGoodKey(key) (see
+  // kLastGoodCopySeconds).
+  static void Replace(engine::PreferenceStore& store, std::string_view key, std::string text,
+                      engine::PreferenceStore::Urgency urgency);
+
+  // Save's steps around the writing of the record's text by `write(text, data)`.
+  template <StorageObject S, class Write>
+  static S& SaveText(S& storageObject, engine::PreferenceStore& store, engine::PreferenceStore::Urgency urgency,
+                     Write&& write) {
+    storageObject.BeforeSaving();
+    std::string text;
+    text.reserve(SizeHint(store, storageObject.PrefKey()));
+    write(text, storageObject.Data());
+    Replace(store, storageObject.PrefKey(), std::move(text), urgency);
+    return storageObject;
+  }
+
   enum class Read { Whole, Partly, Nothing };
   // Reads `text` leniently into `data`: Whole when every part of it read.
   template <class TData>
