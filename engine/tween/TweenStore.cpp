@@ -55,6 +55,11 @@ CyclePoint CycleAt(double active, double len, int loops, bool finishing) {
   return {CycleIndex(cycles), share - cycles};
 }
 
+// Seconds past `t`'s delay at `time` on its own clock, held at 0 within the delay.
+double ActiveAt(const TweenRecord& t, double time) {
+  return (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay;
+}
+
 void ReportFailure(const char* what) { Log::Error(std::string("Tween stopped by an error in its callback: ") + what); }
 
 }  // namespace
@@ -423,7 +428,7 @@ bool TweenStore::PlayOwnClock(TweenRecord& t) {
   if (time >= total - kEpsilon || time == t.playhead) return false;
   // Played back into its delay cannot happen on its own clock, which only runs forward;
   // held at its start all the same, as GoTo holds it.
-  const double active = (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay;
+  const double active = ActiveAt(t, time);
   t.playhead = time;
   if (Deferrable(t) && !t.node->ActiveInHierarchy()) {
     Owe(t, active);  // where along its cycles it stands is worked out if it is ever set
@@ -598,7 +603,7 @@ void TweenStore::Update(float dt) {
       if (time != t.playhead) {
         t.elapsed = time;
         t.playhead = time;
-        Owe(t, (time < t.delay ? static_cast<double>(t.delay) : time) - t.delay);
+        Owe(t, ActiveAt(t, time));
         continue;
       }
     }
