@@ -53,13 +53,8 @@ void LeaveOutWhatMisses(const std::vector<engine::Vec2>& places, std::vector<eng
     }
     risenReach = {risenReach.min + lowest, risenReach.max + highest};
   }
-  const auto misses = [](const engine::ScreenRect& r, const engine::ScreenRect& b) {
-    const float w = std::min(r.max.x, b.max.x) - std::max(r.min.x, b.min.x);
-    const float h = std::min(r.max.y, b.max.y) - std::max(r.min.y, b.min.y);
-    return w <= 0.f || h <= 0.f;
-  };
-  std::erase_if(kept, [&](const engine::ScreenRect& b) { return misses(reach, b); });
-  std::erase_if(moments, [&](const Moment& m) { return misses(risenReach, m.other); });
+  std::erase_if(kept, [&](const engine::ScreenRect& b) { return Overlap(reach, b) <= 0.f; });
+  std::erase_if(moments, [&](const Moment& m) { return Overlap(risenReach, m.other) <= 0.f; });
 }
 
 // The screen box of an enemy's bar: the corners of its background (the bar's canvas and
