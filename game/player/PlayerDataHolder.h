@@ -124,8 +124,8 @@ class PlayerDataHolder final : public engine::Component {
   // The kill count that what comes by kills (the enemy tiers, the road looks, their moments,
   // the music) is measured against: this round's kills, each counting 1 + step x (round - 1)
   // (the sum rounded to the nearest whole), so a round that completes in fewer kills still
-  // meets all of it. Round one
-  // counts its kills as they are. The rebuild rules set the step from their configuration.
+  // meets all of it. Round one counts its kills as they are. The rebuild rules set the step
+  // from their configuration.
   int32_t UnlockKills();
   void SetUnlockBoostPerRound(float step) { _unlockBoostPerRound = step; }
 
